@@ -1,0 +1,94 @@
+#pragma once
+// Position, rotation and scale of a game object, local to its parent, and the
+// parent/child tree. Each GameObject embeds exactly one Transform.
+#include <string_view>
+
+#include "platform/core/Math.h"
+
+namespace sniper {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : gameObject_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return gameObject_; }
+
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  Vec3 localEulerAngles() const;
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalEulerAngles(const Vec3& degrees);
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 eulerAngles() const;
+  Vec3 lossyScale() const;
+  void SetPosition(const Vec3& p);
+  void SetRotation(const Quat& q);
+  void SetEulerAngles(const Vec3& degrees);
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  void SetForward(const Vec3& f);
+
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 TransformPoint(const Vec3& p) const;
+  Vec3 InverseTransformPoint(const Vec3& p) const;
+  Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+  Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+  Vec3 TransformVector(const Vec3& v) const;
+
+  void Translate(const Vec3& delta, Space relativeTo = Space::Self);
+  void Rotate(const Vec3& eulerDegrees, Space relativeTo = Space::Self);
+  void Rotate(const Vec3& axis, float degrees, Space relativeTo = Space::Self);
+  void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
+  void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
+  void LookAt(const Transform* target, const Vec3& worldUp = Vec3(0, 1, 0));
+
+  // Tree. Children keep their order (sibling index), which the UI draws by.
+  Transform* parent() const { return parent_; }
+  Transform* root();
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform* other) const;  // true for itself too
+  // Finds a descendant by "/"-separated names, children first; active or not.
+  Transform* Find(std::string_view path) const;
+  // Depth-first search of all descendants for a name.
+  Transform* FindDeep(std::string_view name) const;
+  void DetachChildren();
+
+  // Iteration without allocation: for (Transform* c = t->firstChild(); c; c = c->nextSibling())
+  Transform* firstChild() const { return firstChild_; }
+  Transform* nextSibling() const { return nextSibling_; }
+
+ private:
+  void Unlink();
+  void LinkAt(Transform* newParent, int index);
+
+  GameObject* gameObject_;
+  Transform* parent_ = nullptr;
+  Transform* firstChild_ = nullptr;
+  Transform* nextSibling_ = nullptr;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace sniper
