@@ -26,6 +26,11 @@ class PlayerPrefs {
   // used so that code and tests without a data folder still work.
   static void SetStore(PreferenceStore* store);
   static PreferenceStore& Store();
+
+ private:
+  friend class PreferenceStore;
+  // Called by a store as it goes away, so the facade never calls a dead one.
+  static void Forget(PreferenceStore* store);
 };
 
 }  // namespace sniper

@@ -1,0 +1,39 @@
+#include "platform/store/PlayerPrefs.h"
+
+#include "platform/store/PreferenceStore.h"
+
+namespace sniper {
+
+namespace {
+
+PreferenceStore* current = nullptr;
+
+PreferenceStore& Fallback() {
+  static PreferenceStore memory;
+  return memory;
+}
+
+}  // namespace
+
+void PlayerPrefs::SetStore(PreferenceStore* store) { current = store; }
+
+PreferenceStore& PlayerPrefs::Store() { return current ? *current : Fallback(); }
+
+void PlayerPrefs::Forget(PreferenceStore* store) {
+  if (current == store) current = nullptr;
+}
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return Store().GetFloat(key, defaultValue); }
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+  return Store().GetString(key, defaultValue);
+}
+void PlayerPrefs::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
+bool PlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }
+void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
+void PlayerPrefs::Save() { Store().Save(); }
+
+}  // namespace sniper

@@ -1,0 +1,87 @@
+#pragma once
+// The preference store: string keys to 32-bit ints, 32-bit floats and
+// strings. Every value lives in memory; writes are also recorded as pending
+// changes and reach the file in one transaction at Save() or at an orderly
+// close. A store without a file (the default constructor) never persists.
+//
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/store/PrefWrite.h"
+
+namespace sniper {
+
+class PrefsDatabase;
+
+class PreferenceStore {
+ public:
+  using WriteListener = std::function<void(const PrefWrite&)>;
+
+  static constexpr const char* kFileName = "prefs.db";
+
+  // In-memory store.
+  PreferenceStore();
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  // Opens (creating as needed) <dir>/prefs.db; an empty dir means DefaultDir().
+  // Never fails: an unusable file is moved aside and a fresh one started, and
+  // when no file can be used at all the store is in-memory (both logged).
+  static std::unique_ptr<PreferenceStore> Open(const std::string& dir = "");
+  // $XDG_DATA_HOME/sniper, else $HOME/.local/share/sniper; empty if neither is set.
+  static std::string DefaultDir();
+
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  // Commits the pending changes durably. Returns false (logged) when the
+  // commit failed; the changes then stay pending for the next Save.
+  bool Save();
+  // Saves and closes the file; the store then keeps working in memory only.
+  void Close();
+
+  int AddWriteListener(WriteListener listener);
+  void RemoveWriteListener(int id);
+
+  bool IsPersistent() const { return db_ != nullptr; }
+  // The database file, or empty for an in-memory store.
+  const std::string& FilePath() const { return filePath_; }
+  // Where an unusable file was moved at open, or empty.
+  const std::string& MovedAsidePath() const { return movedAside_; }
+  std::size_t PendingChanges() const { return dirty_.size() + (clearAll_ ? 1 : 0); }
+  std::size_t Count() const { return values_.size(); }
+
+ private:
+  void Put(const std::string& key, PrefValue value);
+  bool CommitPending(std::string& error);
+  void Notify(const PrefWrite& write);
+
+  std::unordered_map<std::string, PrefValue> values_;
+  std::unordered_set<std::string> dirty_;  // keys whose row must be written or removed
+  bool clearAll_ = false;                  // every row goes before the dirty keys are written
+  std::unique_ptr<PrefsDatabase> db_;
+  std::string filePath_;
+  std::string movedAside_;
+  struct Listener {
+    int id;
+    WriteListener fn;
+  };
+  std::vector<Listener> listeners_;
+  int nextListenerId_ = 1;
+};
+
+}  // namespace sniper
