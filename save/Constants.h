@@ -1,0 +1,72 @@
+#pragma once
+// Game-wide constants and the older save data: a second wallet (Cash, Coins),
+// the popup sound flag, level lock flags and stars of the older level scheme,
+// experience points and the player level. No setter here flushes the store:
+// these values reach disk with the next flush or an orderly shutdown.
+//
+// Properties follow the rule of PrefsManager.h: property Foo is
+// GetFoo() / SetFoo(value), Foo spelt as it stands.
+#include <array>
+#include <string>
+
+namespace sniper {
+
+class Constants {
+ public:
+  Constants() = delete;
+
+  // Scene build indices.
+  enum class Scene { Splash = 0, MainMenu = 1, Gameplay = 2 };
+
+  // ---- named constants ----
+  static constexpr int defaultCcash = 100;  // "Cash" when absent
+  static constexpr int defaultCoins = 100;  // "Coins" when absent
+  static constexpr int isSound = 1;         // "Sound" when read as IsSound
+  static constexpr int totalStars = 3;      // stars a level can give
+  static inline const std::string levelPref = "Level";
+  static inline const std::string levelStarPrefs = "star";
+
+  // Experience needed to reach player levels 0 to 11.
+  static constexpr std::array<int, 12> playerLevelExperience = {0,     10,    110,   310,   500,   1000,
+                                                                2000,  5000,  10000, 15000, 20000, 5000000};
+
+  // ---- static state, not stored ----
+  static inline bool ShowFleshEffect = true;   // flesh hits spawn impact effects
+  static inline bool IsSceneChanging = false;  // the main menu is loading another scene
+  static inline int selectedLevel = 0;
+
+  // ---- second wallet: reads default to 100; a negative value is stored as 0 ----
+  static int GetCash();
+  static void SetCash(int value);
+  static int GetCoins();
+  static void SetCoins(int value);
+
+  // ---- popup sound: "Sound" non-zero, absent = on ----
+  static bool GetIsSound();
+  static void SetIsSound(bool value);
+
+  // ---- experience ----
+  // Stored points, absent = 10.
+  static int GetplayerXP();
+  // Adds `value` to the stored points read with absent = 0 (so the first award
+  // on an empty store starts from 0, not 10).
+  static void SetplayerXP(int value);
+  // Index of the last table entry not above the points: 0..11, -1 for
+  // negative points.
+  static int GetplayerLevel();
+  static bool isXpReached(int xplevel);
+
+  // ---- older level scheme: "Level"+n flags and "star"+n ----
+  // Level 0 is never locked; another level is locked while its flag is 0.
+  static bool isLevelLocked(int levelNum);
+  // Sets the flag of levelNum + 1 when it is 0; true when it did.
+  static bool UnlockNextLevel(int levelNum);
+  static int GetLevelStars(int levelNumber);
+
+  // ---- reward dispatch ----
+  // RewardedAd(kind, amount) and RewardedAdFailedShow(kind, amount,
+  // UserClosedAd) are declared here by the rewards code, next to the wallet
+  // they pay into.
+};
+
+}  // namespace sniper
