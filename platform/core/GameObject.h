@@ -36,7 +36,7 @@ class GameObject final : public Object {
   const Transform* transform() const { return &transform_; }
 
   // Scene the object belongs to; kDontDestroyScene for survivors.
-  int sceneHandle() const { return scene_; }
+  int sceneHandle() const;
   static constexpr int kDontDestroyScene = 255;
 
   template <typename T>
@@ -130,6 +130,12 @@ class GameObject final : public Object {
   void SetActiveDuringLoad(bool value) {
     if (value) flags_ |= kActiveSelf; else flags_ &= ~kActiveSelf;
   }
+  // Loader: objects are built staged (inactive), then go live together.
+  static GameObject* CreateStaged(const std::string& name, int sceneHandle);
+  // Brings staged trees live: under `parent`, or as roots when it is null.
+  static void ActivateTrees(const std::vector<GameObject*>& roots, Transform* parent);
+  void SetSceneHandleRaw(int handle);
+  bool isStaging() const { return flags_ & kStaging; }
 
  private:
   friend class Scheduler;
@@ -150,6 +156,7 @@ class GameObject final : public Object {
     kActiveInHierarchy = 2,
     kPendingDestroy = 4,
     kDestroyed = 8,
+    kStaging = 16,  // being built by the loader: not live yet
   };
 
   const std::string* name_;  // interned

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -67,6 +68,7 @@ struct TypeInfo {
   bool isComponent = false;
   uint32_t tickMask = 0;
   std::function<Behaviour*()> create;            // components
+  void* (*self)(Behaviour*) = nullptr;           // the Behaviour as the registered type, for field access
   std::function<std::shared_ptr<void>()> createStruct;  // structs
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
@@ -295,6 +297,7 @@ struct ComponentRegistrar {
       info.isComponent = true;
       info.tickMask = TickMaskOf<C>();
       info.create = [] { return static_cast<Behaviour*>(new C()); };
+      info.self = [](Behaviour* b) -> void* { return static_cast<C*>(b); };
       TypeBuilder<C> b(info);
       reflect(b);
     });

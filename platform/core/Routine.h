@@ -86,14 +86,6 @@ class Routine {
     ChildAwaiter await_transform(Routine child);
   };
 
-  struct ChildAwaiter {
-    Routine child;
-    promise_type* parent;
-    bool await_ready() const noexcept { return !child.handle_; }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> self) noexcept;
-    void await_resume() const noexcept {}
-  };
-
   Routine() = default;
   Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
   Routine& operator=(Routine&& o) noexcept {
@@ -112,12 +104,21 @@ class Routine {
   Handle Release() { return std::exchange(handle_, {}); }
 
  private:
+  friend struct ChildAwaiter;
   explicit Routine(Handle h) : handle_(h) {}
   void Reset() {
     if (handle_) handle_.destroy();
     handle_ = {};
   }
   Handle handle_;
+};
+
+struct Routine::ChildAwaiter {
+  Routine child;
+  promise_type* parent;
+  bool await_ready() const noexcept { return !child.handle_; }
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<> self) noexcept;
+  void await_resume() const noexcept {}
 };
 
 }  // namespace sniper

@@ -60,7 +60,9 @@ class Scheduler {
   void RunDelayedCalls();
   void RunRoutines(bool fixedStepOnly = false);
   void RunLateUpdate();
-  void RunDestruction();
+  // freeMemory false (mid-frame): hooks run and handles go null; lists and
+  // memory are cleaned at the end-of-frame pass.
+  void RunDestruction(bool freeMemory = true);
 
   // Routines.
   RoutineRecord* StartRoutine(Behaviour* owner, const std::string& name, Routine routine);

@@ -2,6 +2,8 @@
 // Game time. Scaled time stops while the time scale is 0; real time never
 // does. Inside a fixed step, deltaTime reads the fixed step, as game code expects.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace sniper {
 

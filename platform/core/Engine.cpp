@@ -1,0 +1,128 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+
+namespace sniper {
+
+namespace {
+Engine* g_current = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 50;
+}  // namespace
+
+Engine::Engine(const EngineConfig& config) : config_(config) {
+  SNIPER_ASSERT(g_current == nullptr, "only one engine may exist at a time");
+  g_current = this;
+  Log::SetConsoleEnabled(!config.quietLog);
+  Random::InitState(config.seed);
+  scenes_ = std::make_unique<SceneManager>(*this);
+  std::string error;
+  scenes_->ReadBuildList(error);  // a missing build list only matters when a scene is loaded by index
+}
+
+Engine::~Engine() {
+  scheduler_.DestroyEverything();
+  systems_.clear();
+  scenes_.reset();
+  Assets::Clear();
+  g_current = nullptr;
+}
+
+Engine& Engine::Get() {
+  SNIPER_ASSERT(g_current != nullptr, "no engine: create a sniper::Engine first");
+  return *g_current;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+void Engine::RegisterObject(GameObject* go) { objects_.push_back(go); }
+
+void Engine::UnregisterObject(GameObject* go) {
+  auto it = std::find(objects_.begin(), objects_.end(), go);
+  if (it != objects_.end()) {
+    *it = objects_.back();
+    objects_.pop_back();
+  }
+}
+
+void Engine::NotifySceneUnloading(int sceneHandle) {
+  for (auto& s : systems_) s->OnSceneUnloading(sceneHandle);
+}
+
+void Engine::Frame(double realDelta) {
+  inFrame_ = true;
+  TimeState& t = time_;
+
+  // 1. time
+  if (realDelta < 0) realDelta = 0;
+  t.unscaledDeltaTime = static_cast<float>(realDelta);
+  t.realTime += realDelta;
+  float dt = std::min(static_cast<float>(realDelta), t.maximumDeltaTime) * t.timeScale;
+  t.deltaTime = dt;
+  t.scaledTime += dt;
+  ++t.frameCount;
+  t.smoothDeltaTime = t.smoothDeltaTime * 0.8f + dt * 0.2f;
+
+  // 2. input
+  for (auto& s : systems_) s->PollInput();
+
+  // 3. starts
+  scheduler_.RunPendingStarts();
+
+  // 4. fixed steps
+  int steps = 0;
+  while (t.fixedTime + t.fixedDeltaTime <= t.scaledTime + 1e-9) {
+    if (++steps > kMaxFixedStepsPerFrame) {
+      t.fixedTime = t.scaledTime;  // drop the backlog rather than spiral
+      break;
+    }
+    float fdt = t.fixedDeltaTime;
+    t.fixedTime += fdt;
+    t.inFixedStep = true;
+    scheduler_.RunFixedUpdate();
+    for (auto& s : systems_) s->FixedStep(fdt);
+    for (auto& s : systems_) s->AfterFixedStep();
+    scheduler_.RunRoutines(true);
+    t.inFixedStep = false;
+  }
+
+  // 5-8. starts, Update, delayed calls, routines, LateUpdate
+  scheduler_.RunPendingStarts();
+  scheduler_.RunUpdate();
+  scheduler_.RunDelayedCalls();
+  scheduler_.RunRoutines(false);
+  scheduler_.RunLateUpdate();
+
+  // 9. draw
+  for (auto& s : systems_) s->Draw();
+
+  // 10. destruction
+  scheduler_.RunDestruction(true);
+
+  // 11. scene loads
+  scenes_->ProcessPending();
+
+  // 12. end of frame
+  for (auto& s : systems_) s->EndFrame();
+  inFrame_ = false;
+}
+
+void Engine::RunFrames(int n, double frameSeconds) {
+  for (int i = 0; i < n; ++i) Frame(frameSeconds);
+}
+
+void Engine::RunFor(double seconds, double frameSeconds) {
+  double end = time_.scaledTime + seconds - 1e-9;
+  // Time scale 0 would never get there: fall back to real time then.
+  double realEnd = time_.realTime + seconds - 1e-9;
+  while (time_.scaledTime < end) {
+    if (time_.timeScale <= 0.0f && time_.realTime >= realEnd) break;
+    Frame(frameSeconds);
+  }
+}
+
+}  // namespace sniper
