@@ -9,11 +9,30 @@
 # Component types register themselves from static objects, so every game or
 # platform library is linked whole into executables (WHOLE_ARCHIVE).
 
+# Our static libraries are always linked whole, also when they arrive
+# through another library, so one link line never mixes the two ways.
+function(sniper_wrap_deps out)
+  set(result "")
+  foreach(dep ${ARGN})
+    set(wrapped ${dep})
+    if(TARGET ${dep})
+      get_target_property(kind ${dep} TYPE)
+      if(kind STREQUAL "STATIC_LIBRARY" AND dep MATCHES "^sniper_")
+        set(wrapped "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+      endif()
+    endif()
+    list(APPEND result ${wrapped})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 function(sniper_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(sniper_${name} STATIC ${A_SOURCES})
   target_include_directories(sniper_${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(sniper_${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+  sniper_wrap_deps(deps ${A_DEPS})
+  sniper_wrap_deps(pdeps ${A_PRIVATE_DEPS})
+  target_link_libraries(sniper_${name} PUBLIC ${deps} PRIVATE ${pdeps})
   target_compile_definitions(sniper_${name} PUBLIC SNIPER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   sniper_warnings(sniper_${name})
 endfunction()

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/SceneManager.h"
+#include "tests/support/EngineFixture.h"
+
+namespace sniper::test {
+namespace {
+
+enum class Mode { Semi = 0, Auto = 1 };
+SNIPER_ENUM(Mode, "Mode", {{"Semi", 0}, {"Auto", 1}})
+
+struct Wave {
+  int enemies = 0;
+  Ref<GameObject> parent;
+  static void ReflectStruct(TypeBuilder<Wave>& t) { t.Field("enemies", &Wave::enemies).Field("parent", &Wave::parent); }
+};
+SNIPER_STRUCT(Wave, "Wave")
+
+class Target;
+class Gun : public Behaviour {
+ public:
+  float damage = 10.0f;  // hit points per bullet
+  int magazine = 5;
+  Mode mode = Mode::Semi;
+  std::string label;
+  Vec3 offset{0, 0, 0};
+  Color tint = Color::White();
+  Ref<Target> target;
+  Ref<Transform> muzzle;
+  std::vector<Wave> waves;
+  std::vector<std::string> awakeSaw;  // what Awake could see
+  void Awake() override {
+    awakeSaw.push_back(GameObject::Find("Late") ? "late found" : "late missing");
+  }
+  static void Reflect(TypeBuilder<Gun>& t) {
+    t.Field("damage", &Gun::damage)
+        .Field("magazine", &Gun::magazine)
+        .Field("mode", &Gun::mode)
+        .Field("label", &Gun::label)
+        .Field("offset", &Gun::offset)
+        .Field("tint", &Gun::tint)
+        .Field("target", &Gun::target)
+        .Field("muzzle", &Gun::muzzle)
+        .Field("waves", &Gun::waves);
+  }
+};
+SNIPER_COMPONENT(Gun)
+
+class Target : public Behaviour {
+ public:
+  float hitPoints = 100.0f;
+  static void Reflect(TypeBuilder<Target>& t) { t.Field("hitPoints", &Target::hitPoints); }
+};
+SNIPER_COMPONENT(Target)
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EngineConfig cfg;
+    cfg.assetsDir = dir.path();
+    cfg.quietLog = true;
+    dir.Write("scenes/build.json", R"({"scenes": ["First", "Second"]})");
+    dir.Write("prefabs/Enemy.json", R"({"root": {"name": "Enemy", "tag": "Enemy", "layer": 13,
+      "components": [{"type": "Target", "fields": {"hitPoints": 50}}],
+      "children": [{"name": "Head", "components": [{"type": "Target", "fields": {"hitPoints": 5}}]},
+                   {"name": "Hand", "components": [{"type": "Gun", "fields": {"target": ".", "muzzle": "Head"}}]}]}})");
+    dir.Write("scenes/Second.json", R"({"objects": [{"name": "Only"}]})");
+    engine = std::make_unique<Engine>(cfg);
+    log = std::make_unique<LogRecorder>();
+  }
+  void TearDown() override {
+    log.reset();
+    engine.reset();
+  }
+  bool Load(const std::string& json, std::string* error = nullptr) {
+    dir.Write("scenes/First.json", json);
+    return engine->scenes().LoadSceneNow("First", error);
+  }
+  std::string LoadError(const std::string& json) {
+    std::string error;
+    EXPECT_FALSE(Load(json, &error));
+    return error;
+  }
+
+  TempDir dir;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<LogRecorder> log;
+};
+
+TEST_F(SceneTest, LoadsObjectsFieldsReferencesAndPrefabInstances) {
+  ASSERT_TRUE(Load(R"({"objects": [
+    {"name": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0],
+     "components": [{"type": "Gun", "fields": {"damage": 35.5, "magazine": 7, "mode": "Auto", "label": "m24",
+        "offset": [0, 1, 0], "tint": "#FF000080", "target": "Boss", "muzzle": "Player/Barrel",
+        "waves": [{"enemies": 3, "parent": "/Boss"}]}}],
+     "children": [{"name": "Barrel", "active": false}]},
+    {"name": "Boss", "components": [{"type": "Target", "fields": {"hitPoints": 300}}]},
+    {"prefab": "prefabs/Enemy", "name": "Enemy1", "position": [5, 0, 0],
+     "overrides": [{"path": "Head", "component": "Target", "fields": {"hitPoints": 1}}]},
+    {"name": "Late"}
+  ]})"));
+  GameObject* player = GameObject::Find("Player");
+  ASSERT_NE(player, nullptr);
+  Gun* gun = player->GetComponent<Gun>();
+  EXPECT_FLOAT_EQ(gun->damage, 35.5f);
+  EXPECT_EQ(gun->magazine, 7);
+  EXPECT_EQ(gun->mode, Mode::Auto);
+  EXPECT_EQ(gun->label, "m24");
+  EXPECT_NEAR(gun->tint.a, 128.0f / 255.0f, 1e-6f);
+  EXPECT_EQ(gun->target.Get(), GameObject::Find("Boss")->GetComponent<Target>());
+  EXPECT_EQ(gun->muzzle.Get(), player->transform()->Find("Barrel"));
+  ASSERT_EQ(gun->waves.size(), 1u);
+  EXPECT_EQ(gun->waves[0].parent.Get(), GameObject::Find("Boss"));
+  EXPECT_EQ(gun->awakeSaw, std::vector<std::string>{"late found"}) << "every object is live before any Awake";
+  EXPECT_FALSE(player->transform()->Find("Barrel")->gameObject()->activeSelf());
+
+  GameObject* enemy = GameObject::Find("Enemy1");
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_EQ(enemy->layer(), 13);
+  EXPECT_FLOAT_EQ(enemy->GetComponent<Target>()->hitPoints, 50.0f);
+  EXPECT_FLOAT_EQ(enemy->transform()->Find("Head")->gameObject()->GetComponent<Target>()->hitPoints, 1.0f);
+  Gun* hand = enemy->transform()->Find("Hand")->gameObject()->GetComponent<Gun>();
+  EXPECT_EQ(hand->target.Get(), enemy->GetComponent<Target>()) << "\".\" is the prefab's own root";
+  EXPECT_EQ(hand->muzzle.Get(), enemy->transform()->Find("Head"));
+  EXPECT_EQ(engine->scenes().GetActiveScene().name, "First");
+  EXPECT_EQ(engine->scenes().GetActiveScene().buildIndex, 0);
+
+  Json seen;
+  ASSERT_TRUE(ReadField(gun, "target", seen));
+  EXPECT_EQ(seen, Json("/Boss"));
+}
+
+TEST_F(SceneTest, ValidationErrorsNameFilePointerAndProblem) {
+  const std::string file = dir.File("scenes/First.json");
+  struct Case {
+    const char* json;
+    std::string expected;
+  } cases[] = {
+      {R"({"objects": [{"components": [{"type": "Nope"}]}]})",
+       ": /objects/0/components/0/type: unknown component type 'Nope'"},
+      {R"({"objects": [{"components": [{"type": "Gun", "fields": {"damag": 1}}]}]})",
+       ": /objects/0/components/0/fields/damag: unknown field of Gun"},
+      {R"({"objects": [{"components": [{"type": "Gun", "fields": {"magazine": "five"}}]}]})",
+       ": /objects/0/components/0/fields/magazine: expected an integer, got a string"},
+      {R"({"objects": [{"components": [{"type": "Gun", "fields": {"mode": "Burst"}}]}]})",
+       ": /objects/0/components/0/fields/mode: unknown enum name \"Burst\" (one of: Semi, Auto)"},
+      {R"({"objects": [{"components": [{"type": "Gun", "fields": {"target": "Nobody"}}]}]})",
+       ": /objects/0/components/0/fields/target: unresolved reference 'Nobody'"},
+      {R"({"objects": [{"name": "X"}, {"components": [{"type": "Gun", "fields": {"target": "X"}}]}]})",
+       ": /objects/1/components/0/fields/target: reference 'X': the object has no component of the field's type"},
+      {R"({"objects": [{"layer": 40}]})", ": /objects/0/layer: expected a layer number 0..31"},
+      {R"({"objects": [{"position": [1, 2]}]})",
+       ": /objects/0/position: expected a 3D vector (an array of 3 numbers), got an array"},
+      {R"({"objects": [{"prefab": "prefabs/Missing"}]})", ": /objects/0/prefab: "},
+      {R"({"objects": [{"prefab": "../outside"}]})", ": /objects/0/prefab: asset path '../outside' leaves the assets folder"},
+      {R"({"objects": [)", ": /: not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    std::string err = LoadError(c.json);
+    EXPECT_NE(err.find(file + c.expected), std::string::npos) << "got: " << err << "\nwanted: " << c.expected;
+  }
+}
+
+TEST_F(SceneTest, BadSceneLeavesTheLoadedSceneUntouched) {
+  ASSERT_TRUE(Load(R"({"objects": [{"name": "Keep", "components": [{"type": "Target"}]}]})"));
+  Ref<GameObject> keep = GameObject::Find("Keep");
+  size_t objects = engine->objects().size();
+  EXPECT_FALSE(Load(R"({"objects": [{"name": "New"}, {"components": [{"type": "Nope"}]}]})"));
+  EXPECT_NE(keep.Get(), nullptr);
+  EXPECT_EQ(engine->objects().size(), objects) << "the half-built scene was freed";
+  EXPECT_EQ(engine->scenes().GetActiveScene().name, "First");
+  EXPECT_EQ(GameObject::Find("New"), nullptr);
+}
+
+TEST_F(SceneTest, AsyncLoadReportsProgressAndHoldsActivation) {
+  ASSERT_TRUE(Load(R"({"objects": [{"name": "Survivor"}, {"name": "Gone"}]})"));
+  Object::DontDestroyOnLoad(GameObject::Find("Survivor"));
+  auto op = engine->scenes().LoadSceneAsync(1);
+  op->allowSceneActivation = false;
+  float last = -1;
+  for (int i = 0; i < 10; ++i) {
+    engine->Frame(1.0 / 60);
+    EXPECT_GE(op->progress, last);
+    last = op->progress;
+  }
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  EXPECT_FALSE(op->isDone);
+  EXPECT_NE(GameObject::Find("Gone"), nullptr) << "held back: the old scene is still there";
+  op->allowSceneActivation = true;
+  engine->Frame(1.0 / 60);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_FLOAT_EQ(op->progress, 1.0f);
+  EXPECT_EQ(GameObject::Find("Gone"), nullptr);
+  EXPECT_NE(GameObject::Find("Only"), nullptr);
+  EXPECT_NE(GameObject::Find("Survivor"), nullptr);
+  EXPECT_EQ(engine->scenes().GetActiveScene().name, "Second");
+}
+
+TEST_F(SceneTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
+  ASSERT_TRUE(Load(R"({"objects": [{"prefab": "prefabs/Enemy", "name": "Template"}]})"));
+  GameObject* original = GameObject::Find("Template");
+  original->GetComponent<Target>()->hitPoints = 77;
+  GameObject* copy = Instantiate(original, Vec3(1, 0, 0), Quaternion::Identity());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "Template(Clone)");
+  EXPECT_FLOAT_EQ(copy->GetComponent<Target>()->hitPoints, 77.0f);
+  Gun* hand = copy->transform()->Find("Hand")->gameObject()->GetComponent<Gun>();
+  EXPECT_EQ(hand->target.Get(), copy->GetComponent<Target>()) << "points into the copy, not the original";
+
+  auto prefab = Assets::Load<Prefab>("prefabs/Enemy");
+  ASSERT_NE(prefab, nullptr);
+  GameObject* spawned = Instantiate(prefab, Vec3(0, 0, 9), Quaternion::Identity());
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_NEAR(spawned->transform()->position().z, 9.0f, 1e-5f);
+  EXPECT_TRUE(spawned->activeInHierarchy());
+}
+
+TEST_F(SceneTest, UnknownSceneIsLoggedAndNothingChanges) {
+  ASSERT_TRUE(Load(R"({"objects": [{"name": "Keep"}]})"));
+  EXPECT_FALSE(engine->scenes().LoadScene("NoSuchScene"));
+  EXPECT_FALSE(engine->scenes().LoadScene(7));
+  engine->Frame(1.0 / 60);
+  EXPECT_NE(GameObject::Find("Keep"), nullptr);
+  EXPECT_TRUE(log->ContainsSubstring("NoSuchScene"));
+}
+
+}  // namespace
+}  // namespace sniper::test

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "tests/support/EngineFixture.h"
+
+namespace sniper::test {
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+using TransformTest = EngineFixture;
+
+TEST_F(TransformTest, YawTurnsForwardTowardsRight) {
+  Transform* t = Make()->transform();
+  t->SetEulerAngles({0, 90, 0});
+  ExpectNear(t->forward(), {1, 0, 0});
+  t->SetEulerAngles({-30, 0, 0});  // negative pitch looks up
+  EXPECT_GT(t->forward().y, 0.4f);
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTrip) {
+  const Vec3 cases[] = {{10, 20, 30}, {0, 270, 0}, {350, 45, 5}, {80, 10, 190}};
+  for (const Vec3& e : cases) {
+    Vec3 back = Quaternion::EulerAngles(Quaternion::Euler(e));
+    Quat a = Quaternion::Euler(e), b = Quaternion::Euler(back);
+    EXPECT_LT(Quaternion::Angle(a, b), 0.01f) << e.x << "," << e.y << "," << e.z;
+  }
+}
+
+TEST_F(TransformTest, WorldPoseThroughParentsAndReparenting) {
+  Transform* parent = Make("p")->transform();
+  Transform* child = Make("c")->transform();
+  parent->SetPosition({10, 0, 0});
+  parent->SetEulerAngles({0, 90, 0});
+  parent->SetLocalScale({2, 2, 2});
+  child->SetParent(parent, false);
+  child->SetLocalPosition({0, 0, 1});
+  ExpectNear(child->position(), {12, 0, 0});
+  ExpectNear(parent->InverseTransformPoint(child->position()), {0, 0, 1});
+
+  child->SetParent(nullptr, true);  // world pose stays
+  ExpectNear(child->position(), {12, 0, 0});
+  ExpectNear(child->forward(), {1, 0, 0});
+  child->SetParent(parent, true);
+  ExpectNear(child->localPosition(), {0, 0, 1});
+}
+
+TEST_F(TransformTest, LookAtFacesTheTarget) {
+  Transform* t = Make()->transform();
+  t->SetPosition({0, 0, 0});
+  t->LookAt(Vec3(3, 4, 0));
+  ExpectNear(t->forward(), Vector3::Normalized({3, 4, 0}));
+  ExpectNear(glm::cross(t->right(), t->up()), t->forward());  // +X right, +Y up, +Z forward
+}
+
+TEST_F(TransformTest, SiblingOrderIsKept) {
+  Transform* p = Make("p")->transform();
+  Transform* a = Make("a")->transform();
+  Transform* b = Make("b")->transform();
+  a->SetParent(p);
+  b->SetParent(p);
+  EXPECT_EQ(p->GetChild(0), a);
+  b->SetAsFirstSibling();
+  EXPECT_EQ(p->GetChild(0), b);
+  EXPECT_EQ(a->GetSiblingIndex(), 1);
+  EXPECT_EQ(p->childCount(), 2);
+}
+
+}  // namespace
+}  // namespace sniper::test
