@@ -144,19 +144,16 @@ Attempt LoadRows(sqlite3* db, const std::string& path, std::vector<PrefsDatabase
   return {};
 }
 
-// Accepts an empty database (and creates the table) or one holding exactly
-// our table with our columns.
-Attempt CheckSchema(sqlite3* db) {
+// Accepts an empty database or one holding exactly our table with our
+// columns. Reads only: a file that is rejected must stay as it was.
+Attempt CheckSchema(sqlite3* db, bool& empty) {
   std::vector<std::string> objects;
   int rc = Query(db, "SELECT type, name FROM sqlite_schema ORDER BY name", [&](sqlite3_stmt* s) {
     objects.push_back(ColumnText(s, 0) + " " + ColumnText(s, 1));
   });
   if (rc != SQLITE_OK) return FailRc(db, rc, "reading the schema");
-  if (objects.empty()) {
-    rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return FailRc(db, rc, "creating the table");
-    return {};
-  }
+  empty = objects.empty();
+  if (empty) return {};
   if (objects != std::vector<std::string>{"table prefs", "index sqlite_autoindex_prefs_1"}) {
     std::string list;
     for (auto& o : objects) list += (list.empty() ? "" : ", ") + o;
@@ -186,6 +183,14 @@ namespace {
 
 Attempt TryOpen(const std::string& path, sqlite3*& out, std::vector<PrefsDatabase::Row>& rows) {
   rows.clear();
+  // SQLite throws away a journal that has no database next to it; that file
+  // is the player's data, so it goes aside instead.
+  std::error_code ec;
+  const auto walSize = fs::file_size(path + "-wal", ec);
+  if (!ec && walSize > 0) {
+    const bool noDb = !Exists(path) || (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0);
+    if (noDb) return Fail(OpenResult::Unusable, "a journal without its database");
+  }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](Attempt a) {
@@ -201,15 +206,27 @@ Attempt TryOpen(const std::string& path, sqlite3*& out, std::vector<PrefsDatabas
   }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Until the checks pass, closing must leave the files exactly as found:
+  // no checkpoint into the database, no removal of the journal.
+  auto keepFilesAsTheyAre = [&](int on) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on, nullptr);
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
+  };
+  keepFilesAsTheyAre(1);
 
-  // The first read shows whether this is a database at all.
+  // Nothing is written before the file has passed every check. The first
+  // read shows whether this is a database at all.
   std::string check;
   rc = Query(db, "PRAGMA integrity_check", [&](sqlite3_stmt* s) {
     if (check.size() < 400) check += (check.empty() ? "" : "; ") + ColumnText(s, 0);
   });
-  if (rc != SQLITE_OK) return fail(FailRc(db, rc, "checking integrity"));
+  if (rc != SQLITE_OK) return fail(FailRc(db, rc, "reading the file"));
   if (check != "ok") return fail(Fail(OpenResult::Unusable, "integrity check failed: " + check));
   if (sqlite3_db_readonly(db, "main") == 1) return fail(Fail(OpenResult::Unusable, "the file is read-only"));
+  bool empty = false;
+  Attempt a = CheckSchema(db, empty);
+  if (a.result != OpenResult::Ok) return fail(a);
+  keepFilesAsTheyAre(0);
 
   std::string mode;
   rc = Query(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); });
@@ -223,8 +240,10 @@ Attempt TryOpen(const std::string& path, sqlite3*& out, std::vector<PrefsDatabas
   rc = sqlite3_exec(db, sync, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(FailRc(db, rc, "setting the sync mode"));
 
-  Attempt a = CheckSchema(db);
-  if (a.result != OpenResult::Ok) return fail(a);
+  if (empty) {
+    rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(FailRc(db, rc, "creating the table"));
+  }
   a = LoadRows(db, path, rows);
   if (a.result != OpenResult::Ok) return fail(a);
   out = db;
