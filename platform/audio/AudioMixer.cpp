@@ -171,6 +171,8 @@ bool AudioMixer::MixVoice(Voice& v, float* out, int first, int last) {
     }
     pos += step;
   }
+  // Wrapped at once so a looping voice's position always reads inside the clip.
+  if (v.loop && pos >= n) pos = std::fmod(pos, static_cast<double>(n));
   v.pos = pos;
   return v.loop || pos < n;
 }
