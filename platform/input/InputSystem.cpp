@@ -1,0 +1,376 @@
+#include "platform/input/InputSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace sniper {
+namespace {
+
+// The value of larger magnitude; the first on a tie.
+float Strongest(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+
+template <typename E>
+size_t Index(E e) {
+  return static_cast<size_t>(e);
+}
+
+}  // namespace
+
+InputSystem& InputSystem::Get() {
+  Engine& engine = Engine::Get();
+  if (InputSystem* s = engine.GetSystem<InputSystem>()) return *s;
+  return *engine.AddSystem<InputSystem>();
+}
+
+InputSystem::InputSystem(bool loadBindingsFile) {
+  if (loadBindingsFile) LoadBindings(kBindingsPath);
+}
+
+// ---- feed ------------------------------------------------------------------
+
+void InputSystem::KeyDown(KeyCode key) { queue_.push_back({Source::Key, static_cast<int>(key), true, {}}); }
+void InputSystem::KeyUp(KeyCode key) { queue_.push_back({Source::Key, static_cast<int>(key), false, {}}); }
+void InputSystem::MouseMove(float dx, float dy) { pendingMouseDelta_ += Vec2(dx, dy); }
+void InputSystem::MousePosition(float x, float y) { pendingMousePosition_ = Vec2(x, y); }
+void InputSystem::MouseButton(int button, bool down) { queue_.push_back({Source::Mouse, button, down, {}}); }
+void InputSystem::MouseWheel(float dy) { pendingWheel_ += dy; }
+
+void InputSystem::GamepadAxis(sniper::GamepadAxis axis, float value) {
+  if (Index(axis) >= pendingPadAxes_.size()) return;
+  pendingPadAxes_[Index(axis)] = Mathf::Clamp(value, -1.0f, 1.0f);
+}
+
+void InputSystem::GamepadButton(sniper::GamepadButton button, bool down) {
+  queue_.push_back({Source::Pad, static_cast<int>(button), down, {}});
+}
+
+void InputSystem::ReleaseAll() {
+  queue_.push_back({Source::Release, 0, false, {}});
+  pendingPadAxes_.fill(0.0f);
+}
+
+void InputSystem::SimulateButton(const std::string& name, bool down) {
+  simulatedButtons_.try_emplace(name);
+  buttons_.try_emplace(name);
+  queue_.push_back({Source::Simulated, 0, down, name});
+}
+
+void InputSystem::SimulateAxis(const std::string& name, float value) {
+  simulatedAxes_[name] = value;
+  axes_.try_emplace(name);
+}
+
+std::shared_ptr<VirtualButton> InputSystem::RegisterButton(const std::string& name) {
+  auto record = std::make_shared<VirtualButton>(name);
+  virtualButtons_.push_back(record);
+  buttons_.try_emplace(name);
+  return record;
+}
+
+std::shared_ptr<VirtualAxis> InputSystem::RegisterAxis(const std::string& name) {
+  auto record = std::make_shared<VirtualAxis>(name);
+  virtualAxes_.push_back(record);
+  axes_.try_emplace(name);
+  return record;
+}
+
+// ---- bindings --------------------------------------------------------------
+
+static void LogErrors(const BindingsLoadResult& r) {
+  for (const std::string& e : r.errors) Log::Error(e);
+}
+
+BindingsLoadResult InputSystem::LoadBindings(const std::string& assetPath) {
+  BindingsLoadResult result;
+  std::string fullPath, error;
+  if (!Assets::Resolve(assetPath, fullPath, error)) {
+    result.errors.push_back(assetPath + ": /: " + error);
+  } else {
+    InputBindings parsed;
+    result = LoadBindingsFile(fullPath, parsed);
+    if (result.read) SetBindings(std::move(parsed));
+  }
+  LogErrors(result);
+  return result;
+}
+
+BindingsLoadResult InputSystem::LoadBindingsText(const std::string& text, const std::string& sourceName) {
+  InputBindings parsed;
+  BindingsLoadResult result = ParseBindingsText(text, sourceName, parsed);
+  if (result.read) SetBindings(std::move(parsed));
+  LogErrors(result);
+  return result;
+}
+
+void InputSystem::SetBindings(InputBindings bindings) {
+  bindings_ = std::move(bindings);
+  RebuildNames();
+}
+
+// Known names: the bindings, simulated names and live virtual controls. A
+// name dropped from the bindings becomes unknown again.
+void InputSystem::RebuildNames() {
+  std::unordered_map<std::string, ButtonState> buttons;
+  std::unordered_map<std::string, AxisState> axes;
+  auto keepButton = [&](const std::string& n) {
+    auto it = buttons_.find(n);
+    buttons.emplace(n, it != buttons_.end() ? it->second : ButtonState{});
+  };
+  auto keepAxis = [&](const std::string& n) {
+    auto it = axes_.find(n);
+    axes.emplace(n, it != axes_.end() ? it->second : AxisState{});
+  };
+  for (const ButtonBinding& b : bindings_.buttons) keepButton(b.name);
+  for (const AxisBinding& a : bindings_.axes) keepAxis(a.name);
+  for (const auto& [n, d] : simulatedButtons_) keepButton(n);
+  for (const auto& [n, v] : simulatedAxes_) keepAxis(n);
+  for (const auto& w : virtualButtons_)
+    if (auto vb = w.lock()) keepButton(vb->name());
+  for (const auto& w : virtualAxes_)
+    if (auto va = w.lock()) keepAxis(va->name());
+  buttons_ = std::move(buttons);
+  axes_ = std::move(axes);
+}
+
+// ---- the poll ----------------------------------------------------------------
+
+void InputSystem::PollInput() {
+  ++poll_;
+  for (Digital& d : keys_) d.previous = d.held;
+  for (Digital& d : mouseButtons_) d.previous = d.held;
+  for (Digital& d : padButtons_) d.previous = d.held;
+  for (auto& [n, d] : simulatedButtons_) d.previous = d.held;
+
+  ApplyEvents();
+  ApplyVirtualButtons();
+
+  mouseDelta_ = pendingMouseDelta_;
+  pendingMouseDelta_ = Vec2(0, 0);
+  mousePosition_ = pendingMousePosition_;
+  wheelDelta_ = pendingWheel_;
+  pendingWheel_ = 0.0f;
+  padAxes_ = pendingPadAxes_;
+
+  UpdateButtons();
+  // Unscaled: menus and the pause screen still read smoothed axes at time scale 0.
+  UpdateAxes(Time::unscaledDeltaTime());
+}
+
+InputSystem::Digital* InputSystem::DigitalFor(const Event& e) {
+  switch (e.source) {
+    case Source::Key:
+      return e.code > 0 && e.code < static_cast<int>(KeyCode::Count) ? &keys_[e.code] : nullptr;
+    case Source::Mouse:
+      return e.code >= 0 && e.code < kMouseButtonCount ? &mouseButtons_[e.code] : nullptr;
+    case Source::Pad:
+      return e.code >= 0 && e.code < static_cast<int>(padButtons_.size()) ? &padButtons_[e.code] : nullptr;
+    case Source::Simulated:
+      return &simulatedButtons_[e.name];
+    case Source::Release:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+void InputSystem::ApplyEvents() {
+  std::vector<Event> events;
+  events.swap(deferred_);
+  events.insert(events.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+  queue_.clear();
+
+  auto apply = [this](const Event& e) {
+    Digital* d = DigitalFor(e);
+    if (!d) return;
+    if (d->changedAtPoll == poll_) {
+      deferred_.push_back(e);  // it already changed in this poll: the change waits for the next one
+      return;
+    }
+    if (d->held == e.down) return;  // key repeat, or an up for something never down
+    d->held = e.down;
+    d->changedAtPoll = poll_;
+  };
+
+  for (const Event& e : events) {
+    if (e.source != Source::Release) {
+      apply(e);
+      continue;
+    }
+    for (size_t i = 1; i < keys_.size(); ++i)
+      if (keys_[i].held) apply({Source::Key, static_cast<int>(i), false, {}});
+    for (size_t i = 0; i < mouseButtons_.size(); ++i)
+      if (mouseButtons_[i].held) apply({Source::Mouse, static_cast<int>(i), false, {}});
+    for (size_t i = 0; i < padButtons_.size(); ++i)
+      if (padButtons_[i].held) apply({Source::Pad, static_cast<int>(i), false, {}});
+    for (auto& [n, d] : simulatedButtons_)
+      if (d.held) apply({Source::Simulated, 0, false, n});
+  }
+}
+
+void InputSystem::ApplyVirtualButtons() {
+  std::erase_if(virtualButtons_, [](const std::weak_ptr<VirtualButton>& w) { return w.expired(); });
+  std::erase_if(virtualAxes_, [](const std::weak_ptr<VirtualAxis>& w) { return w.expired(); });
+  for (const auto& w : virtualButtons_) {
+    std::shared_ptr<VirtualButton> vb = w.lock();
+    size_t used = 0;
+    for (; used < vb->pending_.size(); ++used) {
+      bool down = vb->pending_[used];
+      if (vb->held_ == down) continue;
+      if (vb->changedAtPoll_ == poll_) break;
+      vb->held_ = down;
+      vb->changedAtPoll_ = poll_;
+    }
+    vb->pending_.erase(vb->pending_.begin(), vb->pending_.begin() + static_cast<std::ptrdiff_t>(used));
+  }
+}
+
+void InputSystem::UpdateButtons() {
+  for (auto& [n, s] : buttons_) {
+    s.previous = s.held;
+    s.held = false;
+  }
+  auto press = [this](const std::string& name) {
+    auto it = buttons_.find(name);
+    if (it != buttons_.end()) it->second.held = true;
+  };
+  for (const ButtonBinding& b : bindings_.buttons) {
+    bool held = false;
+    for (KeyCode k : b.keys) held = held || keys_[Index(k)].held;
+    for (int m : b.mouseButtons) held = held || mouseButtons_[m].held;
+    for (sniper::GamepadButton g : b.gamepadButtons) held = held || padButtons_[Index(g)].held;
+    for (sniper::GamepadAxis a : b.gamepadAxes) held = held || padAxes_[Index(a)] >= b.gamepadThreshold;
+    if (held) press(b.name);
+  }
+  for (const auto& [n, d] : simulatedButtons_)
+    if (d.held) press(n);
+  for (const auto& w : virtualButtons_)
+    if (auto vb = w.lock(); vb && vb->held_) press(vb->name());
+}
+
+void InputSystem::UpdateAxes(float dt) {
+  for (auto& [n, s] : axes_) s.raw = s.value = 0.0f;
+
+  auto anyKey = [this](const std::vector<KeyCode>& ks) {
+    return std::any_of(ks.begin(), ks.end(), [this](KeyCode k) { return keys_[Index(k)].held; });
+  };
+  auto anyPad = [this](const std::vector<sniper::GamepadButton>& bs) {
+    return std::any_of(bs.begin(), bs.end(), [this](sniper::GamepadButton b) { return padButtons_[Index(b)].held; });
+  };
+
+  for (const AxisBinding& a : bindings_.axes) {
+    AxisState& s = axes_[a.name];
+    float target = (anyKey(a.positiveKeys) || anyPad(a.positiveButtons) ? 1.0f : 0.0f) -
+                   (anyKey(a.negativeKeys) || anyPad(a.negativeButtons) ? 1.0f : 0.0f);
+    float d = s.digital;
+    if (target != 0.0f) {
+      if (a.snap && d != 0.0f && (d > 0.0f) != (target > 0.0f)) d = 0.0f;
+      d = a.sensitivity > 0.0f ? Mathf::MoveTowards(d, target, a.sensitivity * dt) : target;
+    } else {
+      d = a.gravity > 0.0f ? Mathf::MoveTowards(d, 0.0f, a.gravity * dt) : 0.0f;
+    }
+    s.digital = d;
+
+    float analog = 0.0f;
+    if (a.gamepadAxis) {
+      float v = padAxes_[Index(*a.gamepadAxis)];
+      if (std::fabs(v) < a.deadZone) v = 0.0f;
+      analog = v * a.scale;
+    }
+    switch (a.mouse) {
+      case MouseAxis::None: break;
+      case MouseAxis::X: analog = Strongest(analog, mouseDelta_.x * a.scale); break;
+      case MouseAxis::Y: analog = Strongest(analog, mouseDelta_.y * a.scale); break;
+      case MouseAxis::Wheel: analog = Strongest(analog, wheelDelta_ * a.scale); break;
+    }
+    float sign = a.invert ? -1.0f : 1.0f;
+    s.raw = sign * Strongest(target, analog);
+    s.value = sign * Strongest(d, analog);
+  }
+
+  auto feed = [this](const std::string& name, float v) {
+    auto it = axes_.find(name);
+    if (it == axes_.end()) return;
+    it->second.raw = Strongest(it->second.raw, v);
+    it->second.value = Strongest(it->second.value, v);
+  };
+  for (const auto& [n, v] : simulatedAxes_) feed(n, v);
+  for (const auto& w : virtualAxes_) {
+    std::shared_ptr<VirtualAxis> va = w.lock();
+    feed(va->name(), va->value_ + va->delta_);
+    va->delta_ = 0.0f;
+  }
+}
+
+// ---- queries ---------------------------------------------------------------
+
+void InputSystem::WarnUnknown(const std::string& name, const char* kind) {
+  if (!warned_.insert(std::string(kind) + ":" + name).second) return;
+  Log::Warning(Str("Input: no ", kind, " named \"", name, "\" (not in ", kBindingsPath,
+                   " and fed by no control); it reads as released"));
+}
+
+const InputSystem::ButtonState* InputSystem::FindButtonState(const std::string& name) {
+  auto it = buttons_.find(name);
+  if (it != buttons_.end()) return &it->second;
+  WarnUnknown(name, "button");
+  return nullptr;
+}
+
+const InputSystem::AxisState* InputSystem::FindAxisState(const std::string& name) {
+  auto it = axes_.find(name);
+  if (it != axes_.end()) return &it->second;
+  WarnUnknown(name, "axis");
+  return nullptr;
+}
+
+float InputSystem::GetAxis(const std::string& name) {
+  const AxisState* s = FindAxisState(name);
+  return s ? s->value : 0.0f;
+}
+float InputSystem::GetAxisRaw(const std::string& name) {
+  const AxisState* s = FindAxisState(name);
+  return s ? s->raw : 0.0f;
+}
+bool InputSystem::GetButton(const std::string& name) {
+  const ButtonState* s = FindButtonState(name);
+  return s && s->held;
+}
+bool InputSystem::GetButtonDown(const std::string& name) {
+  const ButtonState* s = FindButtonState(name);
+  return s && s->held && !s->previous;
+}
+bool InputSystem::GetButtonUp(const std::string& name) {
+  const ButtonState* s = FindButtonState(name);
+  return s && !s->held && s->previous;
+}
+
+static bool ValidKey(KeyCode k) { return k > KeyCode::None && k < KeyCode::Count; }
+
+bool InputSystem::GetKey(KeyCode key) const { return ValidKey(key) && keys_[Index(key)].held; }
+bool InputSystem::GetKeyDown(KeyCode key) const {
+  return ValidKey(key) && keys_[Index(key)].held && !keys_[Index(key)].previous;
+}
+bool InputSystem::GetKeyUp(KeyCode key) const {
+  return ValidKey(key) && !keys_[Index(key)].held && keys_[Index(key)].previous;
+}
+
+bool InputSystem::GetMouseButton(int button) const {
+  return button >= 0 && button < kMouseButtonCount && mouseButtons_[button].held;
+}
+bool InputSystem::GetMouseButtonDown(int button) const {
+  return button >= 0 && button < kMouseButtonCount && mouseButtons_[button].held && !mouseButtons_[button].previous;
+}
+bool InputSystem::GetMouseButtonUp(int button) const {
+  return button >= 0 && button < kMouseButtonCount && !mouseButtons_[button].held && mouseButtons_[button].previous;
+}
+
+float InputSystem::GetGamepadAxis(sniper::GamepadAxis axis) const {
+  return Index(axis) < padAxes_.size() ? padAxes_[Index(axis)] : 0.0f;
+}
+bool InputSystem::GetGamepadButton(sniper::GamepadButton button) const {
+  return Index(button) < padButtons_.size() && padButtons_[Index(button)].held;
+}
+
+}  // namespace sniper

@@ -1,0 +1,153 @@
+#pragma once
+// The input service: turns device events from the back-ends, on-screen
+// controls and scenario steps into named buttons and axes, once per frame.
+//
+// Everything fed in is queued and applied in PollInput, the first phase of a
+// frame, so "pressed this frame" means the frame whose poll saw the press. A
+// button or key changes at most once per poll: a press and release that
+// arrive between two polls read down in one frame and up in the next.
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/input/InputBindings.h"
+#include "platform/input/InputCodes.h"
+#include "platform/input/VirtualControls.h"
+
+namespace sniper {
+
+class InputSystem final : public EngineSystem {
+ public:
+  static constexpr const char* kBindingsPath = "input/bindings.json";  // under the assets folder
+
+  // Finds the system on the current engine, adding it (with the bindings
+  // file loaded) when absent.
+  static InputSystem& Get();
+
+  // loadBindingsFile: read kBindingsPath from the engine's assets folder now.
+  explicit InputSystem(bool loadBindingsFile = true);
+
+  const char* SystemName() const override { return "InputSystem"; }
+  void PollInput() override;
+
+  // ---- device feed (back-ends) ----
+  void KeyDown(KeyCode key);
+  void KeyUp(KeyCode key);
+  void MouseMove(float dx, float dy);        // pixels, +y up
+  void MousePosition(float x, float y);      // pixels from the bottom-left corner
+  void MouseButton(int button, bool down);   // 0 left, 1 right, 2 middle, 3 and 4 side buttons
+  void MouseWheel(float dy);                 // notches, + away from the player
+  void GamepadAxis(sniper::GamepadAxis axis, float value);  // sticks -1..1 (+y up), triggers 0..1
+  void GamepadButton(sniper::GamepadButton button, bool down);
+  // Focus lost or the gamepad unplugged: everything held is let go.
+  void ReleaseAll();
+
+  // ---- scenario feed ----
+  // A press is SimulateButton(name, true) then (name, false): one frame down, then up.
+  void SimulateButton(const std::string& name, bool down);
+  // Holds until set again; 0 lets go.
+  void SimulateAxis(const std::string& name, float value);
+
+  // ---- virtual controls ----
+  std::shared_ptr<VirtualButton> RegisterButton(const std::string& name);
+  std::shared_ptr<VirtualAxis> RegisterAxis(const std::string& name);
+
+  // ---- bindings ----
+  // Errors are logged and returned; valid entries replace the bindings in
+  // effect, and a file that cannot be read at all changes nothing.
+  BindingsLoadResult LoadBindings(const std::string& assetPath = kBindingsPath);
+  BindingsLoadResult LoadBindingsText(const std::string& text, const std::string& sourceName);
+  void SetBindings(InputBindings bindings);
+  const InputBindings& bindings() const { return bindings_; }
+
+  // ---- queries, as of the last poll ----
+  float GetAxis(const std::string& name);
+  float GetAxisRaw(const std::string& name);
+  bool GetButton(const std::string& name);
+  bool GetButtonDown(const std::string& name);
+  bool GetButtonUp(const std::string& name);
+  bool HasButton(const std::string& name) const { return buttons_.count(name) != 0; }
+  bool HasAxis(const std::string& name) const { return axes_.count(name) != 0; }
+
+  bool GetKey(KeyCode key) const;
+  bool GetKeyDown(KeyCode key) const;
+  bool GetKeyUp(KeyCode key) const;
+  bool GetMouseButton(int button) const;
+  bool GetMouseButtonDown(int button) const;
+  bool GetMouseButtonUp(int button) const;
+  Vec2 mousePosition() const { return mousePosition_; }
+  Vec2 mouseDelta() const { return mouseDelta_; }
+  float mouseScrollDelta() const { return wheelDelta_; }
+  float GetGamepadAxis(sniper::GamepadAxis axis) const;
+  bool GetGamepadButton(sniper::GamepadButton button) const;
+  int64_t pollCount() const { return poll_; }
+
+ private:
+  // One on/off input with its state at this and the previous poll.
+  struct Digital {
+    bool held = false;
+    bool previous = false;
+    int64_t changedAtPoll = -1;
+  };
+  enum class Source { Key, Mouse, Pad, Simulated, Release };
+  struct Event {
+    Source source;
+    int code = 0;
+    bool down = false;
+    std::string name;  // simulated buttons
+  };
+  struct ButtonState {
+    bool held = false;
+    bool previous = false;
+  };
+  struct AxisState {
+    float raw = 0.0f;
+    float value = 0.0f;
+    float digital = 0.0f;  // smoothed digital part
+  };
+
+  Digital* DigitalFor(const Event& e);
+  void ApplyEvents();
+  void ApplyVirtualButtons();
+  void UpdateButtons();
+  void UpdateAxes(float dt);
+  void RebuildNames();
+  void WarnUnknown(const std::string& name, const char* kind);
+  const ButtonState* FindButtonState(const std::string& name);
+  const AxisState* FindAxisState(const std::string& name);
+
+  InputBindings bindings_;
+  int64_t poll_ = 0;
+
+  std::vector<Event> queue_;
+  std::vector<Event> deferred_;  // events for inputs that already changed in that poll
+
+  std::array<Digital, static_cast<size_t>(KeyCode::Count)> keys_{};
+  std::array<Digital, kMouseButtonCount> mouseButtons_{};
+  std::array<Digital, static_cast<size_t>(sniper::GamepadButton::Count)> padButtons_{};
+  std::array<float, static_cast<size_t>(sniper::GamepadAxis::Count)> padAxes_{};
+  std::array<float, static_cast<size_t>(sniper::GamepadAxis::Count)> pendingPadAxes_{};
+  std::unordered_map<std::string, Digital> simulatedButtons_;
+  std::unordered_map<std::string, float> simulatedAxes_;
+
+  Vec2 mousePosition_{0, 0};
+  Vec2 pendingMousePosition_{0, 0};
+  Vec2 mouseDelta_{0, 0};
+  Vec2 pendingMouseDelta_{0, 0};
+  float wheelDelta_ = 0.0f;
+  float pendingWheel_ = 0.0f;
+
+  std::vector<std::weak_ptr<VirtualButton>> virtualButtons_;
+  std::vector<std::weak_ptr<VirtualAxis>> virtualAxes_;
+
+  std::unordered_map<std::string, ButtonState> buttons_;
+  std::unordered_map<std::string, AxisState> axes_;
+  std::set<std::string> warned_;
+};
+
+}  // namespace sniper
