@@ -356,7 +356,8 @@ const FieldType* ColorFieldType() {
 }
 
 const FieldType* EnumFieldType(std::type_index type, std::string name, size_t size) {
-  static std::unordered_map<std::type_index, const FieldType*> cache;
+  // Never destroyed: field types outlive every static that refers to them.
+  static auto& cache = *new std::unordered_map<std::type_index, const FieldType*>();
   auto it = cache.find(type);
   if (it != cache.end()) return it->second;
   auto store = [size](void* dst, int v) {
@@ -421,7 +422,7 @@ const FieldType* EnumFieldType(std::type_index type, std::string name, size_t si
 }
 
 const FieldType* StructFieldType(std::type_index type) {
-  static std::unordered_map<std::type_index, const FieldType*> cache;
+  static auto& cache = *new std::unordered_map<std::type_index, const FieldType*>();
   auto it = cache.find(type);
   if (it != cache.end()) return it->second;
   const FieldType* t = Make(

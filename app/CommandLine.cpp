@@ -1,0 +1,83 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <filesystem>
+
+namespace sniper {
+
+const char* CommandLine::Usage() {
+  return "usage: sniper [options]\n"
+         "  --help               show this help and exit\n"
+         "  --version            print the version and exit\n"
+         "  --headless           run without a window on the virtual clock\n"
+         "  --scenario FILE      play a scenario file headless and exit 0 when every expectation held\n"
+         "  --scene NAME         start in this scene\n"
+         "  --seconds S          headless run length without a scenario (default 3)\n"
+         "  --seed N             seed of the random generator\n"
+         "  --data-dir DIR       folder of the save data (default $XDG_DATA_HOME/sniper)\n"
+         "  --assets DIR         folder of the game's assets\n";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+  auto value = [&](size_t& i, const std::string& flag, std::string& dst) {
+    if (i + 1 >= args.size()) {
+      error = "option '" + flag + "' needs a value";
+      return false;
+    }
+    dst = args[++i];
+    return true;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--version") {
+      out.version = true;
+    } else if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--scenario") {
+      if (!value(i, a, out.scenario)) return false;
+      if (!std::filesystem::is_regular_file(out.scenario)) {
+        error = "cannot open scenario file '" + out.scenario + "'";
+        return false;
+      }
+      out.headless = true;
+    } else if (a == "--scene") {
+      if (!value(i, a, out.scene)) return false;
+    } else if (a == "--data-dir") {
+      if (!value(i, a, out.dataDir)) return false;
+    } else if (a == "--assets") {
+      if (!value(i, a, out.assetsDir)) return false;
+      if (!std::filesystem::is_directory(out.assetsDir)) {
+        error = "no assets folder '" + out.assetsDir + "'";
+        return false;
+      }
+    } else if (a == "--seed") {
+      if (!value(i, a, v)) return false;
+      uint64_t n = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || p != v.data() + v.size()) {
+        error = "option '--seed' needs a whole number, got '" + v + "'";
+        return false;
+      }
+      out.seed = n;
+    } else if (a == "--seconds") {
+      if (!value(i, a, v)) return false;
+      try {
+        size_t used = 0;
+        out.seconds = std::stod(v, &used);
+        if (used != v.size() || out.seconds < 0) throw std::invalid_argument(v);
+      } catch (...) {
+        error = "option '--seconds' needs a number >= 0, got '" + v + "'";
+        return false;
+      }
+    } else {
+      error = "unknown option '" + a + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace sniper
