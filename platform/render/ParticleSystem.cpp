@@ -1,0 +1,252 @@
+#include "platform/render/ParticleSystem.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/RenderWorld.h"
+
+namespace sniper {
+
+namespace {
+constexpr float kGravity = 9.81f;  // m/s^2, scaled by gravityModifier
+}
+
+void ParticleBurst::ReflectStruct(TypeBuilder<ParticleBurst>& t) {
+  t.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+}
+SNIPER_STRUCT(ParticleBurst, "ParticleBurst")
+SNIPER_ENUM(ParticleSystemSimulationSpace, "ParticleSystemSimulationSpace", {{"Local", 0}, {"World", 1}})
+SNIPER_ENUM(ParticleSystemShapeType, "ParticleSystemShapeType", {{"Cone", 0}, {"Sphere", 1}, {"Box", 2}, {"Point", 3}})
+
+void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
+  t.Field("duration", &ParticleSystem::duration)
+      .Field("looping", &ParticleSystem::looping)
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("startDelay", &ParticleSystem::startDelay)
+      .Field("startLifetime", &ParticleSystem::startLifetime)
+      .Field("startSpeed", &ParticleSystem::startSpeed)
+      .Field("startSize", &ParticleSystem::startSize)
+      .Field("startSizeRandom", &ParticleSystem::startSizeRandom)
+      .Field("startRotationRandom", &ParticleSystem::startRotationRandom)
+      .Field("startColor", &ParticleSystem::startColor)
+      .Field("gravityModifier", &ParticleSystem::gravityModifier)
+      .Field("drag", &ParticleSystem::drag)
+      .Field("simulationSpace", &ParticleSystem::simulationSpace)
+      .Field("simulationSpeed", &ParticleSystem::simulationSpeed)
+      .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
+      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("randomSeed", &ParticleSystem::randomSeed)
+      .Field("emissionEnabled", &ParticleSystem::emissionEnabled)
+      .Field("emissionRate", &ParticleSystem::emissionRate)
+      .Field("bursts", &ParticleSystem::bursts)
+      .Field("shape", &ParticleSystem::shape)
+      .Field("shapeAngle", &ParticleSystem::shapeAngle)
+      .Field("shapeRadius", &ParticleSystem::shapeRadius)
+      .Field("shapeBox", &ParticleSystem::shapeBox)
+      .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
+      .Field("endColor", &ParticleSystem::endColor)
+      .Field("endSizeMultiplier", &ParticleSystem::endSizeMultiplier)
+      .Method("Play", &ParticleSystem::Play)
+      .Method("Stop", &ParticleSystem::Stop)
+      .Method("Pause", &ParticleSystem::Pause)
+      .Method("Clear", &ParticleSystem::Clear)
+      .Method("StopAndClear", &ParticleSystem::StopAndClear)
+      .Method("Emit", &ParticleSystem::Emit);
+}
+SNIPER_COMPONENT(ParticleSystem)
+
+void ParticleSystem::Awake() {
+  uint32_t seed = randomSeed != 0 ? static_cast<uint32_t>(randomSeed) : id().index * 2654435761u + 0x9e3779b9u;
+  rng_ = seed != 0 ? seed : 1u;
+}
+
+void ParticleSystem::OnEnable() {
+  RenderWorld::Get().Add(this);
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+  if (RenderWorld* w = RenderWorld::Find()) w->Remove(this);
+  // A hidden system shows nothing when it comes back; playOnAwake restarts it.
+  playing_ = paused_ = false;
+  particles_.clear();
+}
+
+void ParticleSystem::Update() {
+  float dt = useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+  Step(dt * simulationSpeed);
+}
+
+void ParticleSystem::Play() {
+  if (paused_) {
+    paused_ = false;
+    playing_ = true;
+    return;
+  }
+  if (playing_) return;
+  playing_ = true;
+  time_ = 0.0f;
+  emitDebt_ = 0.0f;
+}
+
+void ParticleSystem::Stop() {
+  playing_ = false;
+  paused_ = false;
+}
+
+void ParticleSystem::Pause() {
+  if (playing_ || !particles_.empty()) paused_ = true;
+}
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+bool ParticleSystem::isEmitting() const {
+  if (!playing_ || paused_ || !emissionEnabled) return false;
+  return looping || time_ - startDelay < duration;
+}
+
+float ParticleSystem::cycleTime() const {
+  float t = std::max(time_ - startDelay, 0.0f);
+  if (looping && duration > 0.0f) return std::fmod(t, duration);
+  return std::min(t, duration);
+}
+
+void ParticleSystem::Emit(int count) {
+  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) EmitOne();
+}
+
+void ParticleSystem::Simulate(float seconds) {
+  while (seconds > 0.0f) {
+    float dt = std::min(seconds, 0.02f);
+    Step(dt);
+    seconds -= dt;
+  }
+}
+
+float ParticleSystem::RandomValue() {
+  // xorshift32: its own stream, so effects never shift the game's random draws.
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
+}
+
+void ParticleSystem::EmitOne() {
+  Vec3 pos(0.0f), dir(0, 0, 1);
+  auto onSphere = [&] {
+    float z = RandomValue() * 2.0f - 1.0f, a = RandomValue() * 2.0f * Mathf::PI;
+    float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    return Vec3(r * std::cos(a), r * std::sin(a), z);
+  };
+  switch (shape) {
+    case ParticleSystemShapeType::Cone: {
+      float a = RandomValue() * 2.0f * Mathf::PI, r = std::sqrt(RandomValue()) * shapeRadius;
+      pos = {r * std::cos(a), r * std::sin(a), 0.0f};
+      // Uniform over the cone's solid angle.
+      float cosHalf = std::cos(Mathf::Clamp(shapeAngle, 0.0f, 90.0f) * Mathf::Deg2Rad);
+      float cz = 1.0f - RandomValue() * (1.0f - cosHalf), sz = std::sqrt(std::max(0.0f, 1.0f - cz * cz));
+      float phi = RandomValue() * 2.0f * Mathf::PI;
+      dir = {sz * std::cos(phi), sz * std::sin(phi), cz};
+      break;
+    }
+    case ParticleSystemShapeType::Sphere:
+      dir = onSphere();
+      pos = dir * shapeRadius * std::cbrt(RandomValue());
+      break;
+    case ParticleSystemShapeType::Box:
+      pos = (Vec3(RandomValue(), RandomValue(), RandomValue()) - Vec3(0.5f)) * shapeBox;
+      break;
+    case ParticleSystemShapeType::Point:
+      dir = onSphere();
+      break;
+  }
+  Particle p;
+  p.velocity = dir * startSpeed;
+  p.position = pos;
+  if (simulationSpace == ParticleSystemSimulationSpace::World) {
+    const Transform* t = transform();
+    p.position = t->TransformPoint(pos);
+    p.velocity = t->rotation() * p.velocity;
+  }
+  p.startColor = p.color = startColor;
+  p.startSize = p.size = startSize * (1.0f - Mathf::Clamp01(startSizeRandom) * RandomValue());
+  p.rotation = startRotationRandom * RandomValue();
+  p.startLifetime = p.remainingLifetime = std::max(startLifetime, 1e-4f);
+  particles_.push_back(p);
+}
+
+void ParticleSystem::Step(float dt) {
+  if (paused_ || dt <= 0.0f) return;
+  // Age and move the living first; particles born below start at age 0.
+  Vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
+  if (simulationSpace == ParticleSystemSimulationSpace::Local) gravity = glm::inverse(transform()->rotation()) * gravity;
+  const float keep = Mathf::Clamp01(1.0f - drag * dt);
+  for (size_t i = 0; i < particles_.size();) {
+    Particle& p = particles_[i];
+    p.remainingLifetime -= dt;
+    if (p.remainingLifetime <= 0.0f) {
+      p = particles_.back();
+      particles_.pop_back();
+      continue;
+    }
+    p.velocity = (p.velocity + gravity * dt) * keep;
+    p.position += p.velocity * dt;
+    float age = 1.0f - p.remainingLifetime / p.startLifetime;
+    if (colorOverLifetime) {
+      Color m = Color::Lerp(Color::White(), endColor, age);
+      p.color = {p.startColor.r * m.r, p.startColor.g * m.g, p.startColor.b * m.b, p.startColor.a * m.a};
+    }
+    p.size = p.startSize * Mathf::LerpUnclamped(1.0f, endSizeMultiplier, age);
+    ++i;
+  }
+  if (!playing_) return;
+
+  // Emission over the emission-time interval [a, b) this step covers.
+  float a = time_ - startDelay;
+  time_ += dt;
+  float b = time_ - startDelay;
+  if (b > 0.0f && emissionEnabled) {
+    a = std::max(a, 0.0f);
+    if (!looping) b = std::min(b, duration);
+    if (a < b) {
+      emitDebt_ += emissionRate * (b - a);
+      int n = static_cast<int>(emitDebt_);
+      emitDebt_ -= static_cast<float>(n);
+      Emit(n);
+      if (duration > 0.0f && !bursts.empty()) {
+        long first = static_cast<long>(std::floor(a / duration)), last = static_cast<long>(std::floor(b / duration));
+        if (!looping) first = last = 0;
+        for (long cycle = first; cycle <= last; ++cycle)
+          for (const ParticleBurst& burst : bursts) {
+            float at = static_cast<float>(cycle) * duration + burst.time;
+            if (at >= a && at < b) Emit(burst.count);
+          }
+      }
+    }
+  }
+  if (!looping && time_ - startDelay >= duration && particles_.empty()) playing_ = false;
+}
+
+Mat4 ParticleSystem::particleToWorld() const {
+  if (simulationSpace == ParticleSystemSimulationSpace::World) return Mat4(1.0f);
+  return transform()->localToWorldMatrix();
+}
+
+Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
+  if (simulationSpace == ParticleSystemSimulationSpace::World) return p.position;
+  return transform()->TransformPoint(p.position);
+}
+
+bool ParticleSystem::WorldBounds(Bounds& out) const {
+  if (particles_.empty()) return false;
+  Mat4 m = particleToWorld();
+  Vec3 mn(INFINITY), mx(-INFINITY);
+  for (const Particle& p : particles_) {
+    Vec3 w = Vec3(m * Vec4(p.position, 1.0f));
+    mn = glm::min(mn, w - Vec3(p.size * 0.5f));
+    mx = glm::max(mx, w + Vec3(p.size * 0.5f));
+  }
+  out = Bounds::FromMinMax(mn, mx);
+  return true;
+}
+
+}  // namespace sniper
