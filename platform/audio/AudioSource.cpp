@@ -23,6 +23,11 @@ VoiceStart AudioSource::MakeStart(const std::shared_ptr<AudioClip>& c, float vol
 }
 
 void AudioSource::StartClip(int64_t startSample) {
+  if (!isActiveAndEnabled()) {
+    // Its settings would never reach the voice: the system only follows enabled sources.
+    Log::Warning(Str("AudioSource on '", name(), "': cannot play while disabled or inactive"));
+    return;
+  }
   if (!clip) {
     Log::Warning(Str("AudioSource on '", name(), "': nothing to play, no clip is set"));
     return;
@@ -59,6 +64,10 @@ void AudioSource::SetScheduledEndTime(double dspTime) {
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
   if (!oneShot) {
     Log::Warning(Str("AudioSource on '", name(), "': PlayOneShot with no clip"));
+    return;
+  }
+  if (!isActiveAndEnabled()) {
+    Log::Warning(Str("AudioSource on '", name(), "': cannot play while disabled or inactive"));
     return;
   }
   AudioMixer& mixer = AudioSystem::Get().mixer();

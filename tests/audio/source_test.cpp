@@ -279,6 +279,10 @@ TEST_F(AudioSourceTest, DestroyedOrDisabledSourcesFallSilent) {
   EXPECT_EQ(FirstSoundingFrame(out(), mark / 2), -1);
   EXPECT_EQ(audio->mixer().activeVoices(), 0);
 
+  b->Play();  // inactive: refused, and said so
+  EXPECT_FALSE(b->isPlaying());
+  EXPECT_TRUE(log->Contains("AudioSource on 'B': cannot play while disabled or inactive"));
+
   // Re-activated, a playOnAwake source starts again.
   b->playOnAwake = true;
   b->gameObject()->SetActive(true);
