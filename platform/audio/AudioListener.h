@@ -9,7 +9,7 @@ namespace sniper {
 
 class AudioListener : public Behaviour {
  public:
-  static float volume;  // master gain 0..1 (reset to 1 when an audio system starts)
+  static float volume;  // master gain 0..1; back to 1 when the engine's audio system ends
   // Freezes the audio clock and every source without ignoreListenerPause.
   static bool pause;
 

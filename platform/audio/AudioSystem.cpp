@@ -19,14 +19,15 @@ constexpr int kDriveBlockFrames = 4096;  // bounds the scratch buffer on long fr
 AudioSystem::AudioSystem(int sampleRate, int maxVoices) : mixer_(sampleRate, maxVoices) {
   engine_ = Engine::Current();
   driveStart_ = engine_ ? engine_->time().realTime : 0.0;
-  // A new audio system is a fresh start: listener settings of a previous run do not carry over.
-  AudioListener::volume = 1.0f;
-  AudioListener::pause = false;
   g_live = this;
 }
 
 AudioSystem::~AudioSystem() {
   if (g_live == this) g_live = nullptr;
+  // Reset here, not on creation: the system starts lazily, often after game
+  // code has already set the listener volume for this run.
+  AudioListener::volume = 1.0f;
+  AudioListener::pause = false;
 }
 
 AudioSystem* AudioSystem::Find() {

@@ -246,6 +246,19 @@ TEST_F(AudioSourceTest, ThreeDimensionalSourcesPanAndRollOffFromTheListener) {
   EXPECT_NEAR(out()[2 * 400], 0.25f, 1e-5);
 }
 
+TEST(AudioListenerStatics, SetBeforeTheSystemStartsHoldAndResetWithTheEngine) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    EngineConfig quiet;
+    quiet.quietLog = true;
+    Engine engine(quiet);
+    EXPECT_EQ(AudioListener::volume, 1.0f);  // nothing left over from the previous run
+    AudioListener::volume = 0.0f;  // a sound-off setting applied before any source exists
+    GameObject::Create("Speaker")->AddComponent<AudioSource>();  // starts the audio system
+    EXPECT_EQ(AudioListener::volume, 0.0f);
+  }
+}
+
 TEST_F(AudioSourceTest, PlayClipAtPointObjectLivesExactlyAsLongAsItsClip) {
   Ref<GameObject> temp = AudioSource::PlayClipAtPoint(ConstantClip(12000, 0.5f), {3, 0, 0}, 0.5f)->gameObject();
   ASSERT_TRUE(temp);
