@@ -23,7 +23,7 @@ void Put32(std::string& s, uint32_t v) {
   for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
 }
 
-struct WavSpec {
+struct WavLayout {
   uint16_t format = 1;
   uint16_t channels = 1;
   uint32_t rate = 48000;
@@ -32,7 +32,7 @@ struct WavSpec {
   bool oddChunkBeforeData = false;  // a 3-byte LIST chunk plus its pad byte
 };
 
-std::string Wav(const WavSpec& w, const std::vector<int16_t>& samples) {
+std::string Wav(const WavLayout& w, const std::vector<int16_t>& samples) {
   std::string fmt;
   Put16(fmt, w.extensible ? 0xFFFE : w.format);
   Put16(fmt, w.channels);
@@ -73,7 +73,7 @@ TEST(WavLoader, ReadsSixteenBitPcmInItsLayouts) {
   const std::vector<int16_t> pcm = {0, 16384, -32768, 32767, -16384, 8192};
   struct Case {
     const char* what;
-    WavSpec spec;
+    WavLayout layout;
   };
   const Case cases[] = {
       {"mono 48 kHz", {.channels = 1, .rate = 48000}},
@@ -84,12 +84,12 @@ TEST(WavLoader, ReadsSixteenBitPcmInItsLayouts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string error;
-    auto clip = Parse(Wav(c.spec, pcm), error);
+    auto clip = Parse(Wav(c.layout, pcm), error);
     ASSERT_TRUE(clip) << error;
-    EXPECT_EQ(clip->channels(), c.spec.channels);
-    EXPECT_EQ(clip->frequency(), static_cast<int>(c.spec.rate));
-    EXPECT_EQ(clip->samples(), 6 / c.spec.channels);
-    EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(6 / c.spec.channels) / c.spec.rate);
+    EXPECT_EQ(clip->channels(), c.layout.channels);
+    EXPECT_EQ(clip->frequency(), static_cast<int>(c.layout.rate));
+    EXPECT_EQ(clip->samples(), 6 / c.layout.channels);
+    EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(6 / c.layout.channels) / c.layout.rate);
     const std::vector<float> expected = {0.0f, 0.5f, -1.0f, 32767 / 32768.0f, -0.5f, 0.25f};
     EXPECT_EQ(clip->data(), expected);
   }
