@@ -4,10 +4,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/SmallObjectPool.h"
 
 namespace sniper {
 
 Behaviour::~Behaviour() = default;
+
+void* Behaviour::operator new(std::size_t size) { return SmallObjectPool::Allocate(size); }
+void Behaviour::operator delete(void* p, std::size_t size) { SmallObjectPool::Free(p, size); }
 
 Transform* Behaviour::transform() const { return gameObject_->transform(); }
 const std::string& Behaviour::name() const { return gameObject_->name(); }

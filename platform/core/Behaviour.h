@@ -102,6 +102,10 @@ class Behaviour : public Object {
   };
   uint32_t flags() const { return flags_; }
 
+  // Pooled: components of one size sit together in memory.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
+
  protected:
   Behaviour() = default;
 

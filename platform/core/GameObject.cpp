@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/SmallObjectPool.h"
 
 namespace sniper {
 
@@ -19,6 +20,9 @@ const std::string* InternString(std::string_view s) {
 
 GameObject::GameObject(const std::string& name)
     : name_(InternString(name)), tag_(InternString("Untagged")), transform_(this) {}
+
+void* GameObject::operator new(std::size_t size) { return SmallObjectPool::Allocate(size); }
+void GameObject::operator delete(void* p, std::size_t size) { SmallObjectPool::Free(p, size); }
 
 GameObject::~GameObject() {
   Behaviour* c = components_;

@@ -116,6 +116,9 @@ class GameObject final : public Object {
   }
   static const std::vector<GameObject*>& AllObjects();
 
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
+
   // Path from the scene root, "/"-separated, as scenes and scenarios write it.
   std::string Path() const;
 

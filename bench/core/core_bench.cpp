@@ -1,0 +1,202 @@
+// Engine core costs: tick dispatch against a plain virtual loop, routine
+// resumes, delayed calls, scene loading against parsing alone, and memory
+// per object.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SmallObjectPool.h"
+
+namespace sniper {
+namespace {
+
+class Ticker : public Behaviour {
+ public:
+  int count = 0;
+  void Update() override { ++count; }
+  static void Reflect(TypeBuilder<Ticker>& t) { t.Field("count", &Ticker::count); }
+};
+SNIPER_COMPONENT(Ticker)
+
+class Plain {
+ public:
+  virtual ~Plain() = default;
+  virtual void Update() { ++count; }
+  int count = 0;
+};
+// Two overriders, so the compiler cannot turn the loop's calls into direct
+// ones: the baseline is a real virtual call per object.
+class PlainDerived : public Plain {
+ public:
+  __attribute__((noinline)) void Update() override { ++count; }
+};
+class PlainOther : public Plain {
+ public:
+  __attribute__((noinline)) void Update() override { count += 2; }
+};
+
+class Waiter : public Behaviour {
+ public:
+  int resumes = 0;
+  int calls = 0;
+  Routine Loop() {
+    for (;;) {
+      co_await NextFrame();
+      ++resumes;
+    }
+  }
+  void Tick() { ++calls; }
+  static void Reflect(TypeBuilder<Waiter>& t) { t.Method("Tick", &Waiter::Tick); }
+};
+SNIPER_COMPONENT(Waiter)
+
+class Filler : public Behaviour {
+ public:
+  float a = 1;
+  static void Reflect(TypeBuilder<Filler>& t) { t.Field("a", &Filler::a); }
+};
+SNIPER_COMPONENT(Filler)
+
+EngineConfig Quiet() {
+  EngineConfig c;
+  c.quietLog = true;
+  return c;
+}
+
+constexpr int kComponents = 10000;
+
+void BM_TickDispatch(benchmark::State& state) {
+  Engine engine(Quiet());
+  for (int i = 0; i < kComponents; ++i) GameObject::Create("t")->AddComponent<Ticker>();
+  engine.Frame(1.0 / 60);  // start them
+  Scheduler& s = engine.scheduler();
+  for (auto _ : state) s.RunUpdate();
+  state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_TickDispatch);
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+  std::vector<std::unique_ptr<Plain>> objs;
+  for (int i = 0; i < kComponents; ++i) {
+    if (i == kComponents / 2) objs.push_back(std::make_unique<PlainOther>());
+    else objs.push_back(std::make_unique<PlainDerived>());
+  }
+  std::vector<Plain*> list;
+  for (auto& o : objs) list.push_back(o.get());
+  for (auto _ : state) {
+    for (Plain* p : list) p->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_PlainVirtualLoop);
+
+void BM_RoutineResume(benchmark::State& state) {
+  Engine engine(Quiet());
+  auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+  for (int i = 0; i < 1000; ++i) w->StartCoroutine("loop", w->Loop());
+  TimeState& t = engine.time();
+  Scheduler& s = engine.scheduler();
+  for (auto _ : state) {
+    ++t.frameCount;
+    s.RunRoutines(false);
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_RoutineResume);
+
+void BM_DelayedCall(benchmark::State& state) {
+  Engine engine(Quiet());
+  auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+  TimeState& t = engine.time();
+  Scheduler& s = engine.scheduler();
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) w->Invoke("Tick", 0.0f);
+    t.scaledTime += 0.01;
+    s.RunDelayedCalls();
+  }
+  state.SetItemsProcessed(state.iterations() * 100);  // scheduled and run
+}
+BENCHMARK(BM_DelayedCall);
+
+Json GeneratedScene(int n) {
+  Json objects = Json::array();
+  for (int i = 0; i < n; ++i) {
+    objects.push_back({{"name", "obj" + std::to_string(i)},
+                       {"position", {i * 0.5, 0, i * 0.25}},
+                       {"components", Json::array({{{"type", "Filler"}, {"fields", {{"a", i}}}},
+                                                   {{"type", "Ticker"}, {"fields", {{"count", i}}}}})}});
+  }
+  return {{"objects", objects}};
+}
+
+void BM_SceneLoad2000(benchmark::State& state) {
+  Engine engine(Quiet());
+  std::string text = GeneratedScene(2000).dump();
+  for (auto _ : state) {
+    Json doc = Json::parse(text);
+    std::string error;
+    if (!SceneLoader::BuildScene(doc, "bench.json", 1, error)) state.SkipWithError(error.c_str());
+    state.PauseTiming();
+    engine.scheduler().DestroyEverything();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SceneLoad2000)->Unit(benchmark::kMillisecond);
+
+void BM_SceneParseOnly2000(benchmark::State& state) {
+  std::string text = GeneratedScene(2000).dump();
+  for (auto _ : state) {
+    Json doc = Json::parse(text);
+    benchmark::DoNotOptimize(doc);
+  }
+}
+BENCHMARK(BM_SceneParseOnly2000)->Unit(benchmark::kMillisecond);
+
+void BM_BytesPerObject(benchmark::State& state) {
+  Engine engine(Quiet());
+  // Warm the name pool and the lists so only per-object memory is counted.
+  for (int i = 0; i < 1000; ++i) {
+    GameObject* go = GameObject::Create("o");
+    go->AddComponent<Filler>();
+    go->AddComponent<Filler>();
+    go->AddComponent<Filler>();
+  }
+  engine.Frame(1.0 / 60);
+  double bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine.objects().reserve(engine.objects().size() + 1000);
+    engine.roots().reserve(engine.roots().size() + 1000);
+    // Heap bytes in use (allocator overhead included) plus pooled blocks.
+    auto used = [] {
+      return mallinfo2().uordblks - SmallObjectPool::ReservedBytes() + SmallObjectPool::BytesInUse();
+    };
+    size_t before = used();
+    for (int i = 0; i < 1000; ++i) {
+      GameObject* go = GameObject::Create("o");
+      go->AddComponent<Filler>();
+      go->AddComponent<Filler>();
+      go->AddComponent<Filler>();
+    }
+    bytes = static_cast<double>(used() - before) / 1000.0;
+    state.ResumeTiming();
+  }
+  state.counters["bytes_per_object"] = bytes;
+}
+BENCHMARK(BM_BytesPerObject)->Iterations(3);
+
+}  // namespace
+}  // namespace sniper
+
+BENCHMARK_MAIN();
