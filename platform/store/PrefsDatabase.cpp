@@ -27,8 +27,13 @@ constexpr int kMaxBadRowLines = 10;
 // How long a commit waits for another process holding the file.
 constexpr int kBusyTimeoutMs = 1000;
 
+// One b-tree keyed by name (no rowid table plus index), so a one-key commit
+// writes a single page to the journal.
 const char* kCreateTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, svalue TEXT)";
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, svalue TEXT) "
+    "WITHOUT ROWID";
+// Small pages: a commit journals whole pages, and rows are small.
+const char* kPageSize = "PRAGMA page_size=1024";
 
 enum class OpenResult {
   Ok,
@@ -154,7 +159,7 @@ Attempt CheckSchema(sqlite3* db, bool& empty) {
   if (rc != SQLITE_OK) return FailRc(db, rc, "reading the schema");
   empty = objects.empty();
   if (empty) return {};
-  if (objects != std::vector<std::string>{"table prefs", "index sqlite_autoindex_prefs_1"}) {
+  if (objects != std::vector<std::string>{"table prefs"}) {
     std::string list;
     for (auto& o : objects) list += (list.empty() ? "" : ", ") + o;
     return Fail(OpenResult::Unusable, "unexpected schema: " + list);
@@ -213,6 +218,13 @@ Attempt TryOpen(const std::string& path, sqlite3*& out, std::vector<PrefsDatabas
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
   };
   keepFilesAsTheyAre(1);
+  // The game is the only user of its file. Holding the lock for the whole
+  // session keeps the WAL index in process memory (no shared-memory file and
+  // no lock calls per commit, about half the cost of a commit) and makes a
+  // second running copy of the game fall back to memory instead of mixing
+  // its writes into ours.
+  rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(FailRc(db, rc, "setting the locking mode"));
 
   // Nothing is written before the file has passed every check. The first
   // read shows whether this is a database at all.
@@ -228,6 +240,10 @@ Attempt TryOpen(const std::string& path, sqlite3*& out, std::vector<PrefsDatabas
   if (a.result != OpenResult::Ok) return fail(a);
   keepFilesAsTheyAre(0);
 
+  if (empty) {
+    rc = sqlite3_exec(db, kPageSize, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(FailRc(db, rc, "setting the page size"));
+  }
   std::string mode;
   rc = Query(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); });
   if (rc != SQLITE_OK) return fail(FailRc(db, rc, "setting the journal mode"));
@@ -343,7 +359,10 @@ bool PrefsDatabase::Commit(bool clearAll, const std::vector<Change>& changes, st
     if (!sqlite3_get_autocommit(db_)) Run(rollback_);
     return false;
   };
-  if (!Run(begin_)) return failed("begin");
+  // A lone change is one statement, atomic by itself: no explicit
+  // transaction, which is most of the cost of the common save-after-set.
+  const bool single = !clearAll && changes.size() == 1;
+  if (!single && !Run(begin_)) return failed("begin");
   if (clearAll && !Run(clear_)) return failed("delete all");
   for (const Change& c : changes) {
     const std::string& key = *c.key;
@@ -371,7 +390,7 @@ bool PrefsDatabase::Commit(bool clearAll, const std::vector<Change>& changes, st
     }
     if (!Run(upsert_)) return failed("write");
   }
-  if (!Run(commit_)) return failed("commit");
+  if (!single && !Run(commit_)) return failed("commit");
   return true;
 }
 

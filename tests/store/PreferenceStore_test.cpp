@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -214,30 +216,60 @@ TEST_F(PreferenceStoreTest, CloseWritesPendingChangesThenTheStoreKeepsWorkingInM
   EXPECT_FALSE(store->HasKey("memory.only"));
 }
 
-// Another process holding the write lock makes a save fail; nothing may be
-// lost: the changes stay pending and go out with the next save.
+// A write error (here: the journal may not grow) makes a save fail. Nothing
+// may be lost: the changes stay pending and go out with the next save.
 TEST_F(PreferenceStoreTest, FailedSaveKeepsTheChangesForTheNextSave) {
   auto store = OpenStore();
   std::vector<PrefWrite> writes;
   store->AddWriteListener([&](const PrefWrite& w) { writes.push_back(w); });
+  store->SetInt("gone", 1);
+  ASSERT_TRUE(store->Save());
   store->SetInt("cash", 5000);
   store->DeleteKey("gone");
 
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(dir.File("prefs.db").c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_FALSE(store->Save());
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit tight = old;
+  tight.rlim_cur = fs::file_size(dir.File("prefs.db-wal"));
+  setrlimit(RLIMIT_FSIZE, &tight);
+  const bool saved = store->Save();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+
+  EXPECT_FALSE(saved);
   EXPECT_EQ(store->PendingChanges(), 2u);
   ASSERT_FALSE(writes.empty());
   EXPECT_EQ(writes.back().kind, PrefWriteKind::Flush);
   EXPECT_FALSE(writes.back().flushOk);
   EXPECT_TRUE(log.ContainsSubstring(dir.File("prefs.db") + ": save failed"));
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
 
   EXPECT_TRUE(store->Save());
   EXPECT_TRUE(writes.back().flushOk);
+  store.reset();
   EXPECT_EQ(RawRows(dir.File("prefs.db")), std::vector<std::string>{"'cash'|0|5000|NULL"});
+}
+
+// The file is locked for the whole session: a second copy of the game gets
+// an in-memory store and an error, and the first one goes on undisturbed.
+TEST_F(PreferenceStoreTest, SecondOpenOfALockedFileFallsBackToMemoryAndLeavesTheFileAlone) {
+  auto first = OpenStore();
+  first->SetInt("cash", 100);
+  ASSERT_TRUE(first->Save());
+  auto second = OpenStore();
+  EXPECT_FALSE(second->IsPersistent());
+  EXPECT_TRUE(log.ContainsSubstring(dir.File("prefs.db") + " cannot be used now"));
+  EXPECT_EQ(second->MovedAsidePath(), "");
+  second->SetInt("cash", 1);
+  first->SetInt("level", 2);
+  EXPECT_TRUE(first->Save());
+  second.reset();
+  first = Reopen(first);
+  EXPECT_EQ(first->GetInt("cash"), 100);
+  EXPECT_EQ(first->GetInt("level"), 2);
+  first.reset();
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+      << "only prefs.db remains after an orderly close";
 }
 
 TEST_F(PreferenceStoreTest, ListenersSeeEveryWriteInOrder) {

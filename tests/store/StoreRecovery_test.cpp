@@ -15,7 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* kSchema = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, svalue TEXT);";
+const char* kSchema =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, svalue TEXT) "
+    "WITHOUT ROWID;";
 
 // A store file in WAL mode with enough rows to span many pages and its last
 // commit still in the journal, then one page in the middle of the database
@@ -64,6 +66,11 @@ const std::vector<BadFile>& BadFiles() {
       {"prefs table with other columns",
        [](const TempDir& d) {
          RawExec(d.File("prefs.db"), "CREATE TABLE prefs(name TEXT, value TEXT); INSERT INTO prefs VALUES('a','b');");
+       }},
+      {"prefs table with a rowid and an index",
+       [](const TempDir& d) {
+         RawExec(d.File("prefs.db"),
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER, ivalue INTEGER, svalue TEXT);");
        }},
       {"our table plus a foreign one",
        [](const TempDir& d) { RawExec(d.File("prefs.db"), std::string(kSchema) + "CREATE TABLE extra(x);"); }},
