@@ -179,17 +179,20 @@ void BM_BytesPerObject(benchmark::State& state) {
     engine.objects().reserve(engine.objects().size() + 1000);
     engine.roots().reserve(engine.roots().size() + 1000);
     // Heap bytes in use (allocator overhead included) plus pooled blocks.
-    auto used = [] {
-      return mallinfo2().uordblks - SmallObjectPool::ReservedBytes() + SmallObjectPool::BytesInUse();
-    };
-    size_t before = used();
+    size_t heap0 = mallinfo2().uordblks + mallinfo2().hblkhd, reserved0 = SmallObjectPool::ReservedBytes(),
+           pool0 = SmallObjectPool::BytesInUse();
     for (int i = 0; i < 1000; ++i) {
       GameObject* go = GameObject::Create("o");
       go->AddComponent<Filler>();
       go->AddComponent<Filler>();
       go->AddComponent<Filler>();
     }
-    bytes = static_cast<double>(used() - before) / 1000.0;
+    double heap = static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) - static_cast<double>(heap0);
+    double reserved = static_cast<double>(SmallObjectPool::ReservedBytes() - reserved0);
+    double pool = static_cast<double>(SmallObjectPool::BytesInUse() - pool0);
+    bytes = (heap - reserved + pool) / 1000.0;
+    state.counters["pool"] = pool / 1000.0;
+    state.counters["heap_other"] = (heap - reserved) / 1000.0;
     state.ResumeTiming();
   }
   state.counters["bytes_per_object"] = bytes;

@@ -18,8 +18,26 @@ const std::string* InternString(std::string_view s) {
   return &*it;
 }
 
-GameObject::GameObject(const std::string& name)
-    : name_(InternString(name)), tag_(InternString("Untagged")), transform_(this) {}
+namespace {
+std::vector<const std::string*>& Tags() {
+  static auto* tags = new std::vector<const std::string*>{InternString("Untagged")};
+  return *tags;
+}
+}  // namespace
+
+const std::string& GameObject::TagName(uint16_t id) { return *Tags()[id]; }
+
+GameObject::GameObject(const std::string& name) : name_(InternString(name)) {}
+
+std::size_t GameObject::TransformOffset() {
+  // Same for every object of the type; taken from a real one's layout.
+  static const std::size_t offset = [] {
+    alignas(GameObject) static char probe[sizeof(GameObject)];
+    auto* go = reinterpret_cast<GameObject*>(probe);
+    return static_cast<std::size_t>(reinterpret_cast<char*>(&go->transform_) - probe);
+  }();
+  return offset;
+}
 
 void* GameObject::operator new(std::size_t size) { return SmallObjectPool::Allocate(size); }
 void GameObject::operator delete(void* p, std::size_t size) { SmallObjectPool::Free(p, size); }
@@ -126,7 +144,19 @@ int GameObject::sceneHandle() const {
 }
 
 void GameObject::SetName(const std::string& name) { name_ = InternString(name); }
-void GameObject::SetTag(const std::string& tag) { tag_ = InternString(tag); }
+void GameObject::SetTag(const std::string& tag) {
+  const std::string* s = InternString(tag);
+  auto& tags = Tags();
+  for (size_t i = 0; i < tags.size(); ++i) {
+    if (tags[i] == s) {
+      tag_ = static_cast<uint16_t>(i);
+      return;
+    }
+  }
+  SNIPER_ASSERT(tags.size() < 65535, "too many distinct tags");
+  tags.push_back(s);
+  tag_ = static_cast<uint16_t>(tags.size() - 1);
+}
 
 void GameObject::SetLayer(int layer) {
   SNIPER_ASSERT(layer >= 0 && layer < 32, "layer must be 0..31");

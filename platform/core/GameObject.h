@@ -21,9 +21,9 @@ class GameObject final : public Object {
 
   const std::string& name() const { return *name_; }
   void SetName(const std::string& name);
-  const std::string& tag() const { return *tag_; }
+  const std::string& tag() const { return TagName(tag_); }
   void SetTag(const std::string& tag);
-  bool CompareTag(std::string_view t) const { return *tag_ == t; }
+  bool CompareTag(std::string_view t) const { return TagName(tag_) == t; }
   int layer() const { return layer_; }
   void SetLayer(int layer);
 
@@ -116,6 +116,7 @@ class GameObject final : public Object {
   }
   static const std::vector<GameObject*>& AllObjects();
 
+  static std::size_t TransformOffset();
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size);
 
@@ -162,8 +163,9 @@ class GameObject final : public Object {
     kStaging = 16,  // being built by the loader: not live yet
   };
 
+  static const std::string& TagName(uint16_t id);
   const std::string* name_;  // interned
-  const std::string* tag_;   // interned
+  uint16_t tag_ = 0;         // index into the tag table; 0 is "Untagged"
   uint8_t layer_ = 0;
   uint8_t flags_ = kActiveSelf;
   uint8_t scene_ = 0;

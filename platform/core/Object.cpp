@@ -6,53 +6,39 @@
 
 namespace sniper {
 
-std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-  static std::vector<Slot> slots(1);  // slot 0 is the null id
-  return slots;
+ObjectTable::Table& ObjectTable::Get() {
+  static Table* t = new Table();  // never destroyed: handles may be read during static teardown
+  return *t;
 }
-
-namespace {
-uint32_t& FreeHead() {
-  static uint32_t head = 0;
-  return head;
-}
-size_t& Live() {
-  static size_t live = 0;
-  return live;
-}
-}  // namespace
 
 ObjectId ObjectTable::Add(Object* obj) {
-  auto& slots = Slots();
+  Table& t = Get();
   uint32_t index;
-  if (FreeHead() != 0) {
-    index = FreeHead();
-    FreeHead() = slots[index].nextFree;
+  if (t.freeHead != 0) {
+    index = t.freeHead;
+    t.freeHead = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(t.objects[index]));
   } else {
-    index = static_cast<uint32_t>(slots.size());
-    slots.push_back({});
+    index = static_cast<uint32_t>(t.objects.size());
+    t.objects.push_back(nullptr);
+    t.generations.push_back(1);
   }
-  Slot& s = slots[index];
-  s.object = obj;
-  s.nextFree = 0;
-  ++Live();
-  return {index, s.generation};
+  t.objects[index] = obj;
+  ++t.live;
+  return {index, t.generations[index]};
 }
 
 void ObjectTable::Release(ObjectId id) {
-  auto& slots = Slots();
-  if (id.index == 0 || id.index >= slots.size()) return;
-  Slot& s = slots[id.index];
-  if (s.generation != id.generation) return;
-  s.object = nullptr;
-  ++s.generation;
-  if (s.generation == 0) s.generation = 1;
-  s.nextFree = FreeHead();
-  FreeHead() = id.index;
-  --Live();
+  Table& t = Get();
+  if (id.index == 0 || id.index >= t.generations.size()) return;
+  if (t.generations[id.index] != id.generation) return;
+  uint32_t& g = t.generations[id.index];
+  if (++g == 0) g = 1;
+  t.objects[id.index] = reinterpret_cast<Object*>(static_cast<uintptr_t>(t.freeHead));
+  t.freeHead = id.index;
+  --t.live;
 }
 
-size_t ObjectTable::LiveCount() { return Live(); }
+size_t ObjectTable::LiveCount() { return Get().live; }
 
 Object::Object() { id_ = ObjectTable::Add(this); }
 

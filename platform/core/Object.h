@@ -46,22 +46,24 @@ class Object {
 class ObjectTable {
  public:
   static Object* Lookup(ObjectId id) {
-    auto& slots = Slots();
-    if (id.index == 0 || id.index >= slots.size()) return nullptr;
-    const Slot& s = slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
+    Table& t = Get();
+    if (id.index == 0 || id.index >= t.generations.size()) return nullptr;
+    return t.generations[id.index] == id.generation ? t.objects[id.index] : nullptr;
   }
   static ObjectId Add(Object* obj);
   static void Release(ObjectId id);  // bumps the generation: every handle reads null
   static size_t LiveCount();
 
  private:
-  struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-    uint32_t nextFree = 0;
+  // Two arrays rather than one of records: 12 bytes a slot. A free slot's
+  // object entry holds the next free index.
+  struct Table {
+    std::vector<Object*> objects{nullptr};
+    std::vector<uint32_t> generations{1};
+    uint32_t freeHead = 0;
+    size_t live = 0;
   };
-  static std::vector<Slot>& Slots();
+  static Table& Get();
   friend class Object;
 };
 

@@ -6,6 +6,11 @@
 
 namespace sniper {
 
+GameObject* Transform::gameObject() const {
+  auto* self = reinterpret_cast<const char*>(this);
+  return reinterpret_cast<GameObject*>(const_cast<char*>(self - GameObject::TransformOffset()));
+}
+
 Vec3 Transform::localEulerAngles() const { return Quaternion::EulerAngles(localRotation_); }
 void Transform::SetLocalEulerAngles(const Vec3& d) { localRotation_ = Quaternion::Euler(d); }
 
@@ -158,7 +163,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
     localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
   }
-  gameObject_->OnParentChanged(wasRoot);
+  gameObject()->OnParentChanged(wasRoot);
 }
 
 int Transform::childCount() const {
@@ -175,7 +180,7 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  if (!parent_) return gameObject_->RootIndex();
+  if (!parent_) return gameObject()->RootIndex();
   int i = 0;
   for (Transform* c = parent_->firstChild_; c && c != this; c = c->nextSibling_) ++i;
   return i;
@@ -183,7 +188,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
   if (!parent_) {
-    gameObject_->SetRootIndex(index);
+    gameObject()->SetRootIndex(index);
     return;
   }
   Transform* p = parent_;
@@ -193,7 +198,7 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::SetAsLastSibling() {
   if (!parent_) {
-    gameObject_->SetRootIndex(1 << 30);
+    gameObject()->SetRootIndex(1 << 30);
     return;
   }
   Transform* p = parent_;
@@ -220,7 +225,7 @@ Transform* Transform::Find(std::string_view path) const {
     }
     const Transform* found = nullptr;
     for (Transform* c = cur->firstChild_; c; c = c->nextSibling_) {
-      if (c->gameObject_->name() == part) {
+      if (c->gameObject()->name() == part) {
         found = c;
         break;
       }
@@ -232,7 +237,7 @@ Transform* Transform::Find(std::string_view path) const {
 
 Transform* Transform::FindDeep(std::string_view name) const {
   for (Transform* c = firstChild_; c; c = c->nextSibling_) {
-    if (c->gameObject_->name() == name) return c;
+    if (c->gameObject()->name() == name) return c;
   }
   for (Transform* c = firstChild_; c; c = c->nextSibling_) {
     if (Transform* t = c->FindDeep(name)) return t;

@@ -13,11 +13,13 @@ enum class Space { World, Self };
 
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : gameObject_(owner) {}
+  Transform() = default;
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
-  GameObject* gameObject() const { return gameObject_; }
+  // The Transform lives inside its GameObject at a fixed offset, so the
+  // owner is found without storing a pointer (8 bytes on every object).
+  GameObject* gameObject() const;
 
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
@@ -82,7 +84,6 @@ class Transform {
   void Unlink();
   void LinkAt(Transform* newParent, int index);
 
-  GameObject* gameObject_;
   Transform* parent_ = nullptr;
   Transform* firstChild_ = nullptr;
   Transform* nextSibling_ = nullptr;
