@@ -9,46 +9,54 @@
 # Component types register themselves from static objects, so every game or
 # platform library is linked whole into executables (WHOLE_ARCHIVE).
 
-# Our static libraries are always linked whole, also when they arrive
-# through another library, so one link line never mixes the two ways.
-function(sniper_wrap_deps out)
-  set(result "")
-  foreach(dep ${ARGN})
-    set(wrapped ${dep})
-    if(TARGET ${dep})
-      get_target_property(kind ${dep} TYPE)
-      if(kind STREQUAL "STATIC_LIBRARY" AND dep MATCHES "^sniper_")
-        set(wrapped "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-      endif()
-    endif()
-    list(APPEND result ${wrapped})
-  endforeach()
-  set(${out} ${result} PARENT_SCOPE)
-endfunction()
-
 function(sniper_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(sniper_${name} STATIC ${A_SOURCES})
   target_include_directories(sniper_${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  sniper_wrap_deps(deps ${A_DEPS})
-  sniper_wrap_deps(pdeps ${A_PRIVATE_DEPS})
-  target_link_libraries(sniper_${name} PUBLIC ${deps} PRIVATE ${pdeps})
+  target_link_libraries(sniper_${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   target_compile_definitions(sniper_${name} PUBLIC SNIPER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   sniper_warnings(sniper_${name})
 endfunction()
 
-# Links libraries whole (keeps the self-registering objects).
+# Every sniper_* static library an executable reaches, directly or through
+# other libraries.
+function(sniper_collect out)
+  set(seen "")
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(NOT TARGET ${item} OR item IN_LIST seen)
+      continue()
+    endif()
+    get_target_property(kind ${item} TYPE)
+    if(kind STREQUAL "STATIC_LIBRARY" AND item MATCHES "^sniper_")
+      list(APPEND seen ${item})
+      get_target_property(deps ${item} INTERFACE_LINK_LIBRARIES)
+      if(deps)
+        list(APPEND queue ${deps})
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Links libraries, and every sniper library among them whole: component
+# types register themselves from static objects that nothing else references.
+# An archive included whole once adds nothing when it appears again later.
 function(sniper_link_whole target)
-  foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  sniper_collect(libs ${ARGN})
+  foreach(lib ${libs})
+    target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
   endforeach()
 endfunction()
 
 function(sniper_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE sniper_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  sniper_link_whole(${name} ${A_LIBS})
+  sniper_link_whole(${name} ${A_LIBS} sniper_test_support)
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   sniper_warnings(${name})
   include(GoogleTest)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
