@@ -21,22 +21,25 @@ SNIPER_COMPONENT(TrailRenderer)
 void TrailRenderer::OnEnable() {
   Renderer::OnEnable();
   // A trail does not jump from where the object was before it was switched off.
-  points_.clear();
+  Clear();
 }
 
 void TrailRenderer::LateUpdate() {
   const float now = Time::time();
+  // The head (last point, when present) is rebuilt every frame at the object.
+  if (hasHead_) {
+    points_.pop_back();
+    hasHead_ = false;
+  }
   size_t expired = 0;
   while (expired < points_.size() && now - points_[expired].birthTime >= time) ++expired;
   if (expired > 0) points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(expired));
   if (!emitting) return;
   Vec3 here = transform()->position();
-  // The head point tracks the object until it has moved far enough from the
-  // point before it; then it stays and a new head starts.
-  if (points_.size() < 2 || glm::length(points_[points_.size() - 2].position - here) >= minVertexDistance) {
+  if (points_.empty() || glm::length(points_.back().position - here) >= minVertexDistance) points_.push_back({here, now});
+  if (points_.back().position != here) {
     points_.push_back({here, now});
-  } else {
-    points_.back() = {here, now};
+    hasHead_ = true;
   }
 }
 

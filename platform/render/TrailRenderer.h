@@ -1,7 +1,8 @@
 #pragma once
 // A ribbon behind a moving object: a point is dropped each time the object has
 // moved minVertexDistance, and points older than `time` seconds fall away.
-// The newest point follows the object.
+// While the object is away from the newest dropped point, one more point (the
+// head) sits at the object.
 #include <vector>
 
 #include "platform/render/Renderer.h"
@@ -31,7 +32,10 @@ class TrailRenderer : public Renderer {
   RendererKind kind() const override { return RendererKind::Trail; }
   bool WorldBounds(Bounds& out) const override;
 
-  void Clear() { points_.clear(); }
+  void Clear() {
+    points_.clear();
+    hasHead_ = false;
+  }
   int positionCount() const { return static_cast<int>(points_.size()); }
   // Oldest first.
   const std::vector<TrailPoint>& points() const { return points_; }
@@ -42,6 +46,7 @@ class TrailRenderer : public Renderer {
 
  private:
   std::vector<TrailPoint> points_;
+  bool hasHead_ = false;
 };
 
 }  // namespace sniper
