@@ -24,7 +24,7 @@ constexpr int kTypeString = 2;
 // Bad rows are reported one by one up to this many, then as a count.
 constexpr int kMaxBadRowLines = 10;
 
-// How long a commit waits for another process holding the file.
+// How long opening or a commit waits for another process holding the file.
 constexpr int kBusyTimeoutMs = 1000;
 
 // One b-tree keyed by name (no rowid table plus index), so a one-key commit
@@ -66,7 +66,7 @@ std::string Message(sqlite3* db, int rc) {
   return m;
 }
 
-// Runs `sql`, handing each result row to `row` (may be null).
+// Runs `sql`, handing each result row to `row`.
 template <typename RowFn>
 int Query(sqlite3* db, const char* sql, RowFn&& row) {
   sqlite3_stmt* s = nullptr;
