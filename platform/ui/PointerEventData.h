@@ -58,7 +58,7 @@ struct PointerEventData {
   Ref<GameObject> pointerDrag;            // the object that took the drag
 
   int clickCount = 0;      // 2 for a double tap
-  float clickTime = 0;     // real time of the last click, seconds
+  float clickTime = 0;     // real time of the last press, seconds
   bool dragging = false;
   bool eligibleForClick = false;
   bool useDragThreshold = true;  // a slider drags from the first pixel

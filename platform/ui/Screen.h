@@ -1,0 +1,20 @@
+#pragma once
+// The size and density of the screen the UI lays out on. The window back-end
+// sets them; headless runs keep the default 1280x720 at 96 dpi.
+namespace sniper {
+
+class Screen {
+ public:
+  static int width();
+  static int height();
+  static float dpi();
+  // Sizes below 1 pixel are refused (and logged): the layout divides by them.
+  static void SetSize(int width, int height);
+  static void SetDpi(float dpi);
+
+  static constexpr int kDefaultWidth = 1280;
+  static constexpr int kDefaultHeight = 720;
+  static constexpr float kDefaultDpi = 96.0f;
+};
+
+}  // namespace sniper
