@@ -140,7 +140,9 @@ void RenderWorld::Cull(Camera& camera, CameraView& out) {
   };
 
   for (Renderer* r : renderers()) {
-    if (!r->isActiveAndEnabled()) continue;
+    const RendererKind kind = r->kind();
+    // Particle renderers are drawn through their systems below.
+    if (!r->isActiveAndEnabled() || kind == RendererKind::Particles || kind == RendererKind::Other) continue;
     Bounds b;
     if (!r->WorldBounds(b)) continue;  // nothing to draw
     GameObject* go = r->gameObject();
@@ -148,7 +150,7 @@ void RenderWorld::Cull(Camera& camera, CameraView& out) {
       ++out.culled;
       continue;
     }
-    switch (r->kind()) {
+    switch (kind) {
       case RendererKind::Mesh: {
         auto* mr = static_cast<MeshRenderer*>(r);
         const Mesh* mesh = mr->mesh();
@@ -173,7 +175,7 @@ void RenderWorld::Cull(Camera& camera, CameraView& out) {
       case RendererKind::Trail:
         out.trails.push_back(static_cast<TrailRenderer*>(r));
         break;
-      case RendererKind::Particles:  // drawn through their systems below
+      case RendererKind::Particles:
       case RendererKind::Other:
         break;
     }
