@@ -18,6 +18,11 @@
 // while a cross-fade runs: triggers stay set until a transition uses them.
 // Time past an exit point carries into the destination, so chains of
 // exit-time states keep exact timing at any frame rate.
+//
+// Exit times: below 1 the exit point recurs once per pass (0.5 of a looping
+// state: at 0.5, 1.5, ...), so a condition met just after it waits for the
+// next pass; from 1 on the exit holds on every later step, so a one-shot
+// state ending with exitTime 1 waits at its last pose for its conditions.
 #include <memory>
 #include <string>
 #include <string_view>
