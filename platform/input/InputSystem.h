@@ -50,6 +50,10 @@ class InputSystem final : public EngineSystem {
   // ---- scenario feed ----
   // A press is SimulateButton(name, true) then (name, false): one frame down, then up.
   void SimulateButton(const std::string& name, bool down);
+  void SimulatePress(const std::string& name) {
+    SimulateButton(name, true);
+    SimulateButton(name, false);
+  }
   // Holds until set again; 0 lets go.
   void SimulateAxis(const std::string& name, float value);
 

@@ -60,10 +60,11 @@ TEST_P(ButtonTiming, DownOnFirstFrameHeldAfterUpOnRelease) {
   EXPECT_EQ(ButtonState("Fire"), "---");
 }
 
-// An analog trigger has no events in between polls, so only discrete sources
-// can press and release inside one frame.
-TEST_P(ButtonTiming, PressAndReleaseInOneFrameReadDownThenUp) {
-  if (std::string(Feeds()[GetParam()].name) == "trigger") GTEST_SKIP() << "a trigger reads its latest value";
+// An analog trigger reads its latest value at each poll, so only the sources
+// with events can press and release inside one frame.
+class DiscreteButtonTiming : public ButtonTiming {};
+
+TEST_P(DiscreteButtonTiming, PressAndReleaseInOneFrameReadDownThenUp) {
   Frames(1);
   Send(true);
   Send(false);
@@ -85,9 +86,9 @@ TEST_P(ButtonTiming, PressAndReleaseInOneFrameReadDownThenUp) {
   EXPECT_EQ(ButtonState("Fire"), "H--");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, ButtonTiming, ::testing::Range(0, 6), [](const auto& info) {
-  return std::string(ButtonTiming::Feeds()[info.param].name);
-});
+std::string FeedName(const ::testing::TestParamInfo<int>& info) { return ButtonTiming::Feeds()[info.param].name; }
+INSTANTIATE_TEST_SUITE_P(Sources, ButtonTiming, ::testing::Range(0, 6), FeedName);
+INSTANTIATE_TEST_SUITE_P(Sources, DiscreteButtonTiming, ::testing::Values(0, 1, 2, 4, 5), FeedName);
 
 TEST_F(InputFixture, RawKeyAndMouseButtonEdges) {
   input->KeyDown(KeyCode::R);
@@ -158,8 +159,7 @@ TEST_F(InputFixture, UnknownNamesReadReleasedAndWarnOnce) {
 }
 
 TEST_F(InputFixture, SimulatedPressNeedsNoBindingAndScenarioStepsAlternate) {
-  input->SimulateButton("Select Weapon 3", true);
-  input->SimulateButton("Select Weapon 3", false);
+  input->SimulatePress("Select Weapon 3");
   Frames(1);
   EXPECT_EQ(ButtonState("Select Weapon 3"), "HD-");
   Frames(1);
