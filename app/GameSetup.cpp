@@ -4,12 +4,59 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
+#ifdef HAVE_SNIPER_AUDIO
+#include "platform/audio/AudioSystem.h"
+#endif
+#ifdef HAVE_SNIPER_INPUT
+#include "platform/input/InputSystem.h"
+#endif
+#ifdef HAVE_SNIPER_UI
+#include "platform/ui/UISystem.h"
+#endif
+#ifdef HAVE_SNIPER_PHYSICS
+#include "platform/physics/PhysicsSystem.h"
+#endif
+#ifdef HAVE_SNIPER_RENDER
+#include "platform/render/Camera.h"
+#endif
+
 namespace sniper {
 
-void InstallServices(Engine& engine) { (void)engine; }
+void InstallServices(Engine& engine) {
+  // Order matters only within a frame hook: input before UI events, physics
+  // before audio and drawing.
+#ifdef HAVE_SNIPER_INPUT
+  InputSystem::Get();
+#endif
+#ifdef HAVE_SNIPER_UI
+  UISystem::Get();
+#endif
+#ifdef HAVE_SNIPER_PHYSICS
+  PhysicsSystem::Get();
+#endif
+#ifdef HAVE_SNIPER_AUDIO
+  AudioSystem::Get();
+#endif
+  (void)engine;
+}
 
 ScenarioHooks MakeScenarioHooks() {
   ScenarioHooks hooks;
+#ifdef HAVE_SNIPER_INPUT
+  hooks.button = [](const std::string& name, bool down) { InputSystem::Get().SimulateButton(name, down); };
+  hooks.axis = [](const std::string& name, float value) { InputSystem::Get().SimulateAxis(name, value); };
+#endif
+#ifdef HAVE_SNIPER_UI
+  hooks.click = [](GameObject* target) { return UISystem::Get().Click(target); };
+#endif
+#ifdef HAVE_SNIPER_RENDER
+  hooks.aim = [](const Vec3& point) {
+    Camera* cam = Camera::main();
+    if (!cam) return false;
+    cam->transform()->LookAt(point);
+    return true;
+  };
+#endif
   return hooks;
 }
 
