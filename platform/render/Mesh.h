@@ -17,7 +17,8 @@
 // Files (*.obj): the subset v, vt, vn, f (triangles, quads and convex
 // polygons; v, v/vt, v//vn, v/vt/vn; negative indices), usemtl (starts a
 // sub-mesh), and o/g/s/mtllib/l (ignored). OBJ files are right-handed, so x
-// is mirrored and the winding reversed on load.
+// is mirrored and the winding reversed on load. When any corner has no
+// normal, all normals are recomputed from the faces.
 #include <cstdint>
 #include <memory>
 #include <string>
