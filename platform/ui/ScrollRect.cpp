@@ -118,8 +118,10 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
   e.Use();
   if (e.button != InputButton::Left || isDragging() || !content.Get()) return;
+  // From where the finger went down, so the content moves as far as the finger
+  // did, threshold included.
   Vec2 local;
-  if (!ViewLayout().ScreenToLocal(e.position, local)) return;
+  if (!ViewLayout().ScreenToLocal(e.pressPosition, local)) return;
   dragPointer_ = e.pointerId;
   pointerStartLocal_ = local;
   contentStartPosition_ = content->anchoredPosition;
