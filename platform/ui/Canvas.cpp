@@ -58,6 +58,7 @@ void Canvas::OnEnable() {
   UISystem& ui = UISystem::Get();
   enableSerial_ = ui.NextSerial();
   ui.AddCanvas(this);
+  RootLayout();
 }
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) { t.Field("sortingOrder", &Canvas::sortingOrder); }

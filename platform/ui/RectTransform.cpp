@@ -112,6 +112,10 @@ bool RectTransform::ScreenPointToLocalPoint(Vec2 screen, Vec2& local) const {
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) const { return layout().ContainsScreenPoint(screen); }
 
+void RectTransform::OnEnable() {
+  if (!synced_) layout();
+}
+
 void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
   t.Field("anchorMin", &RectTransform::anchorMin)
       .Field("anchorMax", &RectTransform::anchorMax)

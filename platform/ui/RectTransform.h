@@ -51,6 +51,10 @@ class RectTransform : public UIBehaviour {
   // Screen pixels, pivot at the centre.
   static RectLayout ScreenLayout();
 
+  // Places the Transform at once, so a Transform move made before the first
+  // draw (a tween started in Start) is taken over rather than overwritten.
+  void OnEnable() override;
+
   static void Reflect(TypeBuilder<RectTransform>& t);
 
  private:

@@ -113,6 +113,9 @@ void UISystem::PollInput() {
 
 void UISystem::Draw() {
   RefreshControls();
+  // A layout pass every frame keeps UI Transforms in step with their rects,
+  // with or without a back-end drawing.
+  CollectElements();
   float dt = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
   std::erase_if(fades_, [&](const Ref<Graphic>& r) {
     Graphic* g = r.Get();

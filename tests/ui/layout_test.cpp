@@ -117,11 +117,18 @@ TEST_F(LayoutTest, MovingTheTransformMovesTheRect) {
   EXPECT_NEAR(Centre(box).x, 200, 0.01f);
   EXPECT_NEAR(Centre(box).y, 100, 0.01f);
 
-  // And the other way: a new anchoredPosition shows in the Transform.
+  // And the other way: a new anchoredPosition shows in the Transform by the end of the frame.
   rt->anchoredPosition = {0, 0};
-  rt->GetScreenRect();
+  Frames(1);
   EXPECT_NEAR(box->transform()->position().x, 640, 0.01f);
   EXPECT_NEAR(box->transform()->position().y, 360, 0.01f);
+
+  // A move made before anything asked for the rect still counts.
+  GameObject* fresh = MakeRect("Fresh", canvas, {50, 0}, {10, 10});
+  fresh->transform()->SetLocalPosition(fresh->transform()->localPosition() + Vec3(0, 15, 0));
+  EXPECT_NEAR(fresh->GetComponent<RectTransform>()->anchoredPosition.y, 0, 1e-4f);
+  EXPECT_NEAR(Centre(fresh).y, 360 + 15 * 2.0f / 3.0f, 0.01f);
+  EXPECT_NEAR(Centre(fresh).x, 640 + 50 * 2.0f / 3.0f, 0.01f);
 }
 
 TEST_F(LayoutTest, ScreenPointsMapIntoLocalRectSpace) {
