@@ -1,0 +1,49 @@
+#include "levels/Level.h"
+
+namespace sniper {
+
+void Level::Wave::ReflectStruct(TypeBuilder<Wave>& t) {
+  t.Field("waveParent", &Wave::waveParent)
+      .Field("levelsEnemy", &Wave::levelsEnemy)
+      .Field("levelsFriendly", &Wave::levelsFriendly);
+}
+SNIPER_STRUCT(Level::Wave, "Level.Wave")
+SNIPER_ENUM(LevelMode, "LevelMode", {{"TimeTrial", 0}, {"FreeTime", 1}})
+
+// ---- time trial: the kind's own values win over the base fields ----
+
+LevelMode LevelTimeTrial::Getmode() { return mode = LevelMode::TimeTrial; }
+void LevelTimeTrial::Setmode(LevelMode) { mode = LevelMode::TimeTrial; }
+int LevelTimeTrial::GetlevelTime() { return levelTime = levelsTime; }
+void LevelTimeTrial::SetlevelTime(int) { levelTime = levelsTime; }
+int LevelTimeTrial::Gettime3Star() { return time3Star = timeFor3Star; }
+void LevelTimeTrial::Settime3Star(int) { time3Star = timeFor3Star; }
+int LevelTimeTrial::Gettime2Star() { return time2Star = timeFor2Star; }
+void LevelTimeTrial::Settime2Star(int) { time2Star = timeFor2Star; }
+
+void LevelTimeTrial::Reflect(TypeBuilder<LevelTimeTrial>& t) {
+  ReflectLevel(t);
+  t.Field("levelsTime", &LevelTimeTrial::levelsTime)
+      .Field("timeFor3Star", &LevelTimeTrial::timeFor3Star)
+      .Field("timeFor2Star", &LevelTimeTrial::timeFor2Star);
+}
+SNIPER_COMPONENT(LevelTimeTrial)
+
+// ---- free time: the clock counts up from 0 ----
+
+LevelMode LevelFreeTime::Getmode() { return mode = LevelMode::FreeTime; }
+void LevelFreeTime::Setmode(LevelMode) { mode = LevelMode::FreeTime; }
+int LevelFreeTime::GetlevelTime() { return levelTime = 0; }
+void LevelFreeTime::SetlevelTime(int) { levelTime = 0; }
+int LevelFreeTime::Gettime3Star() { return time3Star = timeFor3Star; }
+void LevelFreeTime::Settime3Star(int) { time3Star = timeFor3Star; }
+int LevelFreeTime::Gettime2Star() { return time2Star = timeFor2Star; }
+void LevelFreeTime::Settime2Star(int) { time2Star = timeFor2Star; }
+
+void LevelFreeTime::Reflect(TypeBuilder<LevelFreeTime>& t) {
+  ReflectLevel(t);
+  t.Field("timeFor3Star", &LevelFreeTime::timeFor3Star).Field("timeFor2Star", &LevelFreeTime::timeFor2Star);
+}
+SNIPER_COMPONENT(LevelFreeTime)
+
+}  // namespace sniper

@@ -1,0 +1,113 @@
+#pragma once
+// The mission controller of a gameplay scene. It picks the level chosen in
+// the menu, places the player, opens the enemy waves, keeps the mission
+// counters and decides completion and failure, which it hands to the in-game
+// screens. Damage code lowers the counters and reports deaths here; the
+// bullet-time coordinator holds and resumes the count-down.
+//
+// Delayed calls and routines it schedules on itself, by name:
+//   "levelsCountDownTime", "CountLevelsTime"  the clock, once a second
+//   "setLevelComplete" (1.5 s after the win), "setLevelFaild" (0.5 s after death)
+//   "ActiveNextWave", "SpawEnemy"             wave progress
+#include <vector>
+
+#include "levels/InterfaceRef.h"
+#include "levels/Level.h"
+#include "levels/LevelUI.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Routine.h"
+
+namespace sniper {
+
+class PlayerWeapons;
+class SmoothMouseLook;
+
+class LevelsController : public Behaviour {
+ public:
+  // ---- configuration (set in the scene) ----
+  Ref<GameObject> CrossHair;             // crosshair image, flashed red on hits
+  bool deleteAllPrefs = false;           // erase the whole preference store at creation (testing only)
+  std::vector<Ref<GameObject>> levels;   // one object with a Level per level index
+  InterfaceRef<LevelUI> _UIController;   // the scene's in-game screens
+  Ref<PlayerWeapons> player;             // the player's weapon inventory
+  Ref<SmoothMouseLook> MouseLook;        // the player's look component
+  Ref<GameObject> ourPlayer;             // the player's object
+
+  // ---- mission counters ----
+  int levelsWave = 0;          // index of the current wave
+  int wavesEnemy = 0;          // enemies still to kill in the active waves
+  int levelsFriendly = 0;      // friendlies alive
+  int levelsTime = 0;          // seconds left (time trial) or elapsed (free time)
+  int levelsMin3StarTime = 0;  // clock value at which the third star goes
+  int levelsMin2StarTime = 0;  // clock value from which one star remains
+  int levelsStar = 3;          // stars the level would pay now
+  int levelsBullet = 0;        // not used
+  int levelsHeadshot = 0;      // head-shot kills so far
+  int levelsReward = 0;        // cash per star
+  Ref<Level> currentLevel;     // the active level; null when none could be chosen
+
+  // ---- scene-wide state ----
+  static inline Ref<LevelsController> instence;  // the scene's controller; null once it is gone
+  static inline bool isGameOver = false;
+  static inline bool isLevelComplete = false;
+  // Whether the bullet-time camera is running; the count-down holds while it
+  // does. The bullet-time coordinator installs this (it owns the flag); with
+  // none installed bullet time never holds the clock.
+  static inline bool (*bulletTimeRunning)() = nullptr;
+
+  // ---- lifecycle ----
+  void Awake() override;     // set-up: level, counters, player pose, waves, look limits
+  void OnEnable() override;  // clears isGameOver and isLevelComplete
+  void Start() override;     // shows the briefing
+  void OnDestroy() override;
+
+  // ---- operations ----
+  // Opens the current wave; a spawning level then opens the next ones every 4 s.
+  void activeLevel();
+  // One count-down tick (time-trial levels); schedules the next one.
+  void levelsCountDownTime();
+  // The next count-down tick 1 s from now (after bullet time).
+  void InvokeLevelCountDownTime();
+  // One count-up tick (free-time levels); schedules the next one.
+  void CountLevelsTime();
+  // Wave progress and the win decision, after every enemy death.
+  void checkIsLevelComplete();
+  void LevelComplete();
+  void setLevelComplete();
+  // The player died.
+  void LevelFaild();
+  void setLevelFaild();
+  // Hides the start trigger when the level asks for it.
+  void HidePlayerTrigger();
+  // The head-shot banner, after each head-shot kill.
+  void playerHeadShot();
+
+  // ---- routines ----
+  Routine ActiveNextWave();
+  Routine SpawEnemy();
+
+  // The star rule shared by both clocks: the third star goes at the tick that
+  // reads levelsMin3StarTime, only one remains from levelsMin2StarTime.
+  void StarTest();
+
+  // Number of waves of the current level (0 without one).
+  int WaveCount() const;
+  // The current level's clock mode; TimeTrial without a level.
+  LevelMode CurrentMode() const;
+
+  static void Reflect(TypeBuilder<LevelsController>& t);
+
+ private:
+  void ChooseLevel();
+  void PlacePlayer(Level& level);
+  void ApplyLookLimits(Level& level);
+  // At most one pending tick per clock, so a restart never runs two chains.
+  void ScheduleTick(const char* method);
+  bool BulletTimeRunning() const;
+  void ActivateWave(int index);
+  LevelUI* Screens(const char* what) const;
+};
+
+}  // namespace sniper
