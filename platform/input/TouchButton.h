@@ -17,7 +17,9 @@ namespace sniper {
 class TouchButton : public UIBehaviour {
  public:
   std::string buttonName = "Fire";  // the named button it feeds
-  Ref<Image> image;                 // tinted; the first Image on this object or below when unset
+  // Shows normalColor or pressedColor in place of its own colour; the first
+  // Image on this object or below when unset.
+  Ref<Image> image;
   Color normalColor = Color::White();
   Color pressedColor{0.6f, 0.6f, 0.6f, 1.0f};
 
