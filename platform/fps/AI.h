@@ -28,8 +28,6 @@ class NPCAttack;
 class NPCRegistry;
 class NPCSpawner;
 class CharacterDamage;
-class PlayerWeapons;
-class WeaponBehavior;
 
 // Values of the animator's integer parameter "AnimState".
 enum class AIAnimState { Idle = 0, Walk = 1, Run = 2, Shoot = 3, Aim = 4, Hit = 5 };
@@ -93,8 +91,8 @@ class AI : public Behaviour {
   Ref<GameObject> playerObj;
   Ref<FPSPlayer> FPSPlayerComponent;
   Ref<FPSRigidBodyWalker> FPSWalker;
-  Ref<PlayerWeapons> PlayerWeaponsComponent;  // the player's inventory
-  Ref<WeaponBehavior> WeaponBehaviorComponent;  // the player's weapon when this NPC started
+  Ref<Behaviour> PlayerWeaponsComponent;   // the player's inventory (a game component)
+  Ref<Behaviour> WeaponBehaviorComponent;  // the player's weapon when this NPC started (a game component)
   Ref<Animator> AnimatorComponent;
   Ref<AudioSource> vocalFx;
   Ref<NPCRegistry> NPCRegistryComponent;
@@ -107,6 +105,7 @@ class AI : public Behaviour {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void Start() override;
   void Update() override;
 
