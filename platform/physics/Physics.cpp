@@ -1,0 +1,452 @@
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace sniper {
+
+namespace {
+
+// Beyond this a ray is clipped to the world's bounds: a segment of "infinite"
+// length would leave no float precision for the hit point.
+constexpr float kFarDistance = 10000.0f;
+
+// Layer mask and trigger rule, shared by every query callback.
+struct QueryFilter {
+  int mask;
+  bool triggers;
+
+  bool Accept(const btBroadphaseProxy* proxy) const {
+    if (!(proxy->m_collisionFilterGroup & mask)) return false;
+    if (triggers) return true;
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  }
+  // A body whose colliders sit on several layers is checked child by child.
+  bool AcceptChild(const btCollisionObject* o, int child) const {
+    int group = o->getBroadphaseHandle()->m_collisionFilterGroup;
+    if (!(group & (group - 1))) return true;
+    auto* r = static_cast<const RecordBase*>(o->getUserPointer());
+    if (!r || r->kind != RecordBase::Kind::Body) return true;
+    auto* b = static_cast<const BodyRecord*>(r);
+    if (child < 0 || static_cast<size_t>(child) >= b->children.size()) return true;
+    return (mask >> b->children[static_cast<size_t>(child)]->layer) & 1;
+  }
+};
+
+int ChildOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+struct ClosestRay final : btCollisionWorld::RayResultCallback {
+  QueryFilter filter;
+  int child = -1;
+  btVector3 normal;
+  explicit ClosestRay(QueryFilter f) : filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    int c = ChildOf(r.m_localShapeInfo);
+    if (!filter.AcceptChild(r.m_collisionObject, c)) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    child = c;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+};
+
+struct RawHit {
+  float fraction;
+  const btCollisionObject* object;
+  int child;
+  btVector3 normal;
+  btVector3 point;  // sweeps only
+};
+
+struct AllRays final : btCollisionWorld::RayResultCallback {
+  QueryFilter filter;
+  std::vector<RawHit>& hits;
+  AllRays(QueryFilter f, std::vector<RawHit>& out) : filter(f), hits(out) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    int c = ChildOf(r.m_localShapeInfo);
+    if (!filter.AcceptChild(r.m_collisionObject, c)) return m_closestHitFraction;
+    m_collisionObject = r.m_collisionObject;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    hits.push_back(RawHit{r.m_hitFraction, r.m_collisionObject, c, n, btVector3(0, 0, 0)});
+    return m_closestHitFraction;  // unchanged: keep finding the farther ones
+  }
+};
+
+struct Sweep final : btCollisionWorld::ConvexResultCallback {
+  QueryFilter filter;
+  std::vector<RawHit>* all;  // null: nearest only
+  RawHit nearest{1.0f, nullptr, -1, btVector3(0, 0, 0), btVector3(0, 0, 0)};
+  Sweep(QueryFilter f, std::vector<RawHit>* out) : filter(f), all(out) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    int c = ChildOf(r.m_localShapeInfo);
+    if (!filter.AcceptChild(r.m_hitCollisionObject, c)) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    RawHit h{r.m_hitFraction, r.m_hitCollisionObject, c, n, r.m_hitPointLocal};
+    if (all) {
+      all->push_back(h);
+      return m_closestHitFraction;
+    }
+    nearest = h;
+    m_closestHitFraction = r.m_hitFraction;
+    return r.m_hitFraction;
+  }
+};
+
+struct Overlaps final : btCollisionWorld::ContactResultCallback {
+  QueryFilter filter;
+  const btCollisionObject* probe;
+  PhysicsWorld& world;
+  std::vector<ColliderRecord*> found;
+  Overlaps(QueryFilter f, const btCollisionObject* p, PhysicsWorld& w) : filter(f), probe(p), world(w) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
+  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int i0,
+                           const btCollisionObjectWrapper* w1, int, int i1) override {
+    bool probeFirst = w0->getCollisionObject() == probe;
+    const btCollisionObject* o = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+    int child = probeFirst ? i1 : i0;
+    if (!filter.AcceptChild(o, child)) return 0;
+    ColliderRecord* c = world.ColliderAt(o, child);
+    if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+    return 0;
+  }
+};
+
+PhysicsWorld& Ready() {
+  PhysicsSystem& ps = PhysicsSystem::Get();
+  ps.SyncForQuery();
+  return ps.state();
+}
+
+// Sorted nearest first, one hit per collider (a mesh may be crossed many times).
+void Collect(PhysicsWorld& w, std::vector<RawHit>& raw, const btVector3& from, const btVector3& to, float length,
+             bool sweep, std::vector<RaycastHit>& out) {
+  out.clear();
+  std::sort(raw.begin(), raw.end(), [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
+  std::vector<const ColliderRecord*> seen;
+  seen.reserve(raw.size());
+  for (const RawHit& h : raw) {
+    const ColliderRecord* c = w.ColliderAt(h.object, h.child);
+    if (!c || std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+    seen.push_back(c);
+    btVector3 point = sweep ? h.point : from.lerp(to, h.fraction);
+    out.emplace_back();
+    w.FillHit(h.object, h.child, point, h.normal, h.fraction * length, out.back());
+  }
+}
+
+std::vector<RawHit>& Scratch() {
+  static thread_local std::vector<RawHit> raw;
+  raw.clear();
+  return raw;
+}
+
+}  // namespace
+
+// ---- helpers of the world used by queries --------------------------------
+
+bool PhysicsWorld::RaySegment(const Vec3& origin, const Vec3& direction, float maxDistance, btVector3& from,
+                              btVector3& to, float& length) const {
+  float len2 = glm::dot(direction, direction);
+  if (!(len2 > 1e-12f) || !(maxDistance > 0)) return false;
+  Vec3 d = direction / std::sqrt(len2);
+  float distance = maxDistance;
+  if (!(distance < kFarDistance)) {
+    btVector3 mn, mx;
+    broadphase.getBroadphaseAabb(mn, mx);
+    btVector3 o = ToBt(origin);
+    btVector3 far((o.x() - mn.x() > mx.x() - o.x()) ? mn.x() : mx.x(), (o.y() - mn.y() > mx.y() - o.y()) ? mn.y() : mx.y(),
+                  (o.z() - mn.z() > mx.z() - o.z()) ? mn.z() : mx.z());
+    distance = std::min(distance, (far - o).length() + 1.0f);
+  }
+  from = ToBt(origin);
+  to = ToBt(origin + d * distance);
+  length = distance;
+  return true;
+}
+
+void PhysicsWorld::FillHit(const btCollisionObject* o, int child, const btVector3& point, const btVector3& normal,
+                           float distance, RaycastHit& hit) const {
+  ColliderRecord* c = ColliderAt(o, child);
+  hit.point = ToVec(point);
+  btScalar n2 = normal.length2();
+  hit.normal = n2 > 0 ? ToVec(normal / std::sqrt(n2)) : Vec3(0);
+  hit.distance = distance;
+  hit.collider = c ? c->component : nullptr;
+  BodyRecord* b = c ? c->body : nullptr;
+  hit.rigidbody = b ? b->component : nullptr;
+  if (b) {
+    hit.transform = b->object->transform();
+  } else if (c) {
+    hit.transform = c->object->transform();
+  } else {
+    hit.transform = nullptr;
+  }
+}
+
+// ---- rays ------------------------------------------------------------------
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
+  PhysicsWorld& w = Ready();
+  btVector3 from, to;
+  float length;
+  if (!w.RaySegment(origin, direction, maxDistance, from, to, length)) return false;
+  ClosestRay cb(QueryFilter{layerMask, w.hitsTriggers(q)});
+  w.world.rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  w.FillHit(cb.m_collisionObject, cb.child, from.lerp(to, cb.m_closestHitFraction), cb.normal,
+            cb.m_closestHitFraction * length, hit);
+  return true;
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
+  PhysicsWorld& w = Ready();
+  btVector3 from, to;
+  float length;
+  if (!w.RaySegment(origin, direction, maxDistance, from, to, length)) return false;
+  ClosestRay cb(QueryFilter{layerMask, w.hitsTriggers(q)});
+  w.world.rayTest(from, to, cb);
+  return cb.hasHit();
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+  return Raycast(ray.origin, ray.direction, maxDistance, layerMask, q);
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+  return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, q);
+}
+
+int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance, int layerMask,
+                        QueryTriggerInteraction q) {
+  results.clear();
+  PhysicsWorld& w = Ready();
+  btVector3 from, to;
+  float length;
+  if (!w.RaySegment(ray.origin, ray.direction, maxDistance, from, to, length)) return 0;
+  std::vector<RawHit>& raw = Scratch();
+  AllRays cb(QueryFilter{layerMask, w.hitsTriggers(q)}, raw);
+  w.world.rayTest(from, to, cb);
+  Collect(w, raw, from, to, length, false, results);
+  return static_cast<int>(results.size());
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction q) {
+  std::vector<RaycastHit> out;
+  RaycastAll(ray, out, maxDistance, layerMask, q);
+  return out;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction q) {
+  std::vector<RaycastHit> out;
+  // Not through Ray: a zero direction must stay zero and hit nothing.
+  PhysicsWorld& w = Ready();
+  btVector3 from, to;
+  float length;
+  if (!w.RaySegment(origin, direction, maxDistance, from, to, length)) return out;
+  std::vector<RawHit>& raw = Scratch();
+  AllRays cb(QueryFilter{layerMask, w.hitsTriggers(q)}, raw);
+  w.world.rayTest(from, to, cb);
+  Collect(w, raw, from, to, length, false, out);
+  return out;
+}
+
+bool Physics::Linecast(const Vec3& start, const Vec3& end, int layerMask, QueryTriggerInteraction q) {
+  return Raycast(start, end - start, glm::length(end - start), layerMask, q);
+}
+
+bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, int layerMask,
+                       QueryTriggerInteraction q) {
+  return Raycast(start, end - start, hit, glm::length(end - start), layerMask, q);
+}
+
+// ---- sphere sweeps ---------------------------------------------------------
+
+namespace {
+
+bool SweepSphere(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, int layerMask,
+                 QueryTriggerInteraction q, RaycastHit* hit, std::vector<RaycastHit>* all) {
+  PhysicsWorld& w = Ready();
+  btVector3 from, to;
+  float length;
+  if (!w.RaySegment(origin, direction, maxDistance, from, to, length)) return false;
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+  QueryFilter filter{layerMask, w.hitsTriggers(q)};
+  if (all) {
+    std::vector<RawHit>& raw = Scratch();
+    Sweep cb(filter, &raw);
+    w.world.convexSweepTest(&sphere, a, b, cb);
+    Collect(w, raw, from, to, length, true, *all);
+    return !all->empty();
+  }
+  Sweep cb(filter, nullptr);
+  w.world.convexSweepTest(&sphere, a, b, cb);
+  if (!cb.nearest.object) return false;
+  if (hit) w.FillHit(cb.nearest.object, cb.nearest.child, cb.nearest.point, cb.nearest.normal,
+                     cb.nearest.fraction * length, *hit);
+  return true;
+}
+
+}  // namespace
+
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                         int layerMask, QueryTriggerInteraction q) {
+  return SweepSphere(origin, radius, direction, maxDistance, layerMask, q, &hit, nullptr);
+}
+
+bool Physics::SphereCast(const Ray& ray, float radius, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+  return SweepSphere(ray.origin, radius, ray.direction, maxDistance, layerMask, q, nullptr, nullptr);
+}
+
+bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, int layerMask,
+                         QueryTriggerInteraction q) {
+  return SweepSphere(ray.origin, radius, ray.direction, maxDistance, layerMask, q, &hit, nullptr);
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
+                                               float maxDistance, int layerMask, QueryTriggerInteraction q) {
+  std::vector<RaycastHit> out;
+  SweepSphere(origin, radius, direction, maxDistance, layerMask, q, nullptr, &out);
+  return out;
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance, int layerMask,
+                                               QueryTriggerInteraction q) {
+  return SphereCastAll(ray.origin, radius, ray.direction, maxDistance, layerMask, q);
+}
+
+// ---- overlaps --------------------------------------------------------------
+
+namespace {
+std::vector<ColliderRecord*> OverlapRecords(const Vec3& position, float radius, int layerMask,
+                                            QueryTriggerInteraction q) {
+  PhysicsWorld& w = Ready();
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
+  Overlaps cb(QueryFilter{layerMask, w.hitsTriggers(q)}, &probe, w);
+  w.world.contactTest(&probe, cb);
+  return std::move(cb.found);
+}
+}  // namespace
+
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& position, float radius, int layerMask,
+                                              QueryTriggerInteraction q) {
+  std::vector<Collider*> out;
+  for (ColliderRecord* c : OverlapRecords(position, radius, layerMask, q)) out.push_back(c->component);
+  return out;
+}
+
+bool Physics::CheckSphere(const Vec3& position, float radius, int layerMask, QueryTriggerInteraction q) {
+  return !OverlapRecords(position, radius, layerMask, q).empty();
+}
+
+// ---- contact rules ---------------------------------------------------------
+
+void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+  if (!a || !b || a == b) return;
+  PhysicsWorld& w = Ready();
+  auto* ra = static_cast<ColliderRecord*>(a->record_);
+  auto* rb = static_cast<ColliderRecord*>(b->record_);
+  if (!ra || !rb) {
+    Log::Warning("Physics.IgnoreCollision: both colliders must be enabled and active ('" +
+                 a->gameObject()->name() + "', '" + b->gameObject()->name() + "')");
+    return;
+  }
+  uint64_t key = PhysicsWorld::PairKey(ra->id, rb->id);
+  btCollisionObject* oa = w.ObjectOf(ra);
+  btCollisionObject* ob = w.ObjectOf(rb);
+  if (ignore) {
+    if (!w.ignoredPairs.insert(key).second) return;
+    ++ra->ignoreCount;
+    ++rb->ignoreCount;
+    if (oa && ob && oa != ob && oa->getBroadphaseHandle() && ob->getBroadphaseHandle() &&
+        !w.filter.needBroadphaseCollision(oa->getBroadphaseHandle(), ob->getBroadphaseHandle())) {
+      w.world.getPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle(),
+                                                    &w.dispatcher);
+    }
+  } else {
+    if (!w.ignoredPairs.erase(key)) return;
+    --ra->ignoreCount;
+    --rb->ignoreCount;
+    // A fresh proxy is paired again with everything it overlaps.
+    if (oa && oa->getBroadphaseHandle()) w.RefreshFilter(oa);
+  }
+}
+
+bool Physics::GetIgnoreCollision(Collider* a, Collider* b) {
+  if (!a || !b) return false;
+  PhysicsSystem* ps = PhysicsSystem::Find();
+  return ps && ps->state().ignoredPairs.count(PhysicsWorld::PairKey(a->id(), b->id())) != 0;
+}
+
+namespace {
+bool ValidLayer(int layer, const char* what) {
+  if (layer >= 0 && layer < 32) return true;
+  Log::Error(std::string(what) + ": layer " + std::to_string(layer) + " is not 0..31");
+  return false;
+}
+}  // namespace
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  if (!ValidLayer(layer1, "Physics.IgnoreLayerCollision") || !ValidLayer(layer2, "Physics.IgnoreLayerCollision"))
+    return;
+  PhysicsWorld& w = Ready();
+  auto& c = w.collides;
+  uint32_t before1 = c[static_cast<size_t>(layer1)], before2 = c[static_cast<size_t>(layer2)];
+  if (ignore) {
+    c[static_cast<size_t>(layer1)] &= ~(1u << layer2);
+    c[static_cast<size_t>(layer2)] &= ~(1u << layer1);
+  } else {
+    c[static_cast<size_t>(layer1)] |= 1u << layer2;
+    c[static_cast<size_t>(layer2)] |= 1u << layer1;
+  }
+  if (before1 != c[static_cast<size_t>(layer1)] || before2 != c[static_cast<size_t>(layer2)]) w.RefreshAllFilters();
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+  if (!ValidLayer(layer1, "Physics.GetIgnoreLayerCollision") ||
+      !ValidLayer(layer2, "Physics.GetIgnoreLayerCollision"))
+    return false;
+  return !(PhysicsSystem::Get().state().collides[static_cast<size_t>(layer1)] & (1u << layer2));
+}
+
+// ---- settings --------------------------------------------------------------
+
+Vec3 Physics::gravity() { return PhysicsSystem::Get().state().gravity; }
+
+void Physics::SetGravity(const Vec3& g) {
+  PhysicsWorld& w = PhysicsSystem::Get().state();
+  w.gravity = g;
+  w.world.setGravity(ToBt(g));
+  // Bullet only tells awake bodies; sleeping ones must hear it too.
+  for (auto& b : w.bodies) {
+    if (!b->body || b->kinematic || !b->gravity) continue;
+    b->body->setGravity(ToBt(g));
+    b->body->activate(true);
+  }
+}
+
+bool Physics::queriesHitTriggers() { return PhysicsSystem::Get().state().queriesHitTriggers; }
+void Physics::SetQueriesHitTriggers(bool value) { PhysicsSystem::Get().state().queriesHitTriggers = value; }
+void Physics::SyncTransforms() { PhysicsSystem::Get().SyncAll(); }
+
+}  // namespace sniper

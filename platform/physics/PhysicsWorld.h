@@ -1,0 +1,283 @@
+#pragma once
+// Inside of the physics system: the Bullet world and our records of every
+// registered collider, body and joint. Only the physics folder includes this.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace sniper {
+
+class Joint;
+class Transform;
+struct BodyRecord;
+
+inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Vec3 ToVec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// World pose of a transform in one walk up its parents.
+struct Pose {
+  Vec3 position{0, 0, 0};
+  Quat rotation{1, 0, 0, 0};
+  Vec3 scale{1, 1, 1};
+  bool SameAs(const Pose& o) const {
+    return position == o.position && rotation == o.rotation && scale == o.scale;
+  }
+};
+Pose WorldPose(const Transform* t);
+
+// Our record behind a Bullet object's user pointer.
+struct RecordBase {
+  enum class Kind : uint8_t { Collider, Body };
+  explicit RecordBase(Kind k) : kind(k) {}
+  Kind kind;
+  uint64_t movedAt = 0;  // scan serial of the last change seen
+  bool hot = false;      // on the list re-checked by every query
+};
+
+// Roles that decide which pairs need the narrow phase at all.
+enum RoleBits : uint8_t {
+  kRoleStatic = 1,      // never moves by itself
+  kRoleTrigger = 2,     // reports overlaps, no response
+  kRoleDynamic = 4,     // simulated body
+  kRoleController = 8,  // character controller
+};
+
+struct ColliderRecord : RecordBase {
+  ColliderRecord() : RecordBase(Kind::Collider) {}
+  enum class Mode : uint8_t {
+    Static,      // its own static object
+    Child,       // a child shape of its body's compound
+    Follower,    // its own kinematic object that follows its body (triggers, concave meshes)
+    Controller,  // a character controller's capsule
+  };
+  Collider* component = nullptr;
+  GameObject* object = nullptr;
+  ObjectId id;
+  size_t index = 0;  // in PhysicsWorld::colliders
+  BodyRecord* body = nullptr;
+  Mode mode = Mode::Static;
+  bool attached = false;
+  bool needsAttach = true;
+  int child = -1;  // index in the body's compound
+  bool hasShape = false;
+  ColliderGeometry geometry;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object3d;  // standalone modes
+  bool inWorld = false;
+  // What the world was built from, for change detection. Child: relative to the
+  // body's pivot; other modes: world.
+  Transform* parent = nullptr;
+  Pose pose;
+  int layer = 0;
+  bool trigger = false;
+  bool detect = true;  // controllers only
+  int ignoreCount = 0;  // pairs in PhysicsWorld::ignoredPairs
+};
+
+struct JointRecord;
+
+struct BodyRecord : RecordBase {
+  BodyRecord() : RecordBase(Kind::Body) {}
+  Rigidbody* component = nullptr;
+  GameObject* object = nullptr;
+  ObjectId id;
+  size_t index = 0;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;
+  std::vector<ColliderRecord*> children;
+  std::vector<ColliderRecord*> followers;
+  std::vector<JointRecord*> joints;
+  Vec3 com{0, 0, 0};  // centre of mass in the pivot frame
+  Vec3 inertiaUnit{0, 0, 0};  // local inertia for mass 1
+  bool shapeDirty = true;
+  bool inWorld = false;
+  bool mixedLayers = false;  // children on different layers
+  int depth = 0;
+  Transform* parent = nullptr;
+  // What the world holds, to see edits of the component's fields.
+  Pose pose;  // pivot pose (scale unused)
+  float mass = -1;
+  bool kinematic = false;
+  bool gravity = true;
+  float drag = -1, angularDrag = -1;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  Vec3 velocity{0, 0, 0}, angularVelocity{0, 0, 0};
+  Vec3 preStepVelocity{0, 0, 0};
+  btTransform written;  // last transform written back
+  bool wroteOnce = false;
+};
+
+struct JointRecord {
+  Joint* component = nullptr;
+  ObjectId id;
+  size_t index = 0;
+  BodyRecord* a = nullptr;
+  BodyRecord* b = nullptr;  // null: the world
+  std::unique_ptr<btTypedConstraint> constraint;
+  // Frames in each body's pivot space, fixed when first built.
+  bool framesSet = false;
+  btTransform frameA, frameB;
+  ObjectId connectedId;  // what frameB was made for
+  uint64_t buildStamp = 0;
+  std::array<float, 6> settings{};  // limits etc. the constraint was built with
+};
+
+// One touching collider pair of the last step.
+struct ContactPair {
+  uint64_t key = 0;
+  ColliderRecord* a = nullptr;
+  ColliderRecord* b = nullptr;
+  Ref<Collider> refA, refB;
+  Ref<Rigidbody> bodyA, bodyB;
+  bool trigger = false;
+  bool collision = false;  // reports OnCollision*
+  Vec3 relativeVelocity{0, 0, 0};  // of b relative to a
+  std::vector<ContactPoint> points;  // from a's side
+};
+
+struct ContactEvent {
+  enum class Type : uint8_t { Enter, Stay, Exit } type;
+  bool trigger;
+  Ref<Collider> a, b;
+  Ref<Rigidbody> bodyA, bodyB;
+  Vec3 relativeVelocity{0, 0, 0};
+  std::vector<ContactPoint> points;
+};
+
+class PairFilter : public btOverlapFilterCallback {
+ public:
+  explicit PairFilter(PhysicsWorld& w) : world_(w) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+
+ private:
+  PhysicsWorld& world_;
+};
+
+struct PhysicsWorld {
+  PhysicsWorld();
+  ~PhysicsWorld();
+
+  // ---- Bullet ----
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter{*this};
+
+  // ---- settings ----
+  Vec3 gravity{0, -9.81f, 0};
+  bool queriesHitTriggers = true;
+  std::array<uint32_t, 32> collides;  // bit b of collides[a]: layers a and b collide
+  std::array<std::string, 32> layerNames;
+  std::unordered_set<uint64_t> ignoredPairs;  // collider id pairs
+
+  // ---- records ----
+  std::vector<std::unique_ptr<ColliderRecord>> colliders;
+  std::vector<std::unique_ptr<BodyRecord>> bodies;
+  std::vector<std::unique_ptr<JointRecord>> joints;
+  std::unordered_map<const GameObject*, BodyRecord*> bodyByObject;
+  bool structureDirty = false;
+  bool attachAll = false;
+  bool bodyOrderDirty = true;
+  std::vector<BodyRecord*> bodyOrder;  // parents before children
+
+  // ---- change detection ----
+  uint64_t scanSerial = 1;
+  int64_t scanFrame = -1;
+  uint64_t scanStep = ~0ull;
+  bool scanInFixed = false;
+  std::vector<RecordBase*> hot;
+  uint64_t steps = 0;
+
+  // ---- contacts ----
+  std::vector<ContactPair> pairs;  // sorted by key
+  std::vector<ContactPair> scratchPairs;
+  std::vector<ContactEvent> events;
+
+  // ---- registration ----
+  ColliderRecord* AddCollider(Collider* c);
+  void RemoveCollider(ColliderRecord* r);
+  BodyRecord* AddBody(Rigidbody* b);
+  void RemoveBody(BodyRecord* r);
+  JointRecord* AddJoint(Joint* j);
+  void RemoveJoint(JointRecord* r);
+
+  // ---- sync ----
+  void SyncStructure();
+  void Sync(bool full);
+  void ScanBody(BodyRecord* b);
+  void ScanCollider(ColliderRecord* c);
+  void MarkMoved(RecordBase* r);
+  void PruneHot();
+  void Resolve(ColliderRecord* c);
+  void Attach(ColliderRecord* c);
+  void Detach(ColliderRecord* c);
+  bool BuildShape(ColliderRecord* c, const Vec3& scale);
+  void AddStandalone(ColliderRecord* c);
+  void RemoveStandalone(ColliderRecord* c);
+  Pose RelativePose(const ColliderRecord* c, const Pose& world) const;  // to the body's pivot
+  btTransform StandaloneTransform(const ColliderRecord* c, const Pose& world) const;
+  btTransform ChildTransform(const ColliderRecord* c) const;
+  void RebuildBody(BodyRecord* b);
+  void AddBodyToWorld(BodyRecord* b);
+  void RemoveBodyFromWorld(BodyRecord* b);
+  void ApplyBodyFlags(BodyRecord* b);
+  void UpdateFollowers(BodyRecord* b);
+  void SortBodies();
+  void BuildJoints();
+  void BuildJoint(JointRecord* j);
+  void DropJoint(JointRecord* j);
+  void RefreshFilter(btCollisionObject* o);
+  void RefreshAllFilters();
+  void WakeAround(const btCollisionObject* o);
+  int GroupOf(const ColliderRecord* c) const;
+  uint8_t RolesOf(const RecordBase* r) const;
+  btCollisionObject* ObjectOf(const ColliderRecord* c) const;
+
+  // ---- stepping ----
+  void Step(float dt);
+  void ApplyBodyFields(BodyRecord* b, float dt);
+  void WriteBack();
+  void CollectContacts();
+  void DropPairsOf(const ColliderRecord* c);
+  void Dispatch();
+
+  // ---- queries ----
+  // The collider behind a hit on `o` (child: compound child index or -1).
+  ColliderRecord* ColliderAt(const btCollisionObject* o, int child) const;
+  void FillHit(const btCollisionObject* o, int child, const btVector3& point, const btVector3& normal,
+               float distance, RaycastHit& hit) const;
+  bool hitsTriggers(QueryTriggerInteraction q) const {
+    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  }
+  // Segment for a ray of that length, clipped to the world's bounds. False when nothing can be hit.
+  bool RaySegment(const Vec3& origin, const Vec3& direction, float maxDistance, btVector3& from, btVector3& to,
+                  float& length) const;
+  bool IsIgnored(const ColliderRecord* a, const ColliderRecord* b) const;
+  // Whether a controller's capsule stops at this collider.
+  bool ControllerBlocks(const ColliderRecord* self, const ColliderRecord* other) const;
+
+  static uint64_t PairKey(ObjectId a, ObjectId b) {
+    uint64_t x = a.index, y = b.index;
+    return x < y ? (x << 32) | y : (y << 32) | x;
+  }
+};
+
+}  // namespace sniper
