@@ -1,7 +1,9 @@
 #include "levels/LevelsController.h"
 
 #include "platform/core/Log.h"
+#include "platform/fps/SmoothMouseLook.h"
 #include "platform/store/PlayerPrefs.h"
+#include "player/BulletTimeManager.h"
 #include "save/PrefsManager.h"
 
 namespace sniper {
@@ -121,8 +123,6 @@ LevelUI* LevelsController::Screens(const char* what) const {
   return ui;
 }
 
-bool LevelsController::BulletTimeRunning() const { return bulletTimeRunning && bulletTimeRunning(); }
-
 void LevelsController::ScheduleTick(const char* method) {
   CancelInvoke(method);
   Invoke(method, kTickSeconds);
@@ -155,7 +155,7 @@ void LevelsController::levelsCountDownTime() {
     return;
   }
   if (levelsTime > 0) {
-    if (!isLevelComplete && !isGameOver && !BulletTimeRunning()) {
+    if (!isLevelComplete && !isGameOver && !BulletTimeManager::isBulletTime) {
       StarTest();
       levelsTime -= 1;
       ScheduleTick("levelsCountDownTime");
@@ -194,15 +194,24 @@ void LevelsController::checkIsLevelComplete() {
   levelsWave += 1;
   Level* level = currentLevel.Get();
   if (!level) return;
-  if (levelsWave == WaveCount()) {
-    const int d = level->headShotCount - levelsHeadshot;
-    if (d <= 0) {
-      LevelComplete();
-    } else if (LevelUI* ui = Screens("GameOver")) {
-      ui->GameOver("Take " + std::to_string(d) + " More Enemy With Headshot");
-    }
-  } else {
+  if (levelsWave == WaveCount())
+    StartCoroutine("LevelResult", LevelResult());
+  else
     StartCoroutine("ActiveNextWave", ActiveNextWave());
+}
+
+Routine LevelsController::LevelResult() {
+  // Decided a frame after the last death: the damage code reports a kill
+  // before it counts that kill's head shot, and the head shot that downs the
+  // last enemy must count towards the goal.
+  co_await WaitForSeconds(0.0f);
+  Level* level = currentLevel.Get();
+  if (!level) co_return;
+  const int d = level->headShotCount - levelsHeadshot;
+  if (d <= 0) {
+    LevelComplete();
+  } else if (LevelUI* ui = Screens("GameOver")) {
+    ui->GameOver("Take " + std::to_string(d) + " More Enemy With Headshot");
   }
 }
 
@@ -259,8 +268,16 @@ void LevelsController::playerHeadShot() {
 }
 
 void LevelsController::ApplyLookLimits(Level& level) {
-  // Set with the look component once it is registered for the scene.
-  (void)level;
+  SmoothMouseLook* look = MouseLook.As<SmoothMouseLook>();
+  if (!look) {
+    Log::Warning("LevelsController: MouseLook is not set; the level's look limits are not applied");
+    return;
+  }
+  look->minimumX = level.minimumX;
+  look->maximumX = level.maximumX;
+  look->minimumY = level.minimumY;
+  look->maximumY = level.maximumY;
+  look->rotationY = level.startingY;
 }
 
 // ---- registration -------------------------------------------------------------
@@ -270,6 +287,8 @@ void LevelsController::Reflect(TypeBuilder<LevelsController>& t) {
       .Field("deleteAllPrefs", &LevelsController::deleteAllPrefs)
       .Field("levels", &LevelsController::levels)
       .Field("_UIController", &LevelsController::_UIController)
+      .Field("player", &LevelsController::player)
+      .Field("MouseLook", &LevelsController::MouseLook)
       .Field("ourPlayer", &LevelsController::ourPlayer)
       .Field("levelsWave", &LevelsController::levelsWave)
       .Field("wavesEnemy", &LevelsController::wavesEnemy)
@@ -294,6 +313,7 @@ void LevelsController::Reflect(TypeBuilder<LevelsController>& t) {
       .Method("HidePlayerTrigger", &LevelsController::HidePlayerTrigger)
       .Method("playerHeadShot", &LevelsController::playerHeadShot)
       .Coroutine("ActiveNextWave", &LevelsController::ActiveNextWave)
+      .Coroutine("LevelResult", &LevelsController::LevelResult)
       .Coroutine("SpawEnemy", &LevelsController::SpawEnemy);
 }
 SNIPER_COMPONENT(LevelsController)

@@ -8,21 +8,19 @@
 // Delayed calls and routines it schedules on itself, by name:
 //   "levelsCountDownTime", "CountLevelsTime"  the clock, once a second
 //   "setLevelComplete" (1.5 s after the win), "setLevelFaild" (0.5 s after death)
-//   "ActiveNextWave", "SpawEnemy"             wave progress
+//   "ActiveNextWave", "SpawEnemy", "LevelResult"   wave progress and the win decision
 #include <vector>
 
 #include "levels/InterfaceRef.h"
 #include "levels/Level.h"
 #include "levels/LevelUI.h"
+#include "levels/NamedRef.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Routine.h"
 
 namespace sniper {
-
-class PlayerWeapons;
-class SmoothMouseLook;
 
 class LevelsController : public Behaviour {
  public:
@@ -31,8 +29,8 @@ class LevelsController : public Behaviour {
   bool deleteAllPrefs = false;           // erase the whole preference store at creation (testing only)
   std::vector<Ref<GameObject>> levels;   // one object with a Level per level index
   InterfaceRef<LevelUI> _UIController;   // the scene's in-game screens
-  Ref<PlayerWeapons> player;             // the player's weapon inventory
-  Ref<SmoothMouseLook> MouseLook;        // the player's look component
+  NamedRef<"PlayerWeapons"> player;      // the player's weapon inventory (As<PlayerWeapons>())
+  NamedRef<"SmoothMouseLook"> MouseLook; // the player's look component (As<SmoothMouseLook>())
   Ref<GameObject> ourPlayer;             // the player's object
 
   // ---- mission counters ----
@@ -52,10 +50,6 @@ class LevelsController : public Behaviour {
   static inline Ref<LevelsController> instence;  // the scene's controller; null once it is gone
   static inline bool isGameOver = false;
   static inline bool isLevelComplete = false;
-  // Whether the bullet-time camera is running; the count-down holds while it
-  // does. The bullet-time coordinator installs this (it owns the flag); with
-  // none installed bullet time never holds the clock.
-  static inline bool (*bulletTimeRunning)() = nullptr;
 
   // ---- lifecycle ----
   void Awake() override;     // set-up: level, counters, player pose, waves, look limits
@@ -72,7 +66,9 @@ class LevelsController : public Behaviour {
   void InvokeLevelCountDownTime();
   // One count-up tick (free-time levels); schedules the next one.
   void CountLevelsTime();
-  // Wave progress and the win decision, after every enemy death.
+  // Wave progress after every enemy death. Clearing the last wave decides the
+  // level one frame later (LevelResult): won when the head-shot goal is met,
+  // else the shortfall message.
   void checkIsLevelComplete();
   void LevelComplete();
   void setLevelComplete();
@@ -87,6 +83,7 @@ class LevelsController : public Behaviour {
   // ---- routines ----
   Routine ActiveNextWave();
   Routine SpawEnemy();
+  Routine LevelResult();
 
   // The star rule shared by both clocks: the third star goes at the tick that
   // reads levelsMin3StarTime, only one remains from levelsMin2StarTime.
@@ -105,7 +102,6 @@ class LevelsController : public Behaviour {
   void ApplyLookLimits(Level& level);
   // At most one pending tick per clock, so a restart never runs two chains.
   void ScheduleTick(const char* method);
-  bool BulletTimeRunning() const;
   void ActivateWave(int index);
   LevelUI* Screens(const char* what) const;
 };
