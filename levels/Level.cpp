@@ -1,5 +1,7 @@
 #include "levels/Level.h"
 
+#include <string>
+
 namespace sniper {
 
 void Level::Wave::ReflectStruct(TypeBuilder<Wave>& t) {
@@ -9,6 +11,22 @@ void Level::Wave::ReflectStruct(TypeBuilder<Wave>& t) {
 }
 SNIPER_STRUCT(Level::Wave, "Level.Wave")
 SNIPER_ENUM(LevelMode, "LevelMode", {{"TimeTrial", 0}, {"FreeTime", 1}})
+
+std::vector<std::string> Level::Validate() {
+  std::vector<std::string> problems;
+  if (levelsWave.empty()) problems.push_back("it has no waves, so it cannot be won");
+  for (size_t i = 0; i < levelsWave.size(); ++i) {
+    const Wave& w = levelsWave[i];
+    const std::string at = "levelsWave[" + std::to_string(i) + "]";
+    if (!w.waveParent) problems.push_back(at + " has no waveParent");
+    if (w.levelsEnemy < 0) problems.push_back(at + ".levelsEnemy is negative");
+    if (w.levelsFriendly < 0) problems.push_back(at + ".levelsFriendly is negative");
+  }
+  if (!playerStartPosition) problems.push_back("playerStartPosition is not set");
+  if (Getmode() == LevelMode::TimeTrial && GetlevelTime() <= 0)
+    problems.push_back("a time-trial level needs levelsTime > 0");
+  return problems;
+}
 
 // ---- time trial: the kind's own values win over the base fields ----
 

@@ -59,6 +59,10 @@ class Level : public Behaviour {
   bool isSpawningLevel = false;           // further waves arrive on a timer
   bool isTraditionalLevel = false;        // the first wave is active from the start
 
+  // What is wrong with the configuration, one line per problem ("wave 1 has
+  // no waveParent"); empty when the level can be played as configured.
+  std::vector<std::string> Validate();
+
   // Registers the fields above on a concrete kind (Level itself cannot be
   // created, so it has no registration of its own).
   template <typename C>

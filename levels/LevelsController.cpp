@@ -71,8 +71,8 @@ void LevelsController::ChooseLevel() {
     Log::Error(Str("LevelsController: levels[", n, "] ('", entry->name(), "') has no Level component"));
     return;
   }
-  if (level->levelsWave.empty())
-    Log::Error(Str("LevelsController: level '", entry->name(), "' has no waves; it cannot be won"));
+  for (const std::string& problem : level->Validate())
+    Log::Error(Str("LevelsController: level '", entry->Path(), "': ", problem));
   currentLevel = level;
 }
 

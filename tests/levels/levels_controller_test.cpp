@@ -86,6 +86,27 @@ TEST_F(ControllerTest, WithoutLevelsOrScreensNothingCrashes) {
   EXPECT_TRUE(log->ContainsSubstring("_UIController is not set; GameOver skipped"));
 }
 
+TEST_F(ControllerTest, ABadlyConfiguredLevelIsReportedAndStillRuns) {
+  GameObject* levelObj = Make("Broken");
+  auto* level = levelObj->AddComponent<LevelTimeTrial>();
+  level->levelsWave = {Level::Wave{nullptr, -1, -2}};
+  GameObject* go = Make("Mission");
+  go->SetActive(false);
+  auto* c = go->AddComponent<LevelsController>();
+  c->levels = {levelObj};
+  go->SetActive(true);
+  ASSERT_EQ(c->currentLevel.Get(), level);
+  for (const char* problem : {"levelsWave[0] has no waveParent", "levelsWave[0].levelsEnemy is negative",
+                              "levelsWave[0].levelsFriendly is negative", "playerStartPosition is not set",
+                              "a time-trial level needs levelsTime > 0"})
+    EXPECT_TRUE(log->Contains(std::string("LevelsController: level '/Broken': ") + problem)) << problem;
+
+  c->activeLevel();
+  c->checkIsLevelComplete();
+  Frames(2);
+  EXPECT_TRUE(LevelsController::isLevelComplete) << "the one wave was cleared";
+}
+
 TEST_F(ControllerTest, ClearingAWaveOpensTheNextOneFrameLater) {
   Load(kTimeTrial);
   KillEnemy();
