@@ -1,0 +1,198 @@
+// Casts and overlaps against colliders made in code, between steps and after.
+#include <gtest/gtest.h>
+
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "tests/physics/PhysicsScene.h"
+
+namespace sniper::test {
+namespace {
+
+class Queries : public EngineFixture {};
+
+std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+  std::vector<std::string> out;
+  for (const RaycastHit& h : hits) out.push_back(h.collider ? h.collider->gameObject()->name() : "?");
+  return out;
+}
+
+TEST_F(Queries, RaycastAllReturnsEveryColliderOnTheRayNearestFirstAndHonoursTheMask) {
+  // Created out of order, on two layers, with one body and one collider beside the ray.
+  MakeBox("Z10", {0, 0, 10}, Vec3(1), 0);
+  MakeBox("Z4", {0, 0, 4}, Vec3(1), 3);
+  MakeBox("Z7", {0, 0, 7}, Vec3(1), 0);
+  MakeBox("Z15", {0, 0, 15}, Vec3(1), 3);
+  MakeBox("Beside", {3, 0, 5}, Vec3(1), 0);
+  Rigidbody* body = MakeFallingBox("Z12", {0, 0, 12});
+  body->useGravity = false;
+
+  struct Case {
+    int mask;
+    float maxDistance;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {Physics::AllLayers, Physics::Infinity, {"Z4", "Z7", "Z10", "Z12", "Z15"}},
+      {1 << 3, Physics::Infinity, {"Z4", "Z15"}},
+      {1 << 0, Physics::Infinity, {"Z7", "Z10", "Z12"}},
+      {Physics::AllLayers, 8.0f, {"Z4", "Z7"}},
+      {1 << 5, Physics::Infinity, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mask " << c.mask << " max " << c.maxDistance);
+    std::vector<RaycastHit> hits = Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1}), c.maxDistance, c.mask);
+    EXPECT_EQ(Names(hits), c.expected);
+    for (const RaycastHit& h : hits) {
+      float z = h.collider->transform()->position().z;
+      EXPECT_NEAR(h.distance, z - 0.5f, 1e-3f);
+      EXPECT_NEAR(h.point.z, z - 0.5f, 1e-3f);
+      EXPECT_NEAR(h.normal.z, -1.0f, 1e-4f);
+    }
+  }
+  // The body's hit names the body and its transform; a static one has neither body nor another transform.
+  std::vector<RaycastHit> hits = Physics::RaycastAll(Ray({0, 0, 11}, {0, 0, 1}));
+  ASSERT_EQ(Names(hits), (std::vector<std::string>{"Z12", "Z15"}));
+  EXPECT_EQ(hits[0].rigidbody.Get(), body);
+  EXPECT_EQ(hits[0].transform.Get(), body->transform());
+  EXPECT_EQ(hits[1].rigidbody.Get(), nullptr);
+  EXPECT_EQ(hits[1].transform.Get(), hits[1].collider->transform());
+
+  RaycastHit first;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, first, Physics::Infinity, 1 << 0));
+  EXPECT_EQ(first.collider->gameObject()->name(), "Z7");
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));  // no direction, no hit
+}
+
+TEST_F(Queries, TriggersAreReportedByTheQueryFlagOrTheGlobalSetting) {
+  BoxCollider* trigger = MakeBox("Trigger", {0, 0, 3}, Vec3(1));
+  trigger->isTrigger = true;
+  MakeBox("Wall", {0, 0, 6}, Vec3(1));
+  struct Case {
+    bool global;
+    QueryTriggerInteraction q;
+    const char* first;
+    size_t all;
+  };
+  const Case cases[] = {
+      {true, QueryTriggerInteraction::UseGlobal, "Trigger", 2},
+      {false, QueryTriggerInteraction::UseGlobal, "Wall", 1},
+      {true, QueryTriggerInteraction::Ignore, "Wall", 1},
+      {false, QueryTriggerInteraction::Collide, "Trigger", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "global " << c.global << " q " << static_cast<int>(c.q));
+    Physics::SetQueriesHitTriggers(c.global);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, c.q));
+    EXPECT_EQ(hit.collider->gameObject()->name(), c.first);
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers, c.q).size(), c.all);
+    EXPECT_EQ(Physics::CheckSphere({0, 0, 3}, 0.2f, Physics::AllLayers, c.q), c.all == 2);
+    RaycastHit swept;
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.25f, {0, 0, 1}, swept, 100, Physics::AllLayers, c.q));
+    EXPECT_EQ(swept.collider->gameObject()->name(), c.first);
+  }
+}
+
+TEST_F(Queries, SeeCollidersCreatedMovedResizedAndSwitchedOffWithoutAStep) {
+  BoxCollider* box = MakeBox("Box", {0, 0, 5}, Vec3(1));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+
+  box->transform()->SetPosition({0, 0, 9});
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
+
+  box->size = Vec3(3);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+
+  box->gameObject()->SetLayer(5);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, ~(1 << 5)));
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1 << 5));
+
+  box->SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+  box->SetEnabled(true);
+  box->gameObject()->SetActive(false);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+  box->gameObject()->SetActive(true);
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+
+  // A parent carries its static child along; a long-still collider moved
+  // between frames is seen by the next frame's queries.
+  GameObject* parent = Make("Parent");
+  box->transform()->SetParent(parent->transform());
+  Frames(200);
+  parent->transform()->SetPosition({0, 0, 20});
+  Frames(1);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 27.5f, 1e-3f);
+
+  Object::Destroy(box->gameObject());
+  Frames(1);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+}
+
+TEST_F(Queries, HitsOnABodyNameTheChildColliderStruck) {
+  // One body, two child colliders on different layers.
+  GameObject* root = Make("Root");
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->isKinematic = true;
+  GameObject* left = Make("Left");
+  left->transform()->SetParent(root->transform());
+  left->transform()->SetLocalPosition({-2, 0, 0});
+  left->SetLayer(1);
+  left->AddComponent<BoxCollider>();
+  GameObject* right = Make("Right");
+  right->transform()->SetParent(root->transform());
+  right->transform()->SetLocalPosition({2, 0, 0});
+  right->SetLayer(2);
+  right->AddComponent<SphereCollider>();
+  root->transform()->SetPosition({0, 0, 10});
+
+  for (auto [x, name] : {std::pair{-2.0f, "Left"}, std::pair{2.0f, "Right"}}) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({x, 0, 0}, {0, 0, 1}, hit)) << name;
+    EXPECT_EQ(hit.collider->gameObject()->name(), name);
+    EXPECT_EQ(hit.rigidbody.Get(), rb);
+    EXPECT_EQ(hit.transform.Get(), root->transform());
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+  }
+  // The mask is applied child by child.
+  EXPECT_FALSE(Physics::Raycast({-2, 0, 0}, {0, 0, 1}, 100, 1 << 2));
+  EXPECT_TRUE(Physics::Raycast({2, 0, 0}, {0, 0, 1}, 100, 1 << 2));
+  std::vector<Collider*> near = Physics::OverlapSphere({2, 0, 10}, 0.1f);
+  ASSERT_EQ(near.size(), 1u);
+  EXPECT_EQ(near[0]->gameObject(), right);
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 10}, 3.0f).size(), 2u);
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 10}, 3.0f, 1 << 3).empty());
+}
+
+TEST_F(Queries, SphereCastsTravelUntilTouchingAndIgnoreWhatTheyStartIn) {
+  MakeBox("Near", {0, 0, 5}, Vec3(1));
+  MakeBox("Far", {0.9f, 0, 9}, Vec3(1));  // beside the centre line, within the sphere's reach
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Near");
+  EXPECT_NEAR(hit.distance, 4.0f, 0.01f);
+  EXPECT_NEAR(hit.point.z, 4.5f, 0.01f);
+  EXPECT_EQ(Names(Physics::SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1})), (std::vector<std::string>{"Near", "Far"}));
+  EXPECT_FALSE(Physics::Raycast({0, 0, 6}, {0, 0, 1}));  // the plain ray passes beside "Far"
+  // Starting inside "Near": it is not reported, "Far" is.
+  ASSERT_TRUE(Physics::SphereCast({0, 0, 5}, 0.5f, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Far");
+}
+
+TEST_F(Queries, LinecastsStopAtTheEndAndFarRaysKeepTheirPrecision) {
+  MakeBox("Wall", {0, 0, 500}, Vec3(1));
+  EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 499}));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, 501}, hit));
+  EXPECT_NEAR(hit.distance, 499.5f, 2e-3f);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));  // unbounded
+  EXPECT_NEAR(hit.point.z, 499.5f, 2e-3f);
+}
+
+}  // namespace
+}  // namespace sniper::test
