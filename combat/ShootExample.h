@@ -3,6 +3,7 @@
 // template at bulletSpawnPoint, turns it to the target and lets the target's
 // NPC shoot back. No game code calls it.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -30,6 +31,8 @@ class ShootExample : public Behaviour {
   void Awake() override;
   // The spawned bullet, or null when a reference is missing.
   GameObject* SnipperShot(Transform* ObjectToShoot);
+  // The same for an object named by its scene path (for buttons and scene events).
+  void SnipperShotAt(const std::string& targetPath);
 
   static void Reflect(TypeBuilder<ShootExample>& t);
 };
