@@ -33,6 +33,7 @@ constexpr uint64_t kHotScans = 120;
 constexpr size_t kMaxContactsPerPair = 8;
 // Surface friction of every collider (no physic materials yet).
 constexpr float kFriction = 0.6f;
+constexpr float kRollingFriction = 0.03f;
 
 const btTransform kIdentity = btTransform::getIdentity();
 
@@ -696,6 +697,9 @@ void PhysicsWorld::RebuildBody(BodyRecord* b) {
     b->body = std::make_unique<btRigidBody>(info);
     b->body->setUserPointer(static_cast<RecordBase*>(b));
     b->body->setFriction(kFriction);
+    // Round shapes would otherwise roll and rock on the ground for ever.
+    b->body->setRollingFriction(kRollingFriction);
+    b->body->setSpinningFriction(kRollingFriction);
     b->body->setLinearVelocity(ToBt(rb->velocity));
     b->body->setAngularVelocity(ToBt(rb->angularVelocity));
     b->velocity = rb->velocity;
@@ -761,7 +765,7 @@ void PhysicsWorld::ApplyBodyFlags(BodyRecord* b) {
   body->setAngularFactor(btVector3(axis(RigidbodyConstraints::FreezeRotationX),
                                    axis(RigidbodyConstraints::FreezeRotationY),
                                    axis(RigidbodyConstraints::FreezeRotationZ)));
-  body->setSleepingThresholds(0.3f, 0.3f);
+  body->setSleepingThresholds(0.5f, 0.6f);
   b->mass = rb->mass;
   b->kinematic = rb->isKinematic;
   b->gravity = rb->useGravity;
@@ -1151,6 +1155,7 @@ void PhysicsWorld::ApplyBodyFields(BodyRecord* b, float dt) {
       body->activate(true);
     }
     b->wroteOnce = false;  // written back to the transform after the step
+    b->moveWrite = true;
     if (b->inWorld) world.updateSingleAabb(body);
   }
   Rigidbody::Pending& f = rb->pending_;
@@ -1189,7 +1194,9 @@ void PhysicsWorld::WriteBack() {
     if (!b->body || !b->inWorld) continue;
     btRigidBody* body = b->body.get();
     const btTransform& t = body->getWorldTransform();
-    bool moved = !b->wroteOnce || !(t == b->written);
+    // A kinematic body follows its transform; only MovePosition/MoveRotation write it.
+    bool moved = b->kinematic ? b->moveWrite : (!b->wroteOnce || !(t == b->written));
+    b->moveWrite = false;
     if (moved) {
       b->written = t;
       b->wroteOnce = true;

@@ -121,6 +121,7 @@ struct BodyRecord : RecordBase {
   Vec3 preStepVelocity{0, 0, 0};
   btTransform written;  // last transform written back
   bool wroteOnce = false;
+  bool moveWrite = false;  // a MovePosition/MoveRotation to write back after the step
 };
 
 struct JointRecord {
