@@ -23,6 +23,7 @@ struct SweepHit {
   bool hit = false;
   float distance = 0;   // along the sweep, metres
   Vec3 normal{0, 0, 0};
+  Vec3 point{0, 0, 0};  // where the capsule touched
 };
 
 // Sweeps and overlap tests of one controller's capsule against what blocks it.
@@ -43,7 +44,18 @@ class Mover {
     out.hit = true;
     out.distance = cb.m_closestHitFraction * length;
     out.normal = ToVec(cb.m_hitNormalWorld.safeNormalize());
+    out.point = ToVec(cb.m_hitPointWorld);
     return out;
+  }
+
+  // A ray against what blocks the capsule.
+  void RayDown(const btVector3& from, const btVector3& to, btCollisionWorld::ClosestRayResultCallback& out) const {
+    RayCallback cb(w_, self_, from, to);
+    w_.world.rayTest(from, to, cb);
+    out.m_closestHitFraction = cb.m_closestHitFraction;
+    out.m_collisionObject = cb.m_collisionObject;
+    out.m_hitNormalWorld = cb.m_hitNormalWorld;
+    out.m_hitPointWorld = cb.m_hitPointWorld;
   }
 
   // Pushes the capsule centre out of whatever it overlaps. True when it had to.
@@ -89,6 +101,19 @@ class Mover {
       // Surfaces we move away from do not stop us.
       if (n.dot(dir) >= 0) return m_closestHitFraction;
       return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+  };
+
+  struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    PhysicsWorld& w;
+    ColliderRecord* self;
+    RayCallback(PhysicsWorld& world, ColliderRecord* s, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), w(world), self(s) {}
+    bool needsCollision(btBroadphaseProxy* p) const override { return Candidate(w, self, p); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+      int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      if (!Blocks(w, self, r.m_collisionObject, child)) return m_closestHitFraction;
+      return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
   };
 
@@ -163,9 +188,10 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   float up = std::max(motion.y, 0.0f), down = std::max(-motion.y, 0.0f);
 
   // One attempt: lift by `step`, slide sideways, come down again.
-  auto attempt = [&](float step, Vec3& p, CollisionFlags& flags, Vec3& groundNormal) {
+  auto attempt = [&](float step, Vec3& p, CollisionFlags& flags, Vec3& groundNormal, Vec3& groundPoint) {
     flags = CollisionFlags::None;
     groundNormal = Vec3(0);
+    groundPoint = Vec3(0, -INFINITY, 0);
     p = base;
     float lifted = 0;
     float lift = up + step;
@@ -205,6 +231,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
         if (h.normal.y > 1e-3f) {
           flags |= CollisionFlags::Below;
           groundNormal = h.normal;
+          groundPoint = h.point;
         }
       } else {
         p.y -= drop;
@@ -212,15 +239,29 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     }
   };
 
-  bool stepping = stepOffset > 0 && glm::length(horizontal) > 1e-6f && motion.y <= 0;
+  // The capsule already floats skinWidth above the ground, so the lift that
+  // clears a ledge of stepOffset is that much less.
+  float lift = std::max(0.0f, stepOffset - skin);
+  bool stepping = lift > 0 && glm::length(horizontal) > 1e-6f && motion.y <= 0;
   Vec3 pos2;
   CollisionFlags flags;
-  Vec3 ground;
-  attempt(stepping ? stepOffset : 0.0f, pos2, flags, ground);
-  // Standing higher on ground too steep to walk: the step was not allowed.
-  if (stepping && pos2.y > base.y + motion.y + 1e-4f && HasFlag(flags, CollisionFlags::Below) &&
-      ground.y < walkable) {
-    attempt(0.0f, pos2, flags, ground);
+  Vec3 ground, groundPoint;
+  attempt(stepping ? lift : 0.0f, pos2, flags, ground, groundPoint);
+  if (stepping && HasFlag(flags, CollisionFlags::Below) && pos2.y > base.y + motion.y + 1e-4f) {
+    // Came down on something higher than where it started: a ledge it may
+    // climb only if that is no higher than stepOffset above its old ground...
+    float oldGround = base.y - rec->geometry.halfHeight - rec->geometry.radius - skin;
+    bool allowed = groundPoint.y - oldGround <= stepOffset + 1e-3f;
+    // ...and the ground there is walkable. A ledge's edge under the round
+    // bottom looks steep, so the ground below the capsule's axis decides.
+    if (allowed && ground.y < walkable) {
+      float bottom = rec->geometry.halfHeight + rec->geometry.radius;
+      btVector3 from = ToBt(pos2), to = ToBt(pos2 - Vec3(0, bottom + stepOffset + skin, 0));
+      btCollisionWorld::ClosestRayResultCallback ray(from, to);
+      mover.RayDown(from, to, ray);
+      allowed = ray.hasHit() && ray.m_hitNormalWorld.y() >= walkable;
+    }
+    if (!allowed) attempt(0.0f, pos2, flags, ground, groundPoint);
   }
   pos = pos2;
 
