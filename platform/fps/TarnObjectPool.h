@@ -17,6 +17,7 @@ class Prefab;
 struct PoolEntry {
   std::shared_ptr<Prefab> prefab;  // what the slot hands out
   int poolSize = 8;                // copies kept
+  float lifetime = 0;              // seconds a handed-out copy stays before it returns; 0: until reused
 
   static void ReflectStruct(TypeBuilder<PoolEntry>& t);
 };
@@ -28,6 +29,7 @@ class TarnObjectPool : public Behaviour {
   static void Reflect(TypeBuilder<TarnObjectPool>& t);
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
   // An active object of slot `objRegIndex` placed at the pose; null (with a
@@ -43,9 +45,14 @@ class TarnObjectPool : public Behaviour {
 
  private:
   void Build();
+  GameObject* MakeCopy(size_t slot);
+  struct Copy {
+    Ref<GameObject> object;
+    double spawnedAt = 0;  // game time it was handed out
+  };
   struct Slot {
-    std::vector<Ref<GameObject>> objects;
-    size_t next = 0;
+    std::vector<Copy> copies;
+    size_t next = 0;  // the copy handed out longest ago
   };
   std::vector<Slot> slots_;
   bool built_ = false;

@@ -31,8 +31,6 @@ class WeaponEffects : public Behaviour {
   float impactVolume = 0.8f;
   float markOffset = 0.01f;           // metres off the surface, against flickering
   float tracerLength = 3.0f;          // metres of one tracer streak
-  float tracerRange = 200.0f;         // metres a tracer is drawn towards
-  float tracerTime = 0.06f;           // seconds a tracer stays
   // Drawn so far.
   int impactsDrawn = 0;
   int marksPlaced = 0;

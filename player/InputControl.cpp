@@ -1,0 +1,247 @@
+#include "player/InputControl.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/fps/FPSPlayer.h"
+#include "platform/input/TouchInput.h"
+
+namespace sniper {
+
+bool InputControl::canShoot = false;
+
+void InputControl::Reflect(TypeBuilder<InputControl>& t) {
+  t.Field("FPSPlayerComponent", &InputControl::FPSPlayerComponent)
+      .Field("deadzone", &InputControl::deadzone)
+      .Field("deactivateVpad", &InputControl::deactivateVpad)
+      .Field("zoomtoggle", &InputControl::zoomtoggle)
+      .Field("fireHold", &InputControl::fireHold)
+      .Field("firePress", &InputControl::firePress)
+      .Field("zoomHold", &InputControl::zoomHold)
+      .Field("reloadPress", &InputControl::reloadPress)
+      .Field("fireModePress", &InputControl::fireModePress)
+      .Field("jumpHold", &InputControl::jumpHold)
+      .Field("jumpPress", &InputControl::jumpPress)
+      .Field("crouchHold", &InputControl::crouchHold)
+      .Field("proneHold", &InputControl::proneHold)
+      .Field("sprintHold", &InputControl::sprintHold)
+      .Field("leanLeftHold", &InputControl::leanLeftHold)
+      .Field("leanRightHold", &InputControl::leanRightHold)
+      .Field("useHold", &InputControl::useHold)
+      .Field("usePress", &InputControl::usePress)
+      .Field("usePressUp", &InputControl::usePressUp)
+      .Field("toggleCameraHold", &InputControl::toggleCameraHold)
+      .Field("toggleCameraDown", &InputControl::toggleCameraDown)
+      .Field("grenadeHold", &InputControl::grenadeHold)
+      .Field("meleePress", &InputControl::meleePress)
+      .Field("flashlightPress", &InputControl::flashlightPress)
+      .Field("holsterPress", &InputControl::holsterPress)
+      .Field("dropPress", &InputControl::dropPress)
+      .Field("bulletTimePress", &InputControl::bulletTimePress)
+      .Field("deadzonePress", &InputControl::deadzonePress)
+      .Field("helpPress", &InputControl::helpPress)
+      .Field("menuPress", &InputControl::menuPress)
+      .Field("pausePress", &InputControl::pausePress)
+      .Field("selectNextPress", &InputControl::selectNextPress)
+      .Field("selectPrevPress", &InputControl::selectPrevPress)
+      .Field("selectGrenPress", &InputControl::selectGrenPress)
+      .Field("selectWeap1Press", &InputControl::selectWeap1Press)
+      .Field("selectWeap2Press", &InputControl::selectWeap2Press)
+      .Field("selectWeap3Press", &InputControl::selectWeap3Press)
+      .Field("selectWeap4Press", &InputControl::selectWeap4Press)
+      .Field("selectWeap5Press", &InputControl::selectWeap5Press)
+      .Field("selectWeap6Press", &InputControl::selectWeap6Press)
+      .Field("selectWeap7Press", &InputControl::selectWeap7Press)
+      .Field("selectWeap8Press", &InputControl::selectWeap8Press)
+      .Field("selectWeap9Press", &InputControl::selectWeap9Press)
+      .Field("selectWeap0Press", &InputControl::selectWeap0Press)
+      .Field("leftHold", &InputControl::leftHold)
+      .Field("rightHold", &InputControl::rightHold)
+      .Field("forwardHold", &InputControl::forwardHold)
+      .Field("backHold", &InputControl::backHold)
+      .Field("zoomPress", &InputControl::zoomPress)
+      .Field("moveHold", &InputControl::moveHold)
+      .Field("movePress", &InputControl::movePress)
+      .Field("throwHold", &InputControl::throwHold)
+      .Field("moveXButton", &InputControl::moveXButton)
+      .Field("moveYButton", &InputControl::moveYButton)
+      .Field("moveInput", &InputControl::moveInput)
+      .Field("lookInput", &InputControl::lookInput)
+      .Field("moveX", &InputControl::moveX)
+      .Field("moveY", &InputControl::moveY)
+      .Field("lookX", &InputControl::lookX)
+      .Field("lookY", &InputControl::lookY)
+      .Field("mouseWheel", &InputControl::mouseWheel)
+      .Field("xboxDpadLeftHold", &InputControl::xboxDpadLeftHold)
+      .Field("xboxDpadRightHold", &InputControl::xboxDpadRightHold)
+      .Field("xboxDpadUpHold", &InputControl::xboxDpadUpHold)
+      .Field("xboxDpadDownHold", &InputControl::xboxDpadDownHold)
+      .Field("xboxDpadLeftPress", &InputControl::xboxDpadLeftPress)
+      .Field("xboxDpadRightPress", &InputControl::xboxDpadRightPress)
+      .Field("xboxDpadUpPress", &InputControl::xboxDpadUpPress)
+      .Field("xboxDpadDownPress", &InputControl::xboxDpadDownPress)
+      .Field("xbdpLstate", &InputControl::xbdpLstate)
+      .Field("xbdpRstate", &InputControl::xbdpRstate)
+      .Field("xbdpUstate", &InputControl::xbdpUstate)
+      .Field("xbdpDstate", &InputControl::xbdpDstate)
+      .Method("AccelerateInput", &InputControl::AccelerateInput)
+      .Method("DelayedZoom", &InputControl::DelayedZoom)
+      .Method("ToggleZoom", &InputControl::ToggleZoom);
+}
+SNIPER_COMPONENT(InputControl)
+
+void InputControl::Awake() { canShoot = false; }
+
+void InputControl::Start() {
+  FPSPlayerComponent = GetComponent<FPSPlayer>();
+  if (deactivateVpad) Invoke("DelayedZoom", 4.0f);
+}
+
+float InputControl::AccelerateInput(float input) {
+  return input * 0.125f * (std::fabs(input) * 8.0f) * Time::smoothDeltaTime() * 60.0f;
+}
+
+void InputControl::DelayedZoom() {
+  Log::Info("DelayedZoom");
+  zoomHold = true;
+}
+
+void InputControl::ToggleZoom() {
+  zoomHold = zoomtoggle;
+  zoomtoggle = !zoomtoggle;
+}
+
+Vec2 InputControl::ApplyDeadzone(Vec2 stick, float deadzone) {
+  const float length = glm::length(stick);
+  if (length < deadzone) return Vec2(0, 0);
+  return (stick / length) * ((length - deadzone) / (1.0f - deadzone));
+}
+
+namespace {
+
+// One d-pad axis: a hold each frame, a press on the first frame only.
+void DpadAxis(float value, bool& posHold, bool& negHold, bool& posPress, bool& negPress, bool& posLatch,
+              bool& negLatch) {
+  if (value > 0) {
+    posHold = true;
+    negHold = false;
+    negLatch = false;
+    if (posLatch) {
+      posPress = false;
+    } else {
+      posPress = true;
+      posLatch = true;
+    }
+  } else if (value < 0) {
+    posHold = false;
+    negHold = true;
+    posLatch = false;
+    if (negLatch) {
+      negPress = false;
+    } else {
+      negPress = true;
+      negLatch = true;
+    }
+  } else {
+    posHold = negHold = posPress = negPress = posLatch = negLatch = false;
+  }
+}
+
+}  // namespace
+
+void InputControl::Update() {
+  // 1.
+  FPSPlayer* player = FPSPlayerComponent;
+  if (!player || player->restarting) {
+    fireHold = false;
+    return;
+  }
+  // 2.
+  leftHold = TouchInput::GetButton("Left");
+  rightHold = TouchInput::GetButton("Right");
+  forwardHold = TouchInput::GetButton("Forward");
+  backHold = TouchInput::GetButton("Back");
+  moveXButton = (leftHold && !rightHold) ? -1.0f : ((rightHold && !leftHold) ? 1.0f : 0.0f);
+  moveYButton = (forwardHold && !backHold) ? 1.0f : ((backHold && !forwardHold) ? -1.0f : 0.0f);
+  // 3.
+  moveInput = ApplyDeadzone(Vec2(TouchInput::GetAxis("Joystick Move X"), TouchInput::GetAxis("Joystick Move Y")), deadzone);
+  // 4. Acceleration first, then the dead zone.
+  lookInput = Vec2(AccelerateInput(TouchInput::GetAxis("Joystick Look X")),
+                   AccelerateInput(TouchInput::GetAxis("Joystick Look Y")));
+  lookInput = ApplyDeadzone(lookInput, deadzone);
+  // 5-6.
+  moveX = Mathf::Clamp(moveXButton + moveInput.x, -1.0f, 1.0f);
+  moveY = Mathf::Clamp(moveYButton + moveInput.y, -1.0f, 1.0f);
+  lookX = TouchInput::GetAxisRaw("Mouse X") + lookInput.x;
+  lookY = TouchInput::GetAxisRaw("Mouse Y") + lookInput.y;
+  // 7.
+  if (!deactivateVpad) fireHold = TouchInput::GetAxisRaw("Xbox R Trigger") > 0.1f || TouchInput::GetButton("Fire");
+  // 8-9.
+  DpadAxis(TouchInput::GetAxisRaw("Xbox Dpad X"), xboxDpadRightHold, xboxDpadLeftHold, xboxDpadRightPress,
+           xboxDpadLeftPress, xbdpRstate, xbdpLstate);
+  DpadAxis(TouchInput::GetAxisRaw("Xbox Dpad Y"), xboxDpadUpHold, xboxDpadDownHold, xboxDpadUpPress,
+           xboxDpadDownPress, xbdpUstate, xbdpDstate);
+  // 10. Zoom-release style: lifting the finger from the zoom button shoots.
+  if (deactivateVpad) {
+    fireHold = TouchInput::GetButtonUp("Zoom") && canShoot;
+    return;
+  }
+  // 11.
+  mouseWheel = TouchInput::GetAxis("Mouse Scroll Wheel");
+  firePress = TouchInput::GetButtonDown("Fire");
+  zoomHold = TouchInput::GetButtonDown("Zoom");
+  reloadPress = TouchInput::GetButtonDown("Reload");
+  fireModePress = TouchInput::GetButtonDown("Fire Mode");
+  jumpHold = TouchInput::GetButton("Jump");
+  jumpPress = TouchInput::GetButtonDown("Jump");
+  crouchHold = TouchInput::GetButton("Crouch");
+  proneHold = TouchInput::GetButton("Prone");
+  sprintHold = TouchInput::GetButton("Sprint");
+  leanLeftHold = TouchInput::GetButton("Lean Left");
+  leanRightHold = TouchInput::GetButton("Lean Right");
+  useHold = TouchInput::GetButton("Use");
+  usePress = TouchInput::GetButtonDown("Use");
+  usePressUp = TouchInput::GetButtonUp("Use");
+  toggleCameraHold = TouchInput::GetButton("Toggle Camera");
+  toggleCameraDown = TouchInput::GetButtonDown("Toggle Camera");
+  grenadeHold = TouchInput::GetButton("Throw Grenade");
+  meleePress = TouchInput::GetButtonDown("Melee Attack");
+  flashlightPress = TouchInput::GetButtonDown("Toggle Flashlight");
+  holsterPress = TouchInput::GetButtonDown("Holster Weapon");
+  dropPress = TouchInput::GetButtonDown("Drop Weapon");
+  bulletTimePress = TouchInput::GetButtonDown("Bullet Time");
+  deadzonePress = TouchInput::GetButtonDown("Toggle Deadzone Aiming");
+  helpPress = TouchInput::GetButtonDown("Help");
+  menuPress = TouchInput::GetButtonDown("Main Menu");
+  pausePress = TouchInput::GetButtonDown("Pause");
+  selectNextPress = TouchInput::GetButtonDown("Select Next Weapon");
+  selectPrevPress = TouchInput::GetButtonDown("Select Previous Weapon");
+  selectGrenPress = TouchInput::GetButtonDown("Select Next Grenade");
+  bool* weapons[] = {&selectWeap1Press, &selectWeap2Press, &selectWeap3Press, &selectWeap4Press, &selectWeap5Press,
+                     &selectWeap6Press, &selectWeap7Press, &selectWeap8Press, &selectWeap9Press};
+  for (int i = 0; i < 9; ++i) *weapons[i] = TouchInput::GetButtonDown(Str("Select Weapon ", i + 1));
+  selectWeap0Press = TouchInput::GetButtonDown("Select Weapon 0");
+}
+
+FPSInputState InputControl::InputState() const {
+  FPSInputState s;
+  s.moveX = moveX;
+  s.moveY = moveY;
+  s.lookX = lookX;
+  s.lookY = lookY;
+  s.jumpPress = jumpPress;
+  s.crouchHold = crouchHold;
+  s.proneHold = proneHold;
+  s.sprintHold = sprintHold;
+  s.zoomHold = zoomHold;
+  s.fireHold = fireHold;
+  s.leanLeftHold = leanLeftHold;
+  s.leanRightHold = leanRightHold;
+  s.toggleCameraDown = toggleCameraDown;
+  s.deadzonePress = deadzonePress;
+  return s;
+}
+
+}  // namespace sniper
