@@ -437,11 +437,10 @@ void Physics::SetGravity(const Vec3& g) {
   PhysicsWorld& w = PhysicsSystem::Get().state();
   w.gravity = g;
   w.world.setGravity(ToBt(g));
-  // Bullet only tells awake bodies; sleeping ones must hear it too.
+  // Bullet only tells awake bodies; sleeping ones get it for when they wake.
   for (auto& b : w.bodies) {
     if (!b->body || b->kinematic || !b->gravity) continue;
     b->body->setGravity(ToBt(g));
-    b->body->activate(true);
   }
 }
 
