@@ -1,0 +1,23 @@
+#include "combat/EnableScopeBehaviour.h"
+
+#include "combat/WeaponBehavior.h"
+#include "platform/core/Log.h"
+
+namespace sniper {
+
+void EnableScopeBehaviour::Reflect(TypeBuilder<EnableScopeBehaviour>& t) {
+  t.Field("ZoomFOV", &EnableScopeBehaviour::ZoomFOV).Field("weaponBehavior", &EnableScopeBehaviour::weaponBehavior);
+}
+SNIPER_COMPONENT(EnableScopeBehaviour)
+
+void EnableScopeBehaviour::OnEnable() {
+  WeaponBehavior* weapon = weaponBehavior;
+  if (!weapon) {
+    Log::Error(Str("EnableScopeBehaviour on '", name(), "': weaponBehavior is not set; the scope changes no zoom"));
+    return;
+  }
+  weapon->zoomFOV = static_cast<float>(ZoomFOV);
+  weapon->imageZoom = true;
+}
+
+}  // namespace sniper
