@@ -268,7 +268,7 @@ void LevelsController::playerHeadShot() {
 }
 
 void LevelsController::ApplyLookLimits(Level& level) {
-  SmoothMouseLook* look = MouseLook.As<SmoothMouseLook>();
+  SmoothMouseLook* look = MouseLook.Get();
   if (!look) {
     Log::Warning("LevelsController: MouseLook is not set; the level's look limits are not applied");
     return;

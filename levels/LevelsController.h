@@ -22,6 +22,8 @@
 
 namespace sniper {
 
+class SmoothMouseLook;
+
 class LevelsController : public Behaviour {
  public:
   // ---- configuration (set in the scene) ----
@@ -30,7 +32,7 @@ class LevelsController : public Behaviour {
   std::vector<Ref<GameObject>> levels;   // one object with a Level per level index
   InterfaceRef<LevelUI> _UIController;   // the scene's in-game screens
   NamedRef<"PlayerWeapons"> player;      // the player's weapon inventory (As<PlayerWeapons>())
-  NamedRef<"SmoothMouseLook"> MouseLook; // the player's look component (As<SmoothMouseLook>())
+  Ref<SmoothMouseLook> MouseLook;        // the player's look component
   Ref<GameObject> ourPlayer;             // the player's object
 
   // ---- mission counters ----

@@ -1,8 +1,7 @@
 #pragma once
 // A scene reference to the component registered under a type name, for
-// collaborators whose headers the level code reads but whose libraries it
-// does not link (the player's inventory and look component live in libraries
-// that themselves call the level controller). The scene loader checks the
+// collaborators whose libraries the level code does not link (the player's
+// inventory lives in a library that itself calls the level controller). The scene loader checks the
 // name; As<T>() gives the typed component to code that includes T's header.
 #include <algorithm>
 #include <cstddef>

@@ -3,6 +3,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/fps/SmoothMouseLook.h"
+
 namespace sniper::test {
 namespace {
 
@@ -30,6 +32,16 @@ TEST_F(ControllerTest, SetUpTakesTheStoredLevelAndPlacesThePlayer) {
   EXPECT_NEAR(glm::distance(Obj("PlayerRig/Player")->transform()->position(), Vec3(10, 0, 5)), 0.0f, 1e-4f);
   const Quat want = Obj("Levels/TimeTrial/Start")->transform()->rotation();
   EXPECT_NEAR(std::abs(glm::dot(Obj("PlayerRig")->transform()->rotation(), want)), 1.0f, 1e-4f);
+
+  // The level's look limits and starting pitch, kept by the look once it runs.
+  auto* look = Obj("PlayerRig/Player")->GetComponent<SmoothMouseLook>();
+  EXPECT_EQ(lc->MouseLook.Get(), look);
+  EXPECT_EQ(look->minimumX, -60);
+  EXPECT_EQ(look->maximumX, 70);
+  EXPECT_EQ(look->minimumY, -30);
+  EXPECT_EQ(look->maximumY, 40);
+  Frames(10);
+  EXPECT_NEAR(look->rotationY, 12, 1e-3f);
 
   // A traditional level opens wave 0 at once; the others wait.
   EXPECT_TRUE(Active("Levels/TimeTrial/Wave0"));
