@@ -150,6 +150,7 @@ void LoadLayerSettings(PhysicsWorld& w) {
   Json doc;
   std::string error;
   if (!SceneLoader::ReadJsonFile(file, doc, error)) {
+    if (error.rfind(file, 0) == 0) error = shown + error.substr(file.size());
     Log::Error(error);
     return;
   }
