@@ -1,5 +1,7 @@
 #include "combat/CharacterDamage.h"
 
+#include <algorithm>
+
 #include "combat/LocationDamage.h"
 #include "combat/WeaponBehavior.h"
 #include "levels/LevelsController.h"
@@ -233,7 +235,8 @@ void CharacterDamage::DamageCore(float damage, Vec3 attackDir, Vec3 attackerPos,
     WeaponBehavior* weapon = PlayerWeapon(ai);
     bool melee = weapon && (weapon->meleeSwingDelay > 0 || weapon->meleeActive);
     if (ai && ai->playerIsBehind && isPlayer && melee) {
-      hitPoints -= 32.0f * damage;  // backstab
+      // A backstab that kills leaves 0, like any other killing hit.
+      hitPoints = std::max(0.0f, hitPoints - 32.0f * damage);
       if (sloMoBackstab) StartPlayerSlowMotion(sloMoBackstabTime);
     } else {
       hitPoints -= damage;

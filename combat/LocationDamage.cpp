@@ -37,8 +37,7 @@ bool LocationDamage::CheckReferences() const {
 
 void LocationDamage::HeadShotSound(Vec3 attackerPos, bool isExplosion) {
   AI* ai = AIComponent;
-  CharacterDamage* cd = ai->CharacterDamageComponent;
-  if (!headShot || headShotState || cd->hitPoints > 0.0f || isExplosion) return;
+  if (!headShot || headShotState || isExplosion) return;
   Vec3 pos = transform()->position();
   if (Vector3::Distance(pos, attackerPos) >= 15.0f) return;
   PlayAudioAtPos::PlayClipAt(headShot, pos, 0.6f, 0.0f, 1.0f, 1.0f, 500.0f);
@@ -61,6 +60,7 @@ void LocationDamage::ApplyDamage(Transform* shootObject, float damage, Vec3 atta
     return;
   }
   float dealt = damageMultiplier * damage;
+  const bool wasAlive = cd->hitPoints > 0.0f;
   if (isHead) {
     Log::Info("isHead Damage with ACtionCam//;;;;");
     cd->ApplyDamage(shootObject, dealt, attackDir, attackerPos, attacker, true, isExplosion, body, damageForce);
@@ -71,8 +71,10 @@ void LocationDamage::ApplyDamage(Transform* shootObject, float damage, Vec3 atta
     Log::Info("DONT USE ACTION CAM FOR ENEMY");
     cd->ApplyDamage(dealt, attackDir, attackerPos, attacker, true, isExplosion, body, damageForce);
   }
-  HeadShotSound(attackerPos, isExplosion);
-  if (isHead && cd->hitPoints <= 0.0f) {
+  // Only the hit that kills counts: a corpse hit again is no head-shot kill.
+  const bool killed = wasAlive && cd->hitPoints <= 0.0f;
+  if (killed) HeadShotSound(attackerPos, isExplosion);
+  if (isHead && killed) {
     if (LevelsController* lc = LevelsController::instence) {
       lc->levelsHeadshot += 1;
       lc->playerHeadShot();
@@ -93,9 +95,11 @@ void LocationDamage::ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos,
     return;
   }
   Log::Info("ONLY DAMAGE //;;//");
+  const bool wasAlive = cd->hitPoints > 0.0f;
   cd->ApplyDamage(damageMultiplier * damage, attackDir, attackerPos, attacker, true, isExplosion, body, damageForce);
-  HeadShotSound(attackerPos, isExplosion);
-  if (isHead && cd->hitPoints <= 0.0f && !isHeadPlayed) {
+  const bool killed = wasAlive && cd->hitPoints <= 0.0f;
+  if (killed) HeadShotSound(attackerPos, isExplosion);
+  if (isHead && killed && !isHeadPlayed) {
     isHeadPlayed = true;
     if (LevelsController* lc = LevelsController::instence) {
       Log::Info(Str("Head Shot ", lc->levelsHeadshot));
