@@ -31,7 +31,9 @@ TEST_F(ActionCameraTest, DecisionTable) {
        "DONT USE ACTION CAM FOR ENEMY"},
       {"lethal hit on the character's own collider", Struck::Root, 120, false, false, true, false,
        "<color=yellow>Action Cam Call 2</color>"},
-      {"head shot that does not kill", Struck::Head, 10, false, false, false, false, nullptr},
+      {"head shot of exactly the remaining points", Struck::Head, 25, false, false, true, false,
+       "<color=yellow>Action Cam Call 2</color>"},
+      {"head shot that does not kill", Struck::Head, 24.5f, false, false, false, false, nullptr},
       {"body shot that does not kill, last enemy", Struck::Chest, 50, true, false, false, false, nullptr},
       {"lethal head shot on a friendly", Struck::Head, 30, false, true, false, true, nullptr},
   };
