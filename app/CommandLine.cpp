@@ -9,10 +9,17 @@ const char* CommandLine::Usage() {
   return "usage: sniper [options]\n"
          "  --help               show this help and exit\n"
          "  --version            print the version and exit\n"
-         "  --headless           run without a window on the virtual clock\n"
-         "  --scenario FILE      play a scenario file headless and exit 0 when every expectation held\n"
+         "  --headless           run without a window on the virtual clock (the default without a display)\n"
+         "  --window             open the window even for a scenario\n"
+         "  --fullscreen         fill the screen\n"
+         "  --width N            window width in pixels (default 1280)\n"
+         "  --height N           window height in pixels (default 720)\n"
+         "  --screenshot FILE    write a PNG of the last frame drawn, then exit (with --frames, default 1)\n"
+         "  --frames N           draw N frames in the window, then exit\n"
+         "  --scenario FILE      play a scenario file and exit 0 when every expectation held\n"
+         "                       (headless unless a window flag is given)\n"
          "  --scene NAME         start in this scene\n"
-         "  --seconds S          headless run length without a scenario (default 3)\n"
+         "  --seconds S          run length without a scenario (default 3 headless; the window runs until closed)\n"
          "  --seed N             seed of the random generator\n"
          "  --data-dir DIR       folder of the save data (default $XDG_DATA_HOME/sniper)\n"
          "  --assets DIR         folder of the game's assets\n";
@@ -42,7 +49,6 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         error = "cannot open scenario file '" + out.scenario + "'";
         return false;
       }
-      out.headless = true;
     } else if (a == "--scene") {
       if (!value(i, a, out.scene)) return false;
     } else if (a == "--data-dir") {
@@ -62,6 +68,35 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         return false;
       }
       out.seed = n;
+    } else if (a == "--window") {
+      out.window = true;
+    } else if (a == "--fullscreen") {
+      out.fullscreen = true;
+    } else if (a == "--width" || a == "--height" || a == "--frames") {
+      if (!value(i, a, v)) return false;
+      int n = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      const int lo = a == "--frames" ? 1 : 64, hi = a == "--frames" ? 1000000 : 16384;
+      if (ec != std::errc() || p != v.data() + v.size() || n < lo || n > hi) {
+        error = "option '" + a + "' needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                ", got '" + v + "'";
+        return false;
+      }
+      if (a == "--width") out.width = n;
+      else if (a == "--height") out.height = n;
+      else out.frames = n;
+      if (a != "--frames") out.sizeGiven = true;
+    } else if (a == "--screenshot") {
+      if (!value(i, a, out.screenshot)) return false;
+      std::filesystem::path parent = std::filesystem::path(out.screenshot).parent_path();
+      if (out.screenshot.empty() || std::filesystem::is_directory(out.screenshot)) {
+        error = "option '--screenshot' needs a file name, got '" + out.screenshot + "'";
+        return false;
+      }
+      if (!parent.empty() && !std::filesystem::is_directory(parent)) {
+        error = "no folder '" + parent.string() + "' for the screenshot";
+        return false;
+      }
     } else if (a == "--seconds") {
       if (!value(i, a, v)) return false;
       try {
@@ -72,11 +107,17 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         error = "option '--seconds' needs a number >= 0, got '" + v + "'";
         return false;
       }
+      out.secondsGiven = true;
     } else {
       error = "unknown option '" + a + "'";
       return false;
     }
   }
+  if (out.headless && out.wantsWindow()) {
+    error = "'--headless' cannot be combined with the window options";
+    return false;
+  }
+  if (!out.screenshot.empty() && out.frames == 0) out.frames = 1;
   return true;
 }
 

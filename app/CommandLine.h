@@ -17,6 +17,19 @@ struct CommandLine {
   std::string scene;
   std::optional<uint64_t> seed;
   double seconds = 3.0;  // headless run length without a scenario
+  bool secondsGiven = false;
+
+  // The window.
+  bool window = false;  // open it even where the game would run headless
+  bool fullscreen = false;
+  int width = 1280;     // pixels
+  int height = 720;
+  std::string screenshot;  // PNG of the last of `frames` frames
+  int frames = 0;          // frames to draw, then exit; 0 runs until the window closes
+
+  // Any flag that only makes sense with a window.
+  bool wantsWindow() const { return window || fullscreen || sizeGiven || !screenshot.empty() || frames > 0; }
+  bool sizeGiven = false;
 
   // False with a one-line error (the caller prints it with the usage).
   static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -1,5 +1,6 @@
-// sniper: the game. Headless runs play a scenario or a scene on the virtual
-// clock and print what happened as JSON lines.
+// sniper: the game. With a display it plays in a window; without one (or
+// with --headless) it plays a scenario or a scene on the virtual clock and
+// prints what happened as JSON lines.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -11,12 +12,18 @@
 #include "platform/backend/headless/ScenarioRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PreferenceStore.h"
+#ifdef HAVE_SNIPER_SDL
+#include "platform/backend/sdl/SdlClient.h"
+#endif
 
 using namespace sniper;
 
 namespace {
+
+constexpr const char* kDefaultScene = "Demo";
 
 std::string FindAssets(const CommandLine& cl) {
   if (!cl.assetsDir.empty()) return cl.assetsDir;
@@ -24,16 +31,39 @@ std::string FindAssets(const CommandLine& cl) {
   return SNIPER_DEFAULT_ASSETS;
 }
 
-int RunHeadless(const CommandLine& cl) {
+// Scenarios are tests and replays: they stay headless unless a window flag
+// asks for the window. Plain runs open it wherever a display is reachable.
+bool ChooseWindow(const CommandLine& cl) {
+#ifdef HAVE_SNIPER_SDL
+  if (cl.headless) return false;
+  if (cl.wantsWindow()) return true;
+  if (!cl.scenario.empty()) return false;
+  return DisplayAvailable();
+#else
+  (void)cl;
+  return false;
+#endif
+}
+
+int Run(const CommandLine& cl) {
+  bool windowed = ChooseWindow(cl);
+#ifndef HAVE_SNIPER_SDL
+  if (cl.wantsWindow()) {
+    std::fprintf(stderr, "sniper: this build has no window back-end\n");
+    return 2;
+  }
+#endif
+
   ScenarioFile scenario;
-  if (!cl.scenario.empty()) {
+  const bool haveScenario = !cl.scenario.empty();
+  if (haveScenario) {
     std::string error;
     if (!ScenarioFile::Read(cl.scenario, scenario, error)) {
       std::fprintf(stderr, "sniper: bad scenario file\n%s\n", error.c_str());
       return 2;
     }
   } else {
-    scenario.scene = cl.scene.empty() ? "Demo" : cl.scene;
+    scenario.scene = cl.scene.empty() ? kDefaultScene : cl.scene;
     ScenarioStep wait;
     wait.op = "wait";
     wait.seconds = cl.seconds;
@@ -46,21 +76,72 @@ int RunHeadless(const CommandLine& cl) {
   // Scenario runs keep their save data in memory unless a folder is given,
   // so a test never touches the player's progress.
   std::unique_ptr<PreferenceStore> store;
-  if (!cl.dataDir.empty() || cl.scenario.empty()) store = PreferenceStore::Open(cl.dataDir);
+  if (!cl.dataDir.empty() || !haveScenario) store = PreferenceStore::Open(cl.dataDir);
   else store = std::make_unique<PreferenceStore>();
   PlayerPrefs::SetStore(store.get());
 
   EngineConfig cfg;
   cfg.assetsDir = FindAssets(cl);
   cfg.seed = cl.seed ? *cl.seed : (scenario.seed ? *scenario.seed : 12345);
-  cfg.quietLog = true;  // every log line is printed as a JSON event
+  // Headless and scenario runs print every log line as a JSON event; a plain
+  // windowed run logs to the console.
+  cfg.quietLog = !windowed || haveScenario;
   int status = 0;
   {
     Engine engine(cfg);
     InstallServices(engine);
-    ScenarioRunner runner(engine, MakeScenarioHooks(), std::cout);
-    status = runner.Run(scenario);
-    std::cout << runner.passed() << " passed, " << runner.failed() << " failed" << std::endl;
+#ifdef HAVE_SNIPER_SDL
+    SdlClient* client = nullptr;
+    ClientOptions options;
+    if (windowed) {
+      options.width = cl.width;
+      options.height = cl.height;
+      options.fullscreen = cl.fullscreen;
+      options.assetsDir = cfg.assetsDir;
+      options.screenshot = cl.screenshot;
+      options.frames = cl.frames;
+      options.seconds = cl.secondsGiven && !haveScenario ? cl.seconds : -1;
+      if (!cl.screenshot.empty()) {
+        // Same picture on every machine: no pacing, fixed frame steps.
+        options.pace = false;
+        options.fixedStep = 1.0 / 60.0;
+      }
+      options.paceInEndFrame = haveScenario;
+      std::string error;
+      client = SdlClient::Install(engine, options, error);
+      if (!client) {
+        if (cl.wantsWindow()) {
+          std::fprintf(stderr, "sniper: %s\n", error.c_str());
+          status = 1;
+        } else {
+          std::fprintf(stderr, "sniper: no window (%s); running headless\n", error.c_str());
+          Log::SetConsoleEnabled(false);
+        }
+        windowed = false;
+      }
+    }
+    if (status == 0 && windowed && !haveScenario) {
+      std::string error;
+      if (!engine.scenes().LoadSceneNow(scenario.scene, &error)) {
+        std::fprintf(stderr, "sniper: scene '%s' did not load\n%s\n", scenario.scene.c_str(), error.c_str());
+        status = 1;
+      } else {
+        status = RunWindowed(engine, options);
+      }
+    } else if (status == 0)
+#endif
+    {
+      ScenarioRunner runner(engine, MakeScenarioHooks(), std::cout);
+      status = runner.Run(scenario);
+      std::cout << runner.passed() << " passed, " << runner.failed() << " failed" << std::endl;
+#ifdef HAVE_SNIPER_SDL
+      if (client) {
+        // A scenario shorter than the asked-for frames: draw the rest.
+        while (options.frames > 0 && !client->finished() && !client->quitRequested()) engine.Frame(1.0 / 60.0);
+        if (client->screenshotFailed()) status = status ? status : 1;
+      }
+#endif
+    }
   }
   PlayerPrefs::Store().Save();
   PlayerPrefs::SetStore(nullptr);
@@ -85,5 +166,5 @@ int main(int argc, char** argv) {
     std::printf("sniper %s\n", SNIPER_VERSION);
     return 0;
   }
-  return RunHeadless(cl);
+  return Run(cl);
 }

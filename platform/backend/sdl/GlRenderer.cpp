@@ -1,0 +1,662 @@
+#include "platform/backend/sdl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleSystemRenderer.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace sniper {
+
+namespace {
+
+// Drawn where a renderer's material slot is empty, so the hole is obvious.
+constexpr Color kErrorColor{1.0f, 0.0f, 1.0f, 1.0f};
+
+constexpr GLint kMainTexUnit = 0;
+constexpr GLint kShadowTexUnit = 1;
+
+bool LayerIn(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
+
+std::shared_ptr<Mesh> SharedMeshOf(const DrawItem& item) {
+  if (!item.renderer || item.renderer->kind() != RendererKind::Mesh) return nullptr;
+  auto* filter = item.renderer->GetComponent<MeshFilter>();
+  if (!filter || filter->mesh.get() != item.mesh) return nullptr;
+  return filter->mesh;
+}
+
+// Blend state of a material; returns whether it writes depth.
+bool ApplyBlend(BlendMode mode, bool transparentQueue) {
+  switch (mode) {
+    case BlendMode::AlphaBlend:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      return false;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      return false;
+    case BlendMode::Opaque:
+    case BlendMode::Cutout:
+      break;
+  }
+  if (transparentQueue) {
+    // An opaque shader moved into the transparent queue still blends by alpha.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    return false;
+  }
+  glDisable(GL_BLEND);
+  return true;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+  ReleaseTarget(scaled_);
+  ReleaseTarget(resolved_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+  if (dynamicVao_) glDeleteVertexArrays(1, &dynamicVao_);
+  if (dynamicVbo_) glDeleteBuffers(1, &dynamicVbo_);
+}
+
+bool GlRenderer::Init(std::string& error) {
+  if (!scene_.Build("scene", GlShaders::kSceneVertex, GlShaders::kSceneFragment, error)) return false;
+  if (!shadow_.Build("shadow", GlShaders::kShadowVertex, GlShaders::kShadowFragment, error)) return false;
+  scene_.Use();
+  glUniform1i(scene_.Uniform("uMainTex"), kMainTexUnit);
+  glUniform1i(scene_.Uniform("uShadowMap"), kShadowTexUnit);
+
+  glGenVertexArrays(1, &dynamicVao_);
+  glGenBuffers(1, &dynamicVbo_);
+  glBindVertexArray(dynamicVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+  const GLsizei stride = sizeof(DynamicVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void GlRenderer::Collect() {
+  meshes_.Collect();
+  textures_.Collect();
+}
+
+void GlRenderer::ReleaseTarget(Target& t) {
+  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+  if (t.color) glDeleteRenderbuffers(1, &t.color);
+  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  t = Target();
+}
+
+void GlRenderer::EnsureTarget(Target& t, int width, int height, int samples, bool withDepth) {
+  if (t.fbo && t.width == width && t.height == height && t.samples == samples) return;
+  ReleaseTarget(t);
+  t.width = width;
+  t.height = height;
+  t.samples = samples;
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glGenRenderbuffers(1, &t.color);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+  if (samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  if (withDepth) {
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    if (samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log::Error(Str("render target ", width, "x", height, " with ", samples, " samples is incomplete"));
+}
+
+GlRenderer::LightSetup GlRenderer::ChooseLights(RenderWorld& world, Camera* reference) {
+  LightSetup s;
+  const Vec3 eye = reference ? reference->transform()->position() : Vec3(0);
+  std::vector<std::pair<float, Light*>> ranked;
+  for (Light* l : world.lights()) {
+    if (!l->isActiveAndEnabled() || l->intensity <= 0.0f) continue;
+    if (l->type == LightType::Directional) {
+      if (!s.sun || l->intensity > s.sun->intensity) s.sun = l;
+    } else {
+      // Brighter and nearer lights first, as far as the quality level allows.
+      float d = glm::length(l->transform()->position() - eye);
+      ranked.push_back({l->intensity * l->range / (1.0f + d), l});
+    }
+  }
+  std::sort(ranked.begin(), ranked.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  const int budget = std::clamp(QualitySettings::pixelLightCount(), 0, kMaxLights);
+  for (auto& [score, l] : ranked) {
+    if (static_cast<int>(s.others.size()) >= budget) break;
+    s.others.push_back(l);
+  }
+  return s;
+}
+
+void GlRenderer::RenderShadowMap(RenderWorld& world, Light& sun, Camera& camera) {
+  const QualityLevel& q = QualitySettings::current();
+  const int size = std::clamp(q.shadowResolution, 128, 4096);
+  if (size != shadowSize_) {
+    if (!shadowMap_) glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    shadowSize_ = size;
+  }
+
+  // A box around the part of the view within the shadow distance.
+  const float distance = std::min(q.shadowDistance, camera.farClipPlane);
+  const Vec3 eye = camera.transform()->position(), fwd = camera.transform()->forward();
+  const float halfFov = glm::radians(camera.fieldOfView * 0.5f);
+  const float radius = 0.5f * distance * std::max(1.0f, 2.0f * std::tan(halfFov) * std::max(camera.aspect(), 1.0f)) * 1.1f;
+  Vec3 center = eye + fwd * (distance * 0.5f);
+  const Vec3 dir = glm::normalize(sun.direction());
+  const Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  // Whole texels of movement only, so shadow edges do not crawl as the view turns.
+  Mat4 lightRot = glm::lookAt(Vec3(0), dir, up);
+  Vec3 ls = Vec3(lightRot * Vec4(center, 1.0f));
+  const float texel = 2.0f * radius / static_cast<float>(size);
+  ls.x = std::floor(ls.x / texel) * texel;
+  ls.y = std::floor(ls.y / texel) * texel;
+  center = Vec3(glm::inverse(lightRot) * Vec4(ls, 1.0f));
+  const float depthReach = radius + 100.0f;  // casters up to 100 m towards the light still cast
+  Mat4 view = glm::lookAt(center - dir * depthReach, center, up);
+  Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, depthReach + radius);
+  Mat4 lightVP = proj * view;
+  const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+  shadowMatrix_ = bias * lightVP;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, size, size);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);  // without it GL writes no depth at all
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  shadow_.Use();
+  glUniformMatrix4fv(shadow_.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightVP));
+  const GLint modelLoc = shadow_.Uniform("uModel");
+  counters_.shadowCasters = 0;
+  for (Renderer* r : world.renderers()) {
+    if (r->kind() != RendererKind::Mesh || !r->isActiveAndEnabled() || r->shadowCastingMode == ShadowCastingMode::Off)
+      continue;
+    if (!LayerIn(sun.cullingMask, r->gameObject()->layer())) continue;
+    Bounds b;
+    if (!r->WorldBounds(b)) continue;
+    if (glm::length(b.center - center) > radius * 1.8f + glm::length(b.extents) + 100.0f) continue;
+    auto* filter = r->GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh) continue;
+    const GpuMesh* gm = meshes_.Get(filter->mesh);
+    if (!gm) continue;
+    bool anyOpaque = false;
+    for (int i = 0; i < filter->mesh->subMeshCount(); ++i) {
+      const Material* m = r->MaterialForSubMesh(i);
+      if (!m || !m->isTransparent()) anyOpaque = true;
+    }
+    if (!anyOpaque) continue;
+    Mat4 model = r->transform()->localToWorldMatrix();
+    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(model));
+    glBindVertexArray(gm->vao);
+    glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++counters_.drawCalls;
+    ++counters_.shadowCasters;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::SetFrameUniforms(const CameraView& view, const LightSetup& lights, const RenderEnvironment& env) {
+  scene_.Use();
+  Mat4 vp = view.projection * view.view;
+  glUniformMatrix4fv(scene_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
+  glUniformMatrix4fv(scene_.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+  const Vec3 eye = view.camera->transform()->position();
+  glUniform3f(scene_.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+  const float ai = env.ambientIntensity;
+  glUniform3f(scene_.Uniform("uAmbient"), env.ambientLight.r * ai, env.ambientLight.g * ai, env.ambientLight.b * ai);
+  if (lights.sun) {
+    const Light& s = *lights.sun;
+    Vec3 d = glm::normalize(s.direction());
+    glUniform1i(scene_.Uniform("uSunOn"), 1);
+    glUniform3f(scene_.Uniform("uSunDirection"), d.x, d.y, d.z);
+    glUniform3f(scene_.Uniform("uSunColor"), s.color.r * s.intensity, s.color.g * s.intensity, s.color.b * s.intensity);
+    glUniform1f(scene_.Uniform("uShadowStrength"), Mathf::Clamp01(s.shadowStrength));
+  } else {
+    glUniform1i(scene_.Uniform("uSunOn"), 0);
+  }
+  glUniform1i(scene_.Uniform("uShadowOn"), shadowOn_ ? 1 : 0);
+  if (shadowOn_) {
+    glUniform2f(scene_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_), 1.0f / static_cast<float>(shadowSize_));
+    glUniform1f(scene_.Uniform("uShadowDistance"), QualitySettings::shadowDistance());
+  }
+  glActiveTexture(GL_TEXTURE0 + kShadowTexUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glActiveTexture(GL_TEXTURE0 + kMainTexUnit);
+
+  float pos[kMaxLights * 4] = {}, col[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {};
+  const int n = static_cast<int>(lights.others.size());
+  for (int i = 0; i < n; ++i) {
+    const Light& l = *lights.others[static_cast<size_t>(i)];
+    Vec3 p = l.transform()->position(), d = glm::normalize(l.direction());
+    pos[i * 4 + 0] = p.x, pos[i * 4 + 1] = p.y, pos[i * 4 + 2] = p.z, pos[i * 4 + 3] = l.range;
+    col[i * 4 + 0] = l.color.r * l.intensity, col[i * 4 + 1] = l.color.g * l.intensity;
+    col[i * 4 + 2] = l.color.b * l.intensity, col[i * 4 + 3] = static_cast<float>(l.type);
+    dir[i * 4 + 0] = d.x, dir[i * 4 + 1] = d.y, dir[i * 4 + 2] = d.z, dir[i * 4 + 3] = l.spotAngle * 0.5f;
+  }
+  glUniform1i(scene_.Uniform("uLightCount"), n);
+  if (n > 0) {
+    glUniform4fv(scene_.Uniform("uLightPosition[0]"), n, pos);
+    glUniform4fv(scene_.Uniform("uLightColor[0]"), n, col);
+    glUniform4fv(scene_.Uniform("uLightDirection[0]"), n, dir);
+  }
+
+  int fogMode = env.fog ? static_cast<int>(env.fogMode) : 0;
+  glUniform1i(scene_.Uniform("uFogMode"), fogMode);
+  glUniform3f(scene_.Uniform("uFogParams"), env.fogDensity, env.fogStartDistance, env.fogEndDistance);
+  glUniform3f(scene_.Uniform("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
+}
+
+void GlRenderer::SetLightMask(int layer, const LightSetup& lights) {
+  int mask = 0;
+  for (size_t i = 0; i < lights.others.size(); ++i)
+    if (LayerIn(lights.others[i]->cullingMask, layer)) mask |= 1 << i;
+  glUniform1i(scene_.Uniform("uLightMask"), mask);
+  glUniform1i(scene_.Uniform("uSunOn"), lights.sun && LayerIn(lights.sun->cullingMask, layer) ? 1 : 0);
+}
+
+void GlRenderer::ApplyMaterial(const Material* m, bool forDynamic) {
+  Color color = kErrorColor;
+  Vec3 emission(0);
+  float cutoff = -1.0f, gloss = 0.0f;
+  int lit = 0;
+  GLuint tex = textures_.White();
+  Vec4 st(1, 1, 0, 0);
+  if (m) {
+    if (m->HasProperty("_Color")) {
+      color = m->GetColor("_Color");
+    } else if (m->HasProperty("_TintColor")) {
+      // Particle tints are authored around mid-grey: 0.5 shows the texture as is.
+      Color t = m->GetColor("_TintColor");
+      color = Color(t.r * 2, t.g * 2, t.b * 2, t.a * 2);
+    } else if (m->HasProperty("_Tint")) {
+      Color t = m->GetColor("_Tint");
+      color = Color(t.r * 2, t.g * 2, t.b * 2, t.a);
+    } else {
+      color = Color::White();
+    }
+    if (m->HasProperty("_EmissionColor")) {
+      Color e = m->GetColor("_EmissionColor");
+      emission = Vec3(e.r, e.g, e.b);
+    }
+    if (m->blendMode() == BlendMode::Cutout) cutoff = m->HasProperty("_Cutoff") ? m->GetFloat("_Cutoff") : 0.5f;
+    gloss = m->HasProperty("_Glossiness") ? m->GetFloat("_Glossiness") : 0.0f;
+    lit = m->shader().lit && !forDynamic ? 1 : 0;
+    if (m->HasProperty("_MainTex")) {
+      tex = textures_.Get(m->GetTexture("_MainTex"), mipBase_);
+      Vec2 s = m->GetTextureScale("_MainTex"), o = m->GetTextureOffset("_MainTex");
+      st = Vec4(s.x, s.y, o.x, o.y);
+    }
+  }
+  glUniform4f(scene_.Uniform("uColor"), color.r, color.g, color.b, color.a);
+  glUniform3f(scene_.Uniform("uEmission"), emission.x, emission.y, emission.z);
+  glUniform1f(scene_.Uniform("uCutoff"), cutoff);
+  glUniform1f(scene_.Uniform("uGloss"), gloss);
+  glUniform1i(scene_.Uniform("uLit"), lit);
+  glUniform4f(scene_.Uniform("uMainST"), st.x, st.y, st.z, st.w);
+  glBindTexture(GL_TEXTURE_2D, tex);
+}
+
+void GlRenderer::ClearView(const CameraView& view, const RenderEnvironment& env) {
+  const Camera& cam = *view.camera;
+  GLbitfield bits = 0;
+  Color c = env.skyColor;
+  switch (cam.clearFlags) {
+    case CameraClearFlags::Skybox:
+      bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+      break;
+    case CameraClearFlags::SolidColor:
+      bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+      c = cam.backgroundColor;
+      break;
+    case CameraClearFlags::Depth:
+      bits = GL_DEPTH_BUFFER_BIT;
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+  if (!bits) return;
+  glClearColor(c.r, c.g, c.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(bits);
+}
+
+void GlRenderer::DrawMeshItems(const CameraView& view, const LightSetup& lights) {
+  const GLint modelLoc = scene_.Uniform("uModel"), normalLoc = scene_.Uniform("uNormalMatrix");
+  const GLint receiveLoc = scene_.Uniform("uReceiveShadows");
+  const Material* lastMaterial = nullptr;
+  bool first = true;
+  for (const DrawItem& item : view.items) {
+    if (item.renderer->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+    std::shared_ptr<Mesh> mesh = SharedMeshOf(item);
+    const GpuMesh* gm = meshes_.Get(mesh);
+    if (!gm) continue;
+    const SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
+    if (sub.indexCount == 0 || sub.indexStart + sub.indexCount > static_cast<uint32_t>(gm->indexCount)) continue;
+
+    const bool transparent = item.queue >= RenderQueue::FirstTransparent;
+    if (first || item.material != lastMaterial) {
+      const bool writesDepth = ApplyBlend(item.material ? item.material->blendMode() : BlendMode::Opaque, transparent);
+      glDepthMask(writesDepth ? GL_TRUE : GL_FALSE);
+      ApplyMaterial(item.material, false);
+      lastMaterial = item.material;
+      first = false;
+    }
+    SetLightMask(item.renderer->gameObject()->layer(), lights);
+    glUniform1i(receiveLoc, item.renderer->receiveShadows ? 1 : 0);
+    const Mat4& model = item.localToWorld;
+    glm::mat3 basis(model);
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(basis));
+    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(normalLoc, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    // A mirroring scale turns the winding over.
+    glFrontFace(glm::determinant(basis) < 0.0f ? GL_CCW : GL_CW);
+    glBindVertexArray(gm->vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)));
+    ++counters_.drawCalls;
+    counters_.triangles += static_cast<int>(sub.indexCount / 3);
+  }
+  glFrontFace(GL_CW);
+}
+
+void GlRenderer::DrawDynamic(const std::vector<DynamicVertex>& v) {
+  if (v.empty()) return;
+  const Mat4 identity(1.0f);
+  const glm::mat3 n(1.0f);
+  glUniformMatrix4fv(scene_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix3fv(scene_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(n));
+  glBindVertexArray(dynamicVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(DynamicVertex)), v.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+  ++counters_.drawCalls;
+  counters_.triangles += static_cast<int>(v.size() / 3);
+}
+
+namespace {
+
+template <typename V>
+void PushQuad(std::vector<V>& out, const Vec3 p[4], const Color c[4], const Vec2 uv[4]) {
+  static const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int k : order) out.push_back({p[k].x, p[k].y, p[k].z, 0, 0, 1, uv[k].x, uv[k].y, c[k].r, c[k].g, c[k].b, c[k].a});
+}
+
+// A camera-facing ribbon through world points.
+template <typename V, typename WidthFn, typename ColorFn>
+void BuildRibbon(std::vector<V>& out, const std::vector<Vec3>& pts, const std::vector<float>& along, const Vec3& eye,
+                 WidthFn width, ColorFn color) {
+  const size_t n = pts.size();
+  if (n < 2) return;
+  Vec3 prevL(0), prevR(0);
+  Color prevC;
+  float prevT = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Vec3 tangent = pts[std::min(i + 1, n - 1)] - pts[i == 0 ? 0 : i - 1];
+    if (glm::dot(tangent, tangent) < 1e-12f) tangent = Vec3(0, 0, 1);
+    Vec3 toEye = eye - pts[i];
+    Vec3 side = glm::cross(tangent, toEye);
+    if (glm::dot(side, side) < 1e-12f) side = glm::cross(tangent, Vec3(0, 1, 0));
+    if (glm::dot(side, side) < 1e-12f) side = Vec3(1, 0, 0);
+    side = glm::normalize(side) * (0.5f * width(along[i]));
+    Vec3 l = pts[i] - side, r = pts[i] + side;
+    Color c = color(along[i]);
+    if (i > 0) {
+      const Vec3 p[4] = {prevL, l, r, prevR};
+      const Color cc[4] = {prevC, c, c, prevC};
+      const Vec2 uv[4] = {{prevT, 0}, {along[i], 0}, {along[i], 1}, {prevT, 1}};
+      PushQuad(out, p, cc, uv);
+    }
+    prevL = l, prevR = r, prevC = c, prevT = along[i];
+  }
+}
+
+}  // namespace
+
+void GlRenderer::DrawLines(const CameraView& view, const LightSetup& lights) {
+  const Vec3 eye = view.camera->transform()->position();
+  // Ribbons face the camera, so either winding may reach the screen.
+  glDisable(GL_CULL_FACE);
+  auto begin = [&](Renderer* r) {
+    auto m = r->sharedMaterial();
+    const Material* mat = m ? m.get() : nullptr;
+    static const std::shared_ptr<Material> plain = [] {
+      auto p = Material::Create("Unlit");
+      p->name = "Line (plain)";
+      return p;
+    }();
+    if (!mat) mat = plain.get();
+    const bool writesDepth = ApplyBlend(mat->blendMode(), mat->isTransparent());
+    glDepthMask(writesDepth ? GL_TRUE : GL_FALSE);
+    ApplyMaterial(mat, true);
+    SetLightMask(r->gameObject()->layer(), lights);
+  };
+  for (LineRenderer* line : view.lines) {
+    line->BuildStrip(stripPoints_, stripAlong_);
+    scratch_.clear();
+    BuildRibbon(scratch_, stripPoints_, stripAlong_, eye, [&](float t) { return line->WidthAt(t); },
+                [&](float t) { return line->ColorAt(t); });
+    if (scratch_.empty()) continue;
+    // Colours with alpha blend even on an opaque material: a fading tracer.
+    begin(line);
+    if (line->startColor.a < 1.0f || line->endColor.a < 1.0f) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    DrawDynamic(scratch_);
+  }
+  const float now = Time::time();
+  for (TrailRenderer* trail : view.trails) {
+    stripPoints_.clear();
+    stripAlong_.clear();
+    for (const TrailPoint& p : trail->points()) {
+      stripPoints_.push_back(p.position);
+      stripAlong_.push_back(trail->AgeOf(p, now));
+    }
+    scratch_.clear();
+    BuildRibbon(scratch_, stripPoints_, stripAlong_, eye, [&](float age) { return trail->WidthAt(age); },
+                [&](float age) { return trail->ColorAt(age); });
+    if (scratch_.empty()) continue;
+    begin(trail);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawDynamic(scratch_);
+  }
+  glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawParticles(const CameraView& view, const LightSetup& lights) {
+  const Transform* camT = view.camera->transform();
+  const Vec3 eye = camT->position(), camRight = camT->right(), camUp = camT->up(), camFwd = camT->forward();
+  glDisable(GL_CULL_FACE);
+  for (const ParticleDrawItem& item : view.particles) {
+    const ParticleSystem& ps = *item.system;
+    const ParticleSystemRenderMode mode = item.renderer ? item.renderer->renderMode : ParticleSystemRenderMode::Billboard;
+    const Mat4 toWorld = ps.particleToWorld();
+    scratch_.clear();
+    scratch_.reserve(ps.particles().size() * 6);
+    for (const Particle& p : ps.particles()) {
+      const Vec3 c = Vec3(toWorld * Vec4(p.position, 1.0f));
+      const float h = p.size * 0.5f;
+      Vec3 right = camRight, up = camUp;
+      switch (mode) {
+        case ParticleSystemRenderMode::Billboard:
+          break;
+        case ParticleSystemRenderMode::HorizontalBillboard:
+          right = Vec3(1, 0, 0);
+          up = Vec3(0, 0, 1);
+          break;
+        case ParticleSystemRenderMode::VerticalBillboard: {
+          Vec3 flat(camFwd.x, 0, camFwd.z);
+          right = glm::dot(flat, flat) > 1e-8f ? glm::normalize(glm::cross(Vec3(0, 1, 0), flat)) : camRight;
+          up = Vec3(0, 1, 0);
+          break;
+        }
+        case ParticleSystemRenderMode::Stretch: {
+          Vec3 vel = Vec3(toWorld * Vec4(p.velocity, 0.0f));
+          float speed = glm::length(vel);
+          if (speed > 1e-5f) {
+            Vec3 along = vel / speed;
+            Vec3 side = glm::cross(along, eye - c);
+            if (glm::dot(side, side) > 1e-10f) {
+              right = glm::normalize(side);
+              float len = p.size * item.renderer->lengthScale + speed * item.renderer->velocityScale;
+              up = along * (len / std::max(p.size, 1e-5f));
+            }
+          }
+          break;
+        }
+      }
+      if (p.rotation != 0.0f && mode != ParticleSystemRenderMode::Stretch) {
+        float a = glm::radians(p.rotation), cs = std::cos(a), sn = std::sin(a);
+        Vec3 r2 = right * cs + up * sn, u2 = up * cs - right * sn;
+        right = r2;
+        up = u2;
+      }
+      const Vec3 pts[4] = {c - right * h - up * h, c - right * h + up * h, c + right * h + up * h, c + right * h - up * h};
+      const Color cols[4] = {p.color, p.color, p.color, p.color};
+      static const Vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+      PushQuad(scratch_, pts, cols, uvs);
+    }
+    if (scratch_.empty()) continue;
+    ApplyBlend(item.material->blendMode(), true);
+    glDepthMask(GL_FALSE);
+    ApplyMaterial(item.material, true);
+    SetLightMask(ps.gameObject()->layer(), lights);
+    DrawDynamic(scratch_);
+  }
+  glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::RenderWorldFrame(RenderWorld& world, int width, int height) {
+  counters_ = FrameCounters();
+  const QualityLevel& q = QualitySettings::current();
+  scale_ = std::clamp(q.renderScale, 0.25f, 1.0f);
+  mipBase_ = std::clamp(q.masterTextureLimit, 0, 4);
+  const int samples = std::clamp(QualitySettings::antiAliasing(), 0, 8);
+  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale_)));
+  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale_)));
+  const bool offscreen = sw != width || sh != height || samples > 0;
+
+  const std::vector<CameraView>& views = world.BuildFrame();
+  counters_.cameras = static_cast<int>(views.size());
+  const RenderEnvironment env = RenderSettings::Environment();
+
+  Camera* reference = world.mainCamera();
+  if (!reference && !views.empty()) reference = views.front().camera;
+  LightSetup lights = ChooseLights(world, reference);
+  shadowOn_ = false;
+  if (lights.sun && reference && lights.sun->shadows != LightShadows::None &&
+      QualitySettings::shadows() != ShadowQuality::Disable && QualitySettings::shadowDistance() > 0.0f) {
+    RenderShadowMap(world, *lights.sun, *reference);
+    shadowOn_ = true;
+  }
+
+  GLuint drawFbo = 0;
+  if (offscreen) {
+    EnsureTarget(scaled_, sw, sh, samples, true);
+    drawFbo = scaled_.fbo;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glEnable(GL_SCISSOR_TEST);
+
+  if (views.empty()) {
+    // No camera: black, rather than whatever the last frame left.
+    glViewport(0, 0, sw, sh);
+    glScissor(0, 0, sw, sh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const CameraView& view : views) {
+    const int vx = static_cast<int>(std::lround(view.pixelRect.x * scale_));
+    const int vy = static_cast<int>(std::lround(view.pixelRect.y * scale_));
+    const int vw = std::max(1, static_cast<int>(std::lround(view.pixelRect.z * scale_)));
+    const int vh = std::max(1, static_cast<int>(std::lround(view.pixelRect.w * scale_)));
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    ClearView(view, env);
+    SetFrameUniforms(view, lights, env);
+    DrawMeshItems(view, lights);
+    DrawLines(view, lights);
+    DrawParticles(view, lights);
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+
+  if (offscreen) {
+    GLuint src = scaled_.fbo;
+    if (samples > 0) {
+      // Multisampled pixels resolve at their own size before scaling.
+      EnsureTarget(resolved_, sw, sh, 0, false);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
+      glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      src = resolved_.fbo;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, sw == width ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+}
+
+}  // namespace sniper
