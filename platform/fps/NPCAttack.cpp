@@ -38,14 +38,13 @@ bool NPCAttack::Fire(const Vec3& point, Transform* targetRoot) {
 
   Vec3 aim = point;
   if (Random::value() > accuracy) {
-    // A miss passes beside the target, never through its middle.
+    // A miss passes beside the target, never through it.
     Vec3 dir = Vector3::Normalized(point - origin);
-    Vec3 side = Vector3::Normalized(glm::cross(dir, Vector3::up));
+    Vec3 side = Vector3::Normalized(glm::cross(Vector3::up, dir));
     if (glm::length(side) < 0.5f) side = Vector3::right;
-    Vec3 up = glm::cross(side, dir);
-    float angle = Random::Range(0.0f, 2.0f * Mathf::PI);
     float off = Random::Range(std::min(0.6f, missSpread), missSpread);
-    aim = point + (side * std::cos(angle) + up * std::sin(angle)) * off;
+    if (Random::value() < 0.5f) off = -off;
+    aim = point + side * off + Vector3::up * Random::Range(-0.1f, 0.1f);
   }
 
   if (Renderer* flash = muzzleFlash) {
