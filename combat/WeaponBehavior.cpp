@@ -947,9 +947,21 @@ Routine WeaponBehavior::FireOneShot() {
   }
 }
 
-void WeaponBehavior::WaterFollowUp(const RaycastHit& hit, const Vec3& passedDirection) {
+void WeaponBehavior::WaterFollowUp(const RaycastHit& hit, const Vec3& passedDirection, bool oncePerEnemy) {
   RaycastHit below;
-  if (Physics::Raycast(hit.point, direction, below, range, liquidMask)) HitObject(below, passedDirection, true);
+  if (!Physics::Raycast(hit.point, direction, below, range, liquidMask)) return;
+  if (oncePerEnemy) {
+    // The all-hits ray goes on below the surface too: an enemy struck through
+    // the water is struck once, not once more by the ray itself.
+    Collider* col = below.collider;
+    if (LocationDamage* part = col ? col->gameObject()->GetComponent<LocationDamage>() : nullptr) {
+      AI* ai = part->AIComponent;
+      GameObject* enemy = ai ? ai->gameObject() : nullptr;
+      if (std::find(struckEnemies_.begin(), struckEnemies_.end(), enemy) != struckEnemies_.end()) return;
+      struckEnemies_.push_back(enemy);
+    }
+  }
+  HitObject(below, passedDirection, true);
 }
 
 void WeaponBehavior::FirstPersonBullet(const Vec3& camPos, const Vec3& camForward) {
@@ -973,7 +985,7 @@ void WeaponBehavior::FirstPersonBullet(const Vec3& camPos, const Vec3& camForwar
         HitObject(hit, passed, false);
       }
     }
-    if (go->CompareTag("Water")) WaterFollowUp(hit, passed);
+    if (go->CompareTag("Water")) WaterFollowUp(hit, passed, true);
   }
 }
 
@@ -982,14 +994,14 @@ void WeaponBehavior::ThirdPersonBullet(const Vec3& camPos, const Vec3& camForwar
   if (!Physics::Raycast(aimFrom, lookDirection, hit, range, bulletMask)) return;
   if (hit.distance <= 1.5f) {
     HitObject(hit, lookDirection, false);
-    if (Collider* col = hit.collider; col && col->CompareTag("Water")) WaterFollowUp(hit, lookDirection);
+    if (Collider* col = hit.collider; col && col->CompareTag("Water")) WaterFollowUp(hit, lookDirection, false);
     return;
   }
   const Vec3 dir = camForward + direction;
   RaycastHit far;
   if (Physics::Raycast(camPos + camForward * a, dir, far, range, bulletMask)) {
     HitObject(far, dir, false);
-    if (Collider* col = far.collider; col && col->CompareTag("Water")) WaterFollowUp(far, dir);
+    if (Collider* col = far.collider; col && col->CompareTag("Water")) WaterFollowUp(far, dir, false);
   }
 }
 

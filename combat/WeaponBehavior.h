@@ -431,7 +431,7 @@ class WeaponBehavior : public Behaviour, public FPSWeapon {
   void ThirdPersonBullet(const Vec3& camPos, const Vec3& camForward, const Vec3& aimFrom, float a);
   void MeleeCast(const Vec3& camPos, const Vec3& camForward);
   void LaunchProjectile(const Vec3& camPos, const Vec3& camForward, const Quat& camRot, float a);
-  void WaterFollowUp(const RaycastHit& hit, const Vec3& passedDirection);
+  void WaterFollowUp(const RaycastHit& hit, const Vec3& passedDirection, bool oncePerEnemy);
   void StartEffect(const char* routine);
   void PlayOnce(AudioSource* source, const std::shared_ptr<AudioClip>& clip);
   bool ThirdPerson() const;

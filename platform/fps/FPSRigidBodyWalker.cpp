@@ -111,6 +111,7 @@ void FPSRigidBodyWalker::UpdateStance(bool crouchEdge, bool proneEdge) {
 void FPSRigidBodyWalker::Update() {
   const float dt = Time::deltaTime();
   if (dt <= 0) return;
+  if (!cameraPivot) cameraPivot = transform()->firstChild();
   const FPSInputState in = [&] {
     FPSInput* input = FPSInput::On(gameObject());
     return input ? input->InputState() : FPSInputState{};
