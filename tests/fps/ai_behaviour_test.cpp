@@ -1,5 +1,7 @@
 // What an NPC notices and does: hearing shots, seeing the player, patrols,
 // hunting round obstacles, and shooting.
+#include "platform/anim/Animator.h"
+#include "platform/core/Assets.h"
 #include "tests/fps/ai_fixture.h"
 
 namespace sniper::test {
@@ -172,6 +174,40 @@ TEST_F(AiBehaviourTest, AlliesShootHostileNpcsThroughTheDamageModel) {
   EXPECT_FALSE(hits()[0].isPlayer);
   EXPECT_EQ(hits()[0].part, "FoeBody");
   EXPECT_FLOAT_EQ(hits()[0].damage, 10);
+}
+
+// The body pose follows what the NPC does; a hit reaction holds it still.
+TEST_F(AiBehaviourTest, AnimStateFollowsTheNpcAndAHitHoldsItStill) {
+  MakePlayer({0, 1, -30});
+  AI* ai = MakeNpc("Guard", {0, 0, 0}, true);
+  Animator* anim = ai->gameObject()->AddComponent<Animator>();
+  std::string error;
+  anim->runtimeAnimatorController = Assets::Load<AnimatorController>("anim/characters/soldier.json", &error);
+  ASSERT_TRUE(anim->runtimeAnimatorController) << error;
+  ai->AnimatorComponent = anim;
+  GameObject* a = Make("A");
+  a->transform()->SetPosition({0, 0, 20});
+  ai->waypoints = {a->transform()};
+  ai->walkOnPatrol = true;
+  Advance(1);
+  EXPECT_EQ(anim->GetInteger("AnimState"), static_cast<int>(AIAnimState::Walk));
+  EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Walk"));
+
+  // What the damage model does on a hit.
+  ai->isHitAnim = true;
+  anim->SetInteger("AnimState", static_cast<int>(AIAnimState::Hit));
+  Frames(1);
+  Vec3 held = ai->transform()->position();
+  Advance(ai->hitAnimTime * 0.8);
+  EXPECT_EQ(ai->transform()->position(), held);
+  EXPECT_EQ(anim->GetInteger("AnimState"), static_cast<int>(AIAnimState::Hit));
+  Advance(ai->hitAnimTime * 0.5);
+  EXPECT_FALSE(ai->isHitAnim);
+
+  ai->listenRange = 100;
+  AI::HearShot({0, 1, -30}, false);
+  Advance(0.5);
+  EXPECT_EQ(anim->GetInteger("AnimState"), static_cast<int>(AIAnimState::Run));
 }
 
 }  // namespace
