@@ -296,6 +296,10 @@ void AI::DoHunt() {
 
 void AI::Update() {
   if (!playerObj && Time::frameCount() % 30 == 0) FindPlayer();
+  // The inventory may equip the player's gun after this NPC started.
+  if (!WeaponBehaviorComponent) {
+    if (FPSPlayer* p = FPSPlayerComponent) WeaponBehaviorComponent = p->WeaponBehaviorComponent;
+  }
   UpdateBehindFlag();
 
   if (isHitAnim) {
