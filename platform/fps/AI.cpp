@@ -34,14 +34,15 @@ Vec3 Flat(Vec3 v) {
   return v;
 }
 
-// Height of the player's body, from whichever capsule the rig uses.
-float PlayerCapsuleHeight(GameObject* player) {
-  if (!player) return 2.0f;
-  if (auto* walker = player->GetComponentInChildren<FPSRigidBodyWalker>(true)) {
+// Height of the player's body, from the walker's capsule (it changes with
+// stance), else from whatever capsule the rig carries.
+float PlayerCapsuleHeight(FPSRigidBodyWalker* walker, GameObject* player) {
+  if (walker) {
     if (CharacterController* cc = walker->capsule) return cc->height;
   }
-  if (auto* cc = player->GetComponentInChildren<CharacterController>(true)) return cc->height;
-  if (auto* cap = player->GetComponentInChildren<CapsuleCollider>(true)) return cap->height;
+  if (!player) return 2.0f;
+  if (auto* cc = player->GetComponent<CharacterController>()) return cc->height;
+  if (auto* cap = player->GetComponent<CapsuleCollider>()) return cap->height;
   return 2.0f;
 }
 
@@ -119,7 +120,7 @@ void AI::AlertToPlayer() {
   if (!player) return;
   target = player->transform();
   TargetAIComponent = nullptr;
-  targetEyeHeight = PlayerCapsuleHeight(player) * 0.25f;
+  targetEyeHeight = PlayerCapsuleHeight(FPSWalker, player) * 0.25f;
 }
 
 void AI::HearShot(Vec3 position, bool silenced) {
@@ -203,7 +204,7 @@ void AI::LookForTargets() {
   GameObject* player = playerObj;
   // Enemies turn on a player they can see within range.
   if (factionNum == 1 && player && FPSPlayerComponent && FPSPlayerComponent->hitPoints > 0) {
-    Vec3 p = player->transform()->position() + Vec3(0, PlayerCapsuleHeight(player) * 0.25f, 0);
+    Vec3 p = player->transform()->position() + Vec3(0, PlayerCapsuleHeight(FPSWalker, player) * 0.25f, 0);
     Vec3 to = p - EyePosition();
     float dist = glm::length(to);
     bool inCone = dist < 1e-3f || Vector3::Angle(Flat(transform()->forward()), Flat(to)) <= fieldOfView * 0.5f;
