@@ -7,7 +7,9 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayCaster.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace sniper {
@@ -153,25 +155,17 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
   if (!ps || !record_) return false;
   ps->SyncForQuery();
   auto* rec = static_cast<ColliderRecord*>(record_);
-  if (!rec->hasShape) return false;
   PhysicsWorld& w = ps->state();
+  const btCollisionObject* object = w.ObjectOf(rec);
+  if (!rec->hasShape || !object) return false;
   btVector3 from, to;
   float length = 0;
   if (!w.RaySegment(ray.origin, ray.direction, maxDistance, from, to, length)) return false;
-  btTransform shapeTransform;
-  const btCollisionObject* object = w.ObjectOf(rec);
-  if (!object) return false;
-  if (rec->mode == ColliderRecord::Mode::Child) {
-    shapeTransform = object->getWorldTransform() * w.ChildTransform(rec);
-  } else {
-    shapeTransform = object->getWorldTransform();
-  }
-  btCollisionWorld::ClosestRayResultCallback cb(from, to);
-  btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                  btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(object),
-                                  rec->shape.get(), shapeTransform, cb);
-  if (!cb.hasHit()) return false;
-  w.FillHit(object, rec->child, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * length, hit);
+  btVector3 dir = (to - from) / length;
+  RayHitRecord h;
+  int child = rec->mode == ColliderRecord::Mode::Child ? rec->child : -1;
+  if (!RayCaster(w, from, dir, length, QueryFilter{Physics::AllLayers, true}).One(object, child, h)) return false;
+  w.FillHit(object, h.child, from + dir * h.distance, h.normal, h.distance, hit);
   return true;
 }
 

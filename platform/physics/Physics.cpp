@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayCaster.h"
 
 namespace sniper {
 
@@ -16,48 +17,7 @@ namespace {
 // length would leave no float precision for the hit point.
 constexpr float kFarDistance = 10000.0f;
 
-// Layer mask and trigger rule, shared by every query callback.
-struct QueryFilter {
-  int mask;
-  bool triggers;
-
-  bool Accept(const btBroadphaseProxy* proxy) const {
-    if (!(proxy->m_collisionFilterGroup & mask)) return false;
-    if (triggers) return true;
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  }
-  // A body whose colliders sit on several layers is checked child by child.
-  bool AcceptChild(const btCollisionObject* o, int child) const {
-    int group = o->getBroadphaseHandle()->m_collisionFilterGroup;
-    if (!(group & (group - 1))) return true;
-    auto* r = static_cast<const RecordBase*>(o->getUserPointer());
-    if (!r || r->kind != RecordBase::Kind::Body) return true;
-    auto* b = static_cast<const BodyRecord*>(r);
-    if (child < 0 || static_cast<size_t>(child) >= b->children.size()) return true;
-    return (mask >> b->children[static_cast<size_t>(child)]->layer) & 1;
-  }
-};
-
 int ChildOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
-
-struct ClosestRay final : btCollisionWorld::RayResultCallback {
-  QueryFilter filter;
-  int child = -1;
-  btVector3 normal;
-  explicit ClosestRay(QueryFilter f) : filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    int c = ChildOf(r.m_localShapeInfo);
-    if (!filter.AcceptChild(r.m_collisionObject, c)) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    child = c;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
-  }
-};
 
 struct RawHit {
   float fraction;
@@ -65,22 +25,6 @@ struct RawHit {
   int child;
   btVector3 normal;
   btVector3 point;  // sweeps only
-};
-
-struct AllRays final : btCollisionWorld::RayResultCallback {
-  QueryFilter filter;
-  std::vector<RawHit>& hits;
-  AllRays(QueryFilter f, std::vector<RawHit>& out) : filter(f), hits(out) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    int c = ChildOf(r.m_localShapeInfo);
-    if (!filter.AcceptChild(r.m_collisionObject, c)) return m_closestHitFraction;
-    m_collisionObject = r.m_collisionObject;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    hits.push_back(RawHit{r.m_hitFraction, r.m_collisionObject, c, n, btVector3(0, 0, 0)});
-    return m_closestHitFraction;  // unchanged: keep finding the farther ones
-  }
 };
 
 struct Sweep final : btCollisionWorld::ConvexResultCallback {
@@ -147,6 +91,28 @@ void Collect(PhysicsWorld& w, std::vector<RawHit>& raw, const btVector3& from, c
   }
 }
 
+void CollectRays(PhysicsWorld& w, std::vector<RayHitRecord>& raw, const btVector3& from, const btVector3& dir,
+                 std::vector<RaycastHit>& out) {
+  out.clear();
+  std::sort(raw.begin(), raw.end(),
+            [](const RayHitRecord& a, const RayHitRecord& b) { return a.distance < b.distance; });
+  std::vector<const ColliderRecord*> seen;
+  seen.reserve(raw.size());
+  for (const RayHitRecord& h : raw) {
+    const ColliderRecord* c = w.ColliderAt(h.object, h.child);
+    if (!c || std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+    seen.push_back(c);
+    out.emplace_back();
+    w.FillHit(h.object, h.child, from + dir * h.distance, h.normal, h.distance, out.back());
+  }
+}
+
+std::vector<RayHitRecord>& RayScratch() {
+  static thread_local std::vector<RayHitRecord> raw;
+  raw.clear();
+  return raw;
+}
+
 std::vector<RawHit>& Scratch() {
   static thread_local std::vector<RawHit> raw;
   raw.clear();
@@ -198,17 +164,32 @@ void PhysicsWorld::FillHit(const btCollisionObject* o, int child, const btVector
 
 // ---- rays ------------------------------------------------------------------
 
+namespace {
+int CastAll(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, QueryTriggerInteraction q,
+            std::vector<RaycastHit>& out) {
+  out.clear();
+  PhysicsWorld& w = Ready();
+  btVector3 from, to;
+  float length;
+  if (!w.RaySegment(origin, direction, maxDistance, from, to, length)) return 0;
+  btVector3 dir = (to - from) / length;
+  std::vector<RayHitRecord>& raw = RayScratch();
+  RayCaster(w, from, dir, length, QueryFilter{layerMask, w.hitsTriggers(q)}).All(raw);
+  CollectRays(w, raw, from, dir, out);
+  return static_cast<int>(out.size());
+}
+}  // namespace
+
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction q) {
   PhysicsWorld& w = Ready();
   btVector3 from, to;
   float length;
   if (!w.RaySegment(origin, direction, maxDistance, from, to, length)) return false;
-  ClosestRay cb(QueryFilter{layerMask, w.hitsTriggers(q)});
-  w.world.rayTest(from, to, cb);
-  if (!cb.hasHit()) return false;
-  w.FillHit(cb.m_collisionObject, cb.child, from.lerp(to, cb.m_closestHitFraction), cb.normal,
-            cb.m_closestHitFraction * length, hit);
+  btVector3 dir = (to - from) / length;
+  RayHitRecord h;
+  if (!RayCaster(w, from, dir, length, QueryFilter{layerMask, w.hitsTriggers(q)}).Closest(h)) return false;
+  w.FillHit(h.object, h.child, from + dir * h.distance, h.normal, h.distance, hit);
   return true;
 }
 
@@ -218,9 +199,8 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
   btVector3 from, to;
   float length;
   if (!w.RaySegment(origin, direction, maxDistance, from, to, length)) return false;
-  ClosestRay cb(QueryFilter{layerMask, w.hitsTriggers(q)});
-  w.world.rayTest(from, to, cb);
-  return cb.hasHit();
+  RayHitRecord h;
+  return RayCaster(w, from, (to - from) / length, length, QueryFilter{layerMask, w.hitsTriggers(q)}).Closest(h);
 }
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction q) {
@@ -233,37 +213,20 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
 
 int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance, int layerMask,
                         QueryTriggerInteraction q) {
-  results.clear();
-  PhysicsWorld& w = Ready();
-  btVector3 from, to;
-  float length;
-  if (!w.RaySegment(ray.origin, ray.direction, maxDistance, from, to, length)) return 0;
-  std::vector<RawHit>& raw = Scratch();
-  AllRays cb(QueryFilter{layerMask, w.hitsTriggers(q)}, raw);
-  w.world.rayTest(from, to, cb);
-  Collect(w, raw, from, to, length, false, results);
-  return static_cast<int>(results.size());
+  return CastAll(ray.origin, ray.direction, maxDistance, layerMask, q, results);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
                                             QueryTriggerInteraction q) {
   std::vector<RaycastHit> out;
-  RaycastAll(ray, out, maxDistance, layerMask, q);
+  CastAll(ray.origin, ray.direction, maxDistance, layerMask, q, out);
   return out;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction q) {
   std::vector<RaycastHit> out;
-  // Not through Ray: a zero direction must stay zero and hit nothing.
-  PhysicsWorld& w = Ready();
-  btVector3 from, to;
-  float length;
-  if (!w.RaySegment(origin, direction, maxDistance, from, to, length)) return out;
-  std::vector<RawHit>& raw = Scratch();
-  AllRays cb(QueryFilter{layerMask, w.hitsTriggers(q)}, raw);
-  w.world.rayTest(from, to, cb);
-  Collect(w, raw, from, to, length, false, out);
+  CastAll(origin, direction, maxDistance, layerMask, q, out);
   return out;
 }
 

@@ -22,6 +22,7 @@ namespace sniper {
 class Joint;
 class Transform;
 struct BodyRecord;
+struct PhysicsWorld;
 
 inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
 inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }

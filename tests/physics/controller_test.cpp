@@ -116,7 +116,7 @@ TEST_F(Controller, IsSeenByCastsAndTriggersAndPassesIgnoredColliders) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 1, -5}, {0, 0, 1}, hit));
   EXPECT_EQ(hit.collider.Get(), cc);
-  EXPECT_NEAR(hit.distance, 4.5f, 5e-3f);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
 
   Physics::IgnoreCollision(cc, door);
   Walk(cc, {0, 0, 1}, 4.0f, 3.0f);

@@ -169,6 +169,58 @@ TEST_F(Queries, HitsOnABodyNameTheChildColliderStruck) {
   EXPECT_TRUE(Physics::OverlapSphere({0, 0, 10}, 3.0f, 1 << 3).empty());
 }
 
+TEST_F(Queries, RaysMeetEachShapeExactlyAndNeverFromInside) {
+  BoxCollider* box = MakeBox("Box", {0, 0, 0}, {2, 2, 2});
+  box->transform()->SetRotation(Quaternion::Euler(0, 45, 0));  // an edge towards -z
+  SphereCollider* ball = MakeSphere("Ball", {10, 0, 0}, 1.0f);
+  ball->transform()->SetLocalScale({1, 3, 1});  // the largest axis scales the radius
+  GameObject* bar = Make("Bar");
+  bar->transform()->SetPosition({20, 0, 0});
+  auto* capsule = bar->AddComponent<CapsuleCollider>();
+  capsule->direction = 0;  // along x: 4 m end to end, radius 0.5
+  capsule->height = 4;
+  capsule->radius = 0.5f;
+  capsule->center = {0, 0, 1};
+
+  struct Case {
+    const char* what;
+    Vec3 origin, direction;
+    const char* collider;  // nullptr: no hit
+    float distance;
+    Vec3 normal;
+  };
+  const float s2 = std::sqrt(2.0f);
+  const Case cases[] = {
+      {"box beside its edge", {0.1f, 0, -10}, {0, 0, 1}, "Box", 10 - s2 + 0.1f, glm::normalize(Vec3(1, 0, -1))},
+      {"box face", {-10, 0, -10}, {1, 0, 1}, "Box", 10 * s2 - 1, glm::normalize(Vec3(-1, 0, -1))},
+      {"box top", {0.2f, 5, 0}, {0, -1, 0}, "Box", 4, {0, 1, 0}},
+      {"box from inside", {0, 0, 0}, {0, 0, 1}, nullptr, 0, {}},
+      {"sphere", {10, 0, -10}, {0, 0, 1}, "Ball", 7, {0, 0, -1}},
+      {"sphere from inside", {10, 0, 0}, {1, 0, 0}, nullptr, 0, {}},
+      {"capsule side", {21, 0, -10}, {0, 0, 1}, "Bar", 10.5f, {0, 0, -1}},
+      {"capsule cap", {30, 0, 1}, {-1, 0, 0}, "Bar", 8, {1, 0, 0}},
+      {"capsule cap off-axis", {30, 0.3f, 1}, {-1, 0, 0}, "Bar", 8 + 0.5f - std::sqrt(0.25f - 0.09f), {0.8f, 0.6f, 0}},
+      {"capsule misses", {20, 0, -10}, {0, 1, 0}, nullptr, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    bool found = Physics::Raycast(c.origin, c.direction, hit, 50);
+    ASSERT_EQ(found, c.collider != nullptr);
+    if (!found) continue;
+    EXPECT_EQ(hit.collider->gameObject()->name(), c.collider);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.direction) * c.distance)), 0.0f, 1e-4f);
+    // The same ray against that collider alone.
+    RaycastHit alone;
+    ASSERT_TRUE(hit.collider->Raycast(Ray(c.origin, c.direction), alone, 50));
+    EXPECT_NEAR(alone.distance, c.distance, 1e-4f);
+  }
+  RaycastHit alone;
+  EXPECT_FALSE(ball->Raycast(Ray({0, 0, -10}, {0, 0, 1}), alone, 50));  // not in its way
+}
+
 TEST_F(Queries, SphereCastsTravelUntilTouchingAndIgnoreWhatTheyStartIn) {
   MakeBox("Near", {0, 0, 5}, Vec3(1));
   MakeBox("Far", {0.9f, 0, 9}, Vec3(1));  // beside the centre line, within the sphere's reach

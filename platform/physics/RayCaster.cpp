@@ -1,0 +1,281 @@
+#include "platform/physics/RayCaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sniper {
+
+namespace {
+
+constexpr float kBig = 1e30f;
+
+// Entry distance of the ray into an axis-aligned box, if it enters before `limit`.
+inline bool Slab(const btVector3& mn, const btVector3& mx, const btVector3& o, const btVector3& inv, float limit,
+                 float& enter) {
+  float t0 = 0, t1 = limit;
+  for (int a = 0; a < 3; ++a) {
+    float n = (mn[a] - o[a]) * inv[a];
+    float f = (mx[a] - o[a]) * inv[a];
+    if (n > f) std::swap(n, f);
+    t0 = n > t0 ? n : t0;
+    t1 = f < t1 ? f : t1;
+    if (t0 > t1) return false;
+  }
+  enter = t0;
+  return true;
+}
+
+btVector3 Inverse(const btVector3& d) {
+  auto inv = [](float v) { return std::fabs(v) > 1e-20f ? 1.0f / v : (v < 0 ? -kBig : kBig); };
+  return btVector3(inv(d.x()), inv(d.y()), inv(d.z()));
+}
+
+// Ray (local origin o, unit direction d) against a sphere at c. A ray that
+// starts inside does not hit it.
+inline bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, float r, float& t) {
+  btVector3 m = o - c;
+  float cc = m.dot(m) - r * r;
+  if (cc <= 0) return false;
+  float b = m.dot(d);
+  if (b >= 0) return false;
+  float disc = b * b - cc;
+  if (disc < 0) return false;
+  t = -b - std::sqrt(disc);
+  return true;
+}
+
+bool RayCapsule(const btVector3& o, const btVector3& d, int axis, float halfHeight, float r, float& t,
+                btVector3& normal) {
+  // Inside: no hit, as for every solid.
+  btVector3 onAxis(0, 0, 0);
+  onAxis[axis] = std::clamp(o[axis], -halfHeight, halfHeight);
+  if ((o - onAxis).length2() <= r * r) return false;
+  float best = kBig;
+  // The side: a cylinder about the axis.
+  int u = (axis + 1) % 3, v = (axis + 2) % 3;
+  float a = d[u] * d[u] + d[v] * d[v];
+  if (a > 1e-12f) {
+    float b = o[u] * d[u] + o[v] * d[v];
+    float c = o[u] * o[u] + o[v] * o[v] - r * r;
+    float disc = b * b - a * c;
+    if (disc >= 0) {
+      float tc = (-b - std::sqrt(disc)) / a;
+      float h = o[axis] + d[axis] * tc;
+      if (tc >= 0 && h >= -halfHeight && h <= halfHeight) {
+        best = tc;
+        btVector3 p = o + d * tc;
+        normal = p;
+        normal[axis] = 0;
+      }
+    }
+  }
+  // The caps.
+  for (float s : {-1.0f, 1.0f}) {
+    btVector3 c(0, 0, 0);
+    c[axis] = s * halfHeight;
+    float ts;
+    if (RaySphere(o, d, c, r, ts) && ts < best) {
+      btVector3 p = o + d * ts;
+      if ((p[axis] - c[axis]) * s < 0 && halfHeight > 0) continue;  // that half lies inside the cylinder
+      best = ts;
+      normal = p - c;
+    }
+  }
+  if (best >= kBig) return false;
+  t = best;
+  return true;
+}
+
+struct BulletRay final : btCollisionWorld::RayResultCallback {
+  btVector3 normal;
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+};
+
+}  // namespace
+
+RayCaster::RayCaster(const PhysicsWorld& w, const btVector3& origin, const btVector3& direction, float length,
+                     QueryFilter filter)
+    : w_(w), origin_(origin), dir_(direction), inv_(Inverse(direction)), length_(length), best_(length),
+      filter_(filter) {}
+
+template <typename Leaf>
+void RayCaster::Walk(const btDbvtNode* root, Leaf&& leaf) {
+  if (!root) return;
+  static thread_local std::vector<const btDbvtNode*> stack;
+  stack.clear();
+  float enter;
+  if (!Slab(root->volume.Mins(), root->volume.Maxs(), origin_, inv_, best_, enter)) return;
+  stack.push_back(root);
+  while (!stack.empty()) {
+    const btDbvtNode* n = stack.back();
+    stack.pop_back();
+    if (n->isleaf()) {
+      leaf(static_cast<const btBroadphaseProxy*>(n->data));
+      continue;
+    }
+    // Nearer child on top, so that its hits shorten the ray for the other.
+    float e0, e1;
+    bool h0 = Slab(n->childs[0]->volume.Mins(), n->childs[0]->volume.Maxs(), origin_, inv_, best_, e0);
+    bool h1 = Slab(n->childs[1]->volume.Mins(), n->childs[1]->volume.Maxs(), origin_, inv_, best_, e1);
+    if (h0 && h1) {
+      if (e0 < e1) {
+        stack.push_back(n->childs[1]);
+        stack.push_back(n->childs[0]);
+      } else {
+        stack.push_back(n->childs[0]);
+        stack.push_back(n->childs[1]);
+      }
+    } else if (h0) {
+      stack.push_back(n->childs[0]);
+    } else if (h1) {
+      stack.push_back(n->childs[1]);
+    }
+  }
+}
+
+bool RayCaster::TestShape(const btCollisionShape* shape, const btTransform& t, float limit, float& distance,
+                          btVector3& normal) const {
+  const btMatrix3x3& basis = t.getBasis();
+  btVector3 o = (origin_ - t.getOrigin()) * basis;  // into the shape's frame
+  btVector3 d = dir_ * basis;
+  float hitT;
+  btVector3 n;
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      if (std::fabs(o.x()) <= h.x() && std::fabs(o.y()) <= h.y() && std::fabs(o.z()) <= h.z()) return false;
+      btVector3 inv = Inverse(d);
+      float t0 = 0, t1 = limit;
+      int axis = -1;
+      for (int a = 0; a < 3; ++a) {
+        float nn = (-h[a] - o[a]) * inv[a];
+        float ff = (h[a] - o[a]) * inv[a];
+        if (nn > ff) std::swap(nn, ff);
+        if (nn > t0) {
+          t0 = nn;
+          axis = a;
+        }
+        t1 = std::min(t1, ff);
+        if (t0 > t1) return false;
+      }
+      if (axis < 0) return false;
+      hitT = t0;
+      n = btVector3(0, 0, 0);
+      n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+      break;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      float r = static_cast<const btSphereShape*>(shape)->getRadius();
+      if (!RaySphere(o, d, btVector3(0, 0, 0), r, hitT) || hitT > limit) return false;
+      n = o + d * hitT;
+      break;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* c = static_cast<const btCapsuleShape*>(shape);
+      if (!RayCapsule(o, d, c->getUpAxis(), c->getHalfHeight(), c->getRadius(), hitT, n) || hitT > limit) return false;
+      break;
+    }
+    default: return false;
+  }
+  distance = hitT;
+  normal = (basis * n).normalized();
+  return true;
+}
+
+bool RayCaster::TestWithBullet(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& t,
+                               float limit, float& distance, btVector3& normal) const {
+  BulletRay cb;
+  btVector3 to = origin_ + dir_ * limit;
+  btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), origin_),
+                                  btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(o),
+                                  shape, t, cb);
+  if (!cb.hasHit()) return false;
+  distance = cb.m_closestHitFraction * limit;
+  normal = cb.normal.length2() > 0 ? cb.normal.normalized() : btVector3(0, 0, 0);
+  return true;
+}
+
+namespace {
+bool Analytic(int type) {
+  return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+}
+}  // namespace
+
+template <typename Hit>
+void RayCaster::TestObject(const btCollisionObject* o, float limit, Hit&& hit) const {
+  const btCollisionShape* shape = o->getCollisionShape();
+  const btTransform& t = o->getWorldTransform();
+  float d;
+  btVector3 n;
+  if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      if (!filter_.AcceptChild(o, i)) continue;
+      const btCollisionShape* child = compound->getChildShape(i);
+      btTransform ct = t * compound->getChildTransform(i);
+      bool found = Analytic(child->getShapeType()) ? TestShape(child, ct, limit, d, n)
+                                                   : TestWithBullet(o, child, ct, limit, d, n);
+      if (found) hit(d, i, n);
+    }
+    return;
+  }
+  bool found = Analytic(shape->getShapeType()) ? TestShape(shape, t, limit, d, n)
+                                               : TestWithBullet(o, shape, t, limit, d, n);
+  if (found) hit(d, -1, n);
+}
+
+bool RayCaster::One(const btCollisionObject* o, int child, RayHitRecord& out) const {
+  const btCollisionShape* shape = o->getCollisionShape();
+  if (child >= 0 && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (child >= compound->getNumChildShapes()) return false;
+    const btCollisionShape* cs = compound->getChildShape(child);
+    btTransform ct = o->getWorldTransform() * compound->getChildTransform(child);
+    float d;
+    btVector3 n;
+    bool found = Analytic(cs->getShapeType()) ? TestShape(cs, ct, length_, d, n) : TestWithBullet(o, cs, ct, length_, d, n);
+    if (found) out = RayHitRecord{d, o, child, n};
+    return found;
+  }
+  bool found = false;
+  TestObject(o, length_, [&](float d, int c, const btVector3& n) {
+    if (found && d >= out.distance) return;
+    found = true;
+    out = RayHitRecord{d, o, c, n};
+  });
+  return found;
+}
+
+bool RayCaster::Closest(RayHitRecord& out) {
+  out.object = nullptr;
+  auto leaf = [&](const btBroadphaseProxy* proxy) {
+    if (!filter_.Accept(proxy)) return;
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    TestObject(o, best_, [&](float d, int child, const btVector3& n) {
+      if (d > best_ || (out.object && d == best_)) return;
+      best_ = d;
+      out = RayHitRecord{d, o, child, n};
+    });
+  };
+  Walk(w_.broadphase.m_sets[1].m_root, leaf);
+  Walk(w_.broadphase.m_sets[0].m_root, leaf);
+  return out.object != nullptr;
+}
+
+void RayCaster::All(std::vector<RayHitRecord>& out) {
+  auto leaf = [&](const btBroadphaseProxy* proxy) {
+    if (!filter_.Accept(proxy)) return;
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    TestObject(o, length_, [&](float d, int child, const btVector3& n) { out.push_back(RayHitRecord{d, o, child, n}); });
+  };
+  Walk(w_.broadphase.m_sets[1].m_root, leaf);
+  Walk(w_.broadphase.m_sets[0].m_root, leaf);
+}
+
+}  // namespace sniper
