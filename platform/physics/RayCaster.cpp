@@ -9,20 +9,17 @@ namespace {
 
 constexpr float kBig = 1e30f;
 
-// Entry distance of the ray into an axis-aligned box, if it enters before `limit`.
+// Entry distance of the ray into an axis-aligned box, if it enters before
+// `limit`. Branch-free: this runs for every tree node the ray passes.
 inline bool Slab(const btVector3& mn, const btVector3& mx, const btVector3& o, const btVector3& inv, float limit,
                  float& enter) {
-  float t0 = 0, t1 = limit;
-  for (int a = 0; a < 3; ++a) {
-    float n = (mn[a] - o[a]) * inv[a];
-    float f = (mx[a] - o[a]) * inv[a];
-    if (n > f) std::swap(n, f);
-    t0 = n > t0 ? n : t0;
-    t1 = f < t1 ? f : t1;
-    if (t0 > t1) return false;
-  }
+  float x1 = (mn.x() - o.x()) * inv.x(), x2 = (mx.x() - o.x()) * inv.x();
+  float y1 = (mn.y() - o.y()) * inv.y(), y2 = (mx.y() - o.y()) * inv.y();
+  float z1 = (mn.z() - o.z()) * inv.z(), z2 = (mx.z() - o.z()) * inv.z();
+  float t0 = std::max(std::max(std::min(x1, x2), std::min(y1, y2)), std::max(std::min(z1, z2), 0.0f));
+  float t1 = std::min(std::min(std::max(x1, x2), std::max(y1, y2)), std::min(std::max(z1, z2), limit));
   enter = t0;
-  return true;
+  return t0 <= t1;
 }
 
 btVector3 Inverse(const btVector3& d) {
