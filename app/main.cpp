@@ -89,7 +89,6 @@ int Run(const CommandLine& cl) {
   int status = 0;
   {
     Engine engine(cfg);
-    InstallServices(engine);
 #ifdef HAVE_SNIPER_SDL
     SdlClient* client = nullptr;
     ClientOptions options;
@@ -120,6 +119,8 @@ int Run(const CommandLine& cl) {
         windowed = false;
       }
     }
+    // After the client, so that the events it reads reach them in the same frame.
+    InstallServices(engine);
     if (status == 0 && windowed && !haveScenario) {
       std::string error;
       if (!engine.scenes().LoadSceneNow(scenario.scene, &error)) {
@@ -129,6 +130,8 @@ int Run(const CommandLine& cl) {
         status = RunWindowed(engine, options);
       }
     } else if (status == 0)
+#else
+    InstallServices(engine);
 #endif
     {
       ScenarioRunner runner(engine, MakeScenarioHooks(), std::cout);

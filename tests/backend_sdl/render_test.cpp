@@ -1,12 +1,121 @@
+// The OpenGL renderer on small scenes built in code: one fault per test that
+// a wrong matrix, state or shader term would show in the pixels.
 #include <gtest/gtest.h>
 
 #include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Texture.h"
 #include "tests/backend_sdl/SdlTestSupport.h"
 
 namespace sniper::test {
 namespace {
 
 using RenderTest = SdlFixture;
+
+const Vec3 kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1}, kBlack{0, 0, 0}, kWhite{1, 1, 1};
+
+TEST_F(RenderTest, WorldFrameReachesTheScreenUnmirrored) {
+  OPEN_CLIENT_OR_SKIP();
+  MakeCamera({0, 0, -5});
+  // +X is right and +Y up on screen; a flipped axis or winding loses a one-sided quad.
+  MakeMesh("Right", "quad", Color(1, 0, 0), {2, 0, 0});
+  MakeMesh("Up", "quad", Color(0, 1, 0), {0, 1.5f, 0});
+  Pixels p = Render();
+  const Vec2 right = ScreenOf({2, 0, 0}), up = ScreenOf({0, 1.5f, 0});
+  EXPECT_GT(right.x, p.width * 0.6f);
+  EXPECT_GT(up.y, p.height * 0.6f);
+  EXPECT_TRUE(Near(p.At(right), kRed)) << "pixel " << p.At(right).x << " " << p.At(right).y;
+  EXPECT_TRUE(Near(p.At(up), kGreen));
+  EXPECT_TRUE(Near(p.At(2, 2), kBlack));
+}
+
+TEST_F(RenderTest, HigherCameraWithDepthClearDrawsItsLayerOverTheWorld) {
+  OPEN_CLIENT_OR_SKIP();
+  constexpr int kWeaponLayer = 8;
+  Camera* main = MakeCamera({0, 0, -5});
+  main->cullingMask = ~(1 << kWeaponLayer);
+  GameObject* weaponCamObj = Make("Weapon Camera");
+  weaponCamObj->transform()->SetParent(main->transform(), false);
+  auto* weaponCam = weaponCamObj->AddComponent<Camera>();
+  weaponCam->depth = 1;
+  weaponCam->clearFlags = CameraClearFlags::Depth;
+  weaponCam->cullingMask = 1 << kWeaponLayer;
+  // The held weapon sits behind a wall in world terms, yet shows in front of it.
+  MakeMesh("Wall", "cube", Color(0, 0, 1), {0, 0, 0}, {6, 6, 0.2f});
+  MakeMesh("Weapon", "cube", Color(0, 1, 0), {0, 0, 3}, {1, 1, 1}, "Unlit", kWeaponLayer);
+  Pixels p = Render();
+  EXPECT_TRUE(Near(p.At(p.width / 2, p.height / 2), kGreen)) << "the weapon is hidden by the world's depth";
+  EXPECT_TRUE(Near(p.At(p.width / 2 + 80, p.height / 2), kBlue)) << "the weapon camera cleared the colour";
+}
+
+TEST_F(RenderTest, TransparentSurfacesBlendFarthestFirst) {
+  OPEN_CLIENT_OR_SKIP();
+  FlatLight();
+  MakeCamera({0, 0, -5});
+  MakeMesh("Back", "cube", Color(0, 0, 1), {0, 0, 6}, {8, 8, 0.1f}, "Standard");
+  MakeMesh("Near Red", "quad", Color(1, 0, 0, 0.5f), {0, 0, 0}, {3, 3, 1}, "Transparent");
+  MakeMesh("Far Green", "quad", Color(0, 1, 0, 0.5f), {0, 0, 2}, {3, 3, 1}, "Transparent");
+  Pixels p = Render();
+  // green over blue first, then red over both: (0.5, 0.25, 0.25)
+  const Vec3 c = p.At(p.width / 2, p.height / 2);
+  EXPECT_TRUE(Near(c, {0.5f, 0.25f, 0.25f}, 0.04f)) << c.x << " " << c.y << " " << c.z;
+}
+
+TEST_F(RenderTest, TextureOffsetAndScaleMoveTheImage) {
+  OPEN_CLIENT_OR_SKIP();
+  MakeCamera({0, 0, -2});
+  auto tex = Texture::Create(2, 1, {255, 0, 0, 255, 0, 255, 0, 255});  // left red, right green
+  tex->filterMode = FilterMode::Point;
+  tex->mipmaps = false;
+  MeshRenderer* quad = MakeMesh("Quad", "quad", Color::White(), {0, 0, 0}, {4, 4, 1});
+  quad->sharedMaterial()->SetMainTexture(tex);
+  Pixels before = Render();
+  const Vec2 leftSpot = ScreenOf({-0.8f, 0, 0});
+  EXPECT_TRUE(Near(before.At(leftSpot), kRed));
+  quad->sharedMaterial()->SetMainTextureOffset({0.5f, 0});
+  Pixels scrolled = Render();
+  EXPECT_TRUE(Near(scrolled.At(leftSpot), kGreen)) << "the texture offset is ignored";
+  quad->sharedMaterial()->SetMainTextureOffset({0, 0});
+  quad->sharedMaterial()->SetMainTextureScale({0.5f, 1});  // only the left texel, stretched
+  Pixels scaled = Render();
+  EXPECT_TRUE(Near(scaled.At(ScreenOf({0.8f, 0, 0})), kRed)) << "the texture scale is ignored";
+}
+
+TEST_F(RenderTest, FogReplacesFarColoursOnly) {
+  OPEN_CLIENT_OR_SKIP();
+  auto* env = Make("Environment")->AddComponent<RenderSettings>();
+  env->ambientLight = Color::White();
+  env->fog = true;
+  env->fogMode = FogMode::Linear;
+  env->fogStartDistance = 10;
+  env->fogEndDistance = 40;
+  env->fogColor = Color(0, 0, 1);
+  MakeCamera({0, 0, 0});
+  MakeMesh("Near", "cube", Color(1, 0, 0), {-1.2f, 0, 5}, Vec3(1), "Standard");
+  MakeMesh("Far", "cube", Color(1, 0, 0), {12, 0, 60}, Vec3(10), "Standard");
+  Pixels p = Render();
+  EXPECT_TRUE(Near(p.At(ScreenOf({-1.2f, 0, 4.5f})), kRed));
+  EXPECT_TRUE(Near(p.At(ScreenOf({12, 0, 55})), kBlue)) << "no fog beyond the end distance";
+}
+
+TEST_F(RenderTest, PointLightReachesOnlyItsRange) {
+  OPEN_CLIENT_OR_SKIP();
+  auto* env = Make("Environment")->AddComponent<RenderSettings>();
+  env->ambientLight = Color::Black();
+  MakeCamera({0, 0, -6});
+  MakeMesh("Wall", "quad", Color::White(), {0, 0, 0}, {10, 6, 1}, "Standard");
+  GameObject* lamp = Make("Lamp");
+  lamp->transform()->SetPosition({-2, 0, -0.5f});
+  auto* light = lamp->AddComponent<Light>();
+  light->type = LightType::Point;
+  light->range = 2.0f;
+  light->intensity = 2.0f;
+  Pixels p = Render();
+  const Vec3 lit = p.At(ScreenOf({-2, 0, 0})), beyond = p.At(ScreenOf({2, 0, 0}));
+  EXPECT_GT(lit.x, 0.5f);
+  EXPECT_TRUE(Near(beyond, kBlack)) << "light beyond its range";
+}
 
 TEST_F(RenderTest, ShadowFallsUnderACaster) {
   OPEN_CLIENT_OR_SKIP();
@@ -22,11 +131,32 @@ TEST_F(RenderTest, ShadowFallsUnderACaster) {
   MakeMesh("Caster", "cube", Color::White(), {0, 3, 0}, Vec3(1.5f), "Standard");
   Camera* cam = MakeCamera({0, 1.5f, -6});
   cam->transform()->LookAt(Vec3(0, 0, 0));
-
   Pixels p = Render();
   const Vec3 under = p.At(ScreenOf({0, 0, 0})), open = p.At(ScreenOf({2.8f, 0, 0}));
   EXPECT_GT(open.x, 0.9f);
   EXPECT_LT(under.x, 0.35f) << "the ground under the cube is not in its shadow";
+}
+
+TEST_F(RenderTest, ParticlesAndLinesAreDrawn) {
+  OPEN_CLIENT_OR_SKIP();
+  MakeCamera({0, 0, -5});
+  GameObject* sparks = Make("Sparks");
+  sparks->transform()->SetPosition({-1.5f, 0, 0});
+  auto* ps = sparks->AddComponent<ParticleSystem>();
+  ps->emissionEnabled = false;
+  ps->shape = ParticleSystemShapeType::Point;
+  ps->startSpeed = 0;
+  ps->startSize = 1.0f;
+  ps->startLifetime = 10;
+  ps->Emit(1);
+  auto* line = Make("Tracer")->AddComponent<LineRenderer>();
+  line->positions = {{0.5f, -1, 0}, {0.5f, 1, 0}};
+  line->startWidth = line->endWidth = 0.4f;
+  line->startColor = line->endColor = Color(0, 1, 0);
+  Pixels p = Render();
+  EXPECT_TRUE(Near(p.At(ScreenOf({-1.5f, 0, 0})), kWhite, 0.05f)) << "no particle billboard";
+  EXPECT_TRUE(Near(p.At(ScreenOf({0.5f, 0.3f, 0})), kGreen)) << "no line strip";
+  EXPECT_TRUE(Near(p.At(ScreenOf({1.5f, 0, 0})), kBlack));
 }
 
 }  // namespace

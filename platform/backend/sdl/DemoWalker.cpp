@@ -56,6 +56,8 @@ void DemoWalker::Update() {
   }
   if (GameObject* overlay = scopeOverlay.Get())
     if (overlay->activeSelf() != zoomed_) overlay->SetActive(zoomed_);
+  if (GameObject* gun = weapon.Get())
+    if (gun->activeSelf() == zoomed_) gun->SetActive(!zoomed_);
 
   if (in.GetButtonDown("Fire")) {
     ++shots;
@@ -75,6 +77,7 @@ void DemoWalker::Reflect(TypeBuilder<DemoWalker>& t) {
       .Field("maxPitch", &DemoWalker::maxPitch)
       .Field("view", &DemoWalker::view)
       .Field("scopeOverlay", &DemoWalker::scopeOverlay)
+      .Field("weapon", &DemoWalker::weapon)
       .Field("statusText", &DemoWalker::statusText)
       .Field("muzzleFlash", &DemoWalker::muzzleFlash)
       .Field("shots", &DemoWalker::shots)

@@ -21,6 +21,7 @@ class DemoWalker : public Behaviour {
   float maxPitch = 80.0f;           // degrees up or down
   Ref<Camera> view;                 // pitches; this object yaws
   Ref<GameObject> scopeOverlay;     // shown while zoomed
+  Ref<GameObject> weapon;           // hidden while zoomed: the eye is at the scope
   Ref<Text> statusText;
   Ref<ParticleSystem> muzzleFlash;
   int shots = 0;

@@ -54,12 +54,13 @@ SdlClient::SdlClient(const ClientOptions& options) : options_(options) {}
 SdlClient* SdlClient::Install(Engine& engine, const ClientOptions& options, std::string& error) {
   SdlClient* client = engine.GetSystem<SdlClient>();
   if (client && client->window_) return client;
-  // Services first: the client draws after they have ticked in a frame.
-  RenderWorld::Get();
-  UISystem::Get();
-  InputSystem::Get();
-  AudioSystem::Get();
   if (!client) client = engine.AddSystem<SdlClient>(options);
+  // The services the client feeds exist before any frame: a system added
+  // while the engine walks its systems would pull the list from under it.
+  RenderWorld::Get();
+  InputSystem::Get();
+  UISystem::Get();
+  AudioSystem::Get();
   client->options_ = options;
   if (!client->Open(error)) return nullptr;  // the system stays, inert, on the engine
   return client;
@@ -358,7 +359,11 @@ void SdlClient::Draw() {
   }
 
   renderer_->RenderWorldFrame(RenderWorld::Get(), w, h);
-  if (UISystem* ui = UISystem::Find()) ui_->Draw(ui->BuildDrawList(), w, h, renderer_->textures());
+  if (UISystem* ui = UISystem::Find()) {
+    // The controls' looks as this frame's updates left them.
+    ui->RefreshControls();
+    ui_->Draw(ui->BuildDrawList(), w, h, renderer_->textures());
+  }
 
   const uint64_t ticks = SDL_GetPerformanceCounter();
   const double frame = Seconds(ticks - lastDrawTicks_);

@@ -29,10 +29,11 @@ namespace sniper {
 
 class SdlClient final : public EngineSystem {
  public:
-  // Opens the window and an OpenGL 3.3 core context on the engine, after
-  // putting the render, UI, input and audio services in place so that they
-  // are ticked before the client draws. Null with the reason when no window
-  // or context can be made (no display, no GL).
+  // Opens the window and an OpenGL 3.3 core context on the engine. Install
+  // it before the other services: systems run in the order they were added,
+  // and the events the client reads at the start of a frame then reach the
+  // input and UI packages in that same frame. Null with the reason when no
+  // window or context can be made (no display, no GL).
   static SdlClient* Install(Engine& engine, const ClientOptions& options, std::string& error);
   // The current engine's client, or null.
   static SdlClient* Find();
