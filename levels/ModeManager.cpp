@@ -1,0 +1,90 @@
+#include "levels/ModeManager.h"
+
+#include "levels/UIController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/store/PlayerPrefs.h"
+#include "save/SaveKeys.h"
+
+namespace sniper {
+
+namespace {
+constexpr const char* kQualityMethod = "ChangeQualitySetting";
+
+void Activate(const Ref<GameObject>& ref, const char* field) {
+  if (GameObject* go = ref.Get())
+    go->SetActive(true);
+  else
+    Log::Warning(Str("ModeManager: ", field, " is not set; nothing activated for it"));
+}
+}  // namespace
+
+ModeManager* ModeManager::Instance() {
+  if (ModeManager* cached = instance.Get()) return cached;
+  ModeManager* found = GameObject::FindObjectOfType<ModeManager>(true);
+  instance = found;
+  return found;
+}
+
+void ModeManager::Awake() {
+  const std::string mode = SaveKeys::modeType().Get();
+  if (mode == "SniperMode") {
+    Activate(SniperMode, "SniperMode");
+    Activate(SniperLevels, "SniperLevels");
+  } else if (mode == "AssultMode") {
+    Activate(AssultMode, "AssultMode");
+    Activate(AssultLevels, "AssultLevels");
+  } else {
+    Log::Warning("ModeManager: no game mode chosen (\"modeType\" is \"" + mode + "\"); no player rig activated");
+  }
+}
+
+void ModeManager::Start() {
+  two2xWatched = false;
+  SaveKeys::two2xWatched().Set(0);
+  ApplyQuality(SaveKeys::QualityLevel().Get());
+}
+
+// Through the settings component of the in-game interface, so its quality
+// buttons show the level too.
+void ModeManager::ApplyQuality(int level) {
+  UIController* ui = UIController::instence.Get();
+  if (ui) {
+    for (Behaviour* c = ui->gameObject()->firstComponent(); c; c = GameObject::NextComponent(c)) {
+      const TypeInfo* info = c->typeInfo();
+      if (info && info->FindMethod(kQualityMethod)) {
+        const Json arg = level;
+        CallMethod(c, kQualityMethod, &arg);
+        return;
+      }
+    }
+  }
+  // Without the settings panel the stored choice still takes effect.
+  Log::Warning(Str("ModeManager: no settings component on the in-game interface; quality level ", level,
+                   " applied directly"));
+  QualitySettings::SetQualityLevel(level, false);
+}
+
+void ModeManager::OnDisable() { SaveKeys::QualityLevel().Set(QualitySettings::GetQualityLevel()); }
+
+void ModeManager::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+void ModeManager::Reflect(TypeBuilder<ModeManager>& t) {
+  t.Field("SniperMode", &ModeManager::SniperMode)
+      .Field("SniperLevels", &ModeManager::SniperLevels)
+      .Field("AssultMode", &ModeManager::AssultMode)
+      .Field("AssultLevels", &ModeManager::AssultLevels)
+      .Field("environmentId", &ModeManager::environmentId)
+      .Field("two2xWatched", &ModeManager::two2xWatched);
+}
+SNIPER_COMPONENT(ModeManager)
+
+void LevelsOrientation::Reflect(TypeBuilder<LevelsOrientation>& t) {
+  t.Field("SceneName", &LevelsOrientation::SceneName);
+}
+SNIPER_COMPONENT(LevelsOrientation)
+
+}  // namespace sniper

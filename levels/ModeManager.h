@@ -1,0 +1,50 @@
+#pragma once
+// The game mode of a gameplay scene: activates the player rig and level set
+// of the mode chosen in the menu, resets the double-cash flag of the scene
+// and applies the stored graphics quality. Also LevelsOrientation, the list
+// of each level's own scene in the downloaded level content.
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
+
+namespace sniper {
+
+class ModeManager : public Behaviour {
+ public:
+  Ref<GameObject> SniperMode;    // sniper player rig
+  Ref<GameObject> SniperLevels;  // sniper level set
+  Ref<GameObject> AssultMode;    // assault player rig
+  Ref<GameObject> AssultLevels;  // assault level set
+  int environmentId = 0;         // not used by the behaviour
+  bool two2xWatched = false;     // the double-cash video was watched in this scene
+
+  // The cached instance; when none is cached, the first one in the loaded
+  // scenes (active or not) is cached and returned. Null when there is none.
+  static ModeManager* Instance();
+
+  void Awake() override;      // activates the stored mode's rig and levels
+  void Start() override;      // clears the double-cash flag, applies the stored quality
+  void OnDisable() override;  // stores the current quality level
+  void OnDestroy() override;
+
+  static void Reflect(TypeBuilder<ModeManager>& t);
+
+  static inline Ref<ModeManager> instance;
+
+ private:
+  void ApplyQuality(int level);
+};
+
+// On the in-game interface's object: the scene of each level (by level
+// index) in the downloaded level content.
+class LevelsOrientation : public Behaviour {
+ public:
+  std::vector<std::string> SceneName;
+
+  static void Reflect(TypeBuilder<LevelsOrientation>& t);
+};
+
+}  // namespace sniper

@@ -1,0 +1,523 @@
+#include "levels/UIController.h"
+
+#include <algorithm>
+
+#include "ads/AdsManager.h"
+#include "combat/WeaponBehavior.h"
+#include "levels/Level.h"
+#include "levels/LevelsController.h"
+#include "levels/Loading.h"
+#include "levels/ModeManager.h"
+#include "menus/BackClick.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/fps/FPSPlayer.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerWeapons.h"
+#include "save/PrefsManager.h"
+#include "save/SaveKeys.h"
+
+namespace sniper {
+
+namespace {
+constexpr float kSceneChangeDelay = 0.8f;    // seconds between a button and its scene load
+constexpr float kHeadShotBannerTime = 0.5f;  // seconds the banner stays
+constexpr float kStarsDelay = 0.5f;          // seconds before the stars of the complete screen light
+constexpr float kAutoQualityNoticeTime = 2.0f;
+constexpr int kTargetFrameRateFloor = 45;    // at or below this the game asks for kTargetFrameRate
+constexpr int kTargetFrameRate = 60;
+constexpr float kContinueHitPoints = 100.0f;
+constexpr int kContinueTimeMin = 40;  // a continue gives a clock of 40..59 s
+constexpr int kContinueTimeMax = 60;  // exclusive
+constexpr const char* kMainScene = "Main";
+constexpr const char* kContinueRoutine = "ContinuePopUpTimer";
+
+int StoredMode() { return SaveKeys::ModeType().Get(); }
+bool Downloaded(int flag) { return flag == 1 || flag == 2; }
+
+// The game draws as fast as it is allowed; the frame pacing is the target
+// frame rate's job.
+void TurnVSyncOff() {
+  std::vector<QualityLevel> levels = QualitySettings::levels();
+  bool changed = false;
+  for (QualityLevel& l : levels) {
+    if (l.vSyncCount != 0) {
+      l.vSyncCount = 0;
+      changed = true;
+    }
+  }
+  if (changed) QualitySettings::SetLevels(std::move(levels));
+}
+}  // namespace
+
+// ---- helpers ------------------------------------------------------------------
+
+void UIController::ReportMissing(const char* field) {
+  if (std::find(reported_.begin(), reported_.end(), field) != reported_.end()) return;
+  reported_.emplace_back(field);
+  Log::Warning(Str("UIController: ", field, " is not set on '", gameObject()->Path(), "'; its step is skipped"));
+}
+
+void UIController::Show(const Ref<GameObject>& ref, const char* field, bool value) {
+  if (GameObject* go = ref.Get())
+    go->SetActive(value);
+  else
+    ReportMissing(field);
+}
+
+void UIController::SetText(const Ref<Text>& ref, const char* field, const std::string& value) {
+  if (Text* t = ref.Get())
+    t->text = value;
+  else
+    ReportMissing(field);
+}
+
+std::string UIController::LevelEventName(int modeDigit, int level, bool won) {
+  const char* result = won ? "_LevelComplete_" : "_LevelFail_";
+  return Str("Mode_", modeDigit, result, level < 10 ? "0" : "", level);
+}
+
+void UIController::LogLevelEvent(bool won) {
+  const std::string name = LevelEventName(StoredMode(), PrefsManager::getCurrentLevel(), won);
+  if (AdsManager* ads = AdsManager::Instance()) {
+    ads->LogEvent(name);
+    return;
+  }
+  Log::Info("UIController: no ad manager; level result sent to analytics directly");
+  Analytics::LogEvent(name);
+}
+
+void UIController::ShowInterstitial() {
+  if (AdsManager* ads = AdsManager::Instance())
+    ads->ShowAds();
+  else
+    Log::Info("UIController: no ad manager; interstitial skipped");
+}
+
+void UIController::RequestRewarded(const std::string& kind, int amount) {
+  AdsManager* ads = AdsManager::Instance();
+  if (!ads) {
+    Log::Warning("UIController: no ad manager; rewarded video \"" + kind + "\" not shown");
+    return;
+  }
+  ads->ShowRewardedAd(kind, amount);
+}
+
+bool UIController::DoubleCashWatched() const {
+  ModeManager* mode = ModeManager::Instance();
+  return mode && mode->two2xWatched;
+}
+
+WeaponBehavior* UIController::CurrentWeapon() const {
+  PlayerWeapons* weapons = playerWeapon.As<PlayerWeapons>();
+  return weapons ? weapons->CurrentWeaponBehaviorComponent.Get() : nullptr;
+}
+
+void UIController::LoadThroughOverlay(const std::string& scene, float delay) {
+  GameObject* overlayObj = loading.Get();
+  Loading* overlay = overlayObj ? overlayObj->GetComponent<Loading>() : nullptr;
+  if (!overlay) {
+    Log::Warning("UIController: no loading overlay (loading); loading '" + scene + "' directly");
+    SceneManager::Instance().LoadScene(scene);
+    return;
+  }
+  overlay->LoadLevel(scene, delay);
+}
+
+// ---- lifecycle ------------------------------------------------------------------
+
+void UIController::Awake() {
+  if (GameObject* refill = RefillButton.Get()) refill->SetActive(false);
+  if (GameObject* env = Environment.Get()) Instantiate(env);
+  Time::SetTimeScale(1.0f);
+  instence = this;
+  TurnVSyncOff();
+  // The older "downloaded" value becomes the current one.
+  if (SaveKeys::AssetDownloaded().Get() == 1) SaveKeys::AssetDownloaded().Set(2);
+}
+
+void UIController::OnDestroy() {
+  if (instence.Get() == this) instence = nullptr;
+}
+
+void UIController::Update() {
+  if (Application::targetFrameRate() <= kTargetFrameRateFloor) Application::SetTargetFrameRate(kTargetFrameRate);
+
+  if (LevelsController* lc = _levelController.Get()) {
+    SetText(hudEnemyText, "hudEnemyText", std::to_string(lc->wavesEnemy));
+    SetText(hudTimeText, "hudTimeText", std::to_string(lc->levelsTime));
+  } else {
+    ReportMissing("_levelController");
+  }
+
+  if (FPSPlayer* p = player.Get()) {
+    const int hp = static_cast<int>(p->hitPoints);
+    SetText(playerHealthText, "playerHealthText", hp < 0 ? std::string("0") : std::to_string(hp));
+  } else {
+    ReportMissing("player");
+  }
+
+  if (WeaponBehavior* w = CurrentWeapon())
+    SetText(ammoText, "ammoText", Str(w->bulletsLeft, "/", w->ammo));
+  else if (!playerWeapon)
+    ReportMissing("playerWeapon");
+}
+
+// ---- briefing, pause, banner -------------------------------------------------------
+
+void UIController::showStartLevel(const std::string& message) {
+  SetText(startLevelText, "startLevelText", message);
+  Show(levelsStartDialog, "levelsStartDialog", true);
+}
+
+void UIController::OnCLickLevelStart() {
+  Show(levelsStartDialog, "levelsStartDialog", false);
+  LevelsController* lc = _levelController.Get();
+  if (!lc) {
+    ReportMissing("_levelController");
+    return;
+  }
+  lc->HidePlayerTrigger();
+  if (!lc->currentLevel.Get()) {
+    Log::Warning("UIController: the level controller has no level; the clock is not started");
+    return;
+  }
+  if (lc->CurrentMode() == LevelMode::FreeTime)
+    lc->CountLevelsTime();
+  else
+    lc->levelsCountDownTime();
+}
+
+Routine UIController::PlayHeadShot() {
+  Show(HeadShot, "HeadShot", true);
+  if (headShotClip) {
+    if (AudioSource* source = GetComponent<AudioSource>())
+      source->PlayOneShot(headShotClip);
+    else
+      ReportMissing("AudioSource (for headShotClip)");
+  }
+  co_await WaitForSeconds(kHeadShotBannerTime);
+  Show(HeadShot, "HeadShot", false);
+}
+
+void UIController::OnCLickPause() {
+  Show(pauseDialog, "pauseDialog", true);
+  Time::SetTimeScale(0.0f);
+}
+
+void UIController::OnCLickUnPause() {
+  Time::SetTimeScale(1.0f);
+  Show(pauseDialog, "pauseDialog", false);
+}
+
+// ---- level complete ------------------------------------------------------------------
+
+void UIController::GameComplete() { StartCoroutine("LevelComplete", LevelComplete()); }
+
+Routine UIController::LevelComplete() {
+  LogLevelEvent(true);
+  SaveKeys::GameOverTimer().Set(0);
+  Show(RefillButton, "RefillButton", false);
+  Show(levelCompleteDialog, "levelCompleteDialog", true);
+
+  LevelsController* lc = _levelController.Get();
+  Level* level = lc ? lc->currentLevel.Get() : nullptr;
+  if (!level) {
+    Log::Error("UIController: level complete without a level controller and level; nothing paid or stored");
+    co_return;
+  }
+  const int n = PrefsManager::getCurrentLevel();
+  const int m = StoredMode();
+  const int starsWon = lc->levelsStar;
+
+  const int cash = lc->levelsReward * starsWon + lc->levelsHeadshot * level->rewardFor1HeadShot +
+                   level->rewardFor1SavedFriendly * lc->levelsFriendly;
+  PrefsManager::setTotalCash(cash);
+  PrefsManager::setLevelCompleteStatus(n, m, PrefsManager::completed);
+  SaveKeys::GameStar(n, m).Set(starsWon);
+  if (lc->levelsTime < PrefsManager::getLevelBestTime(n)) PrefsManager::setLevelBestTime(n, lc->levelsTime);
+  if (PrefsManager::getCurrentLevelStatus(n + 1, m) != PrefsManager::unLocked)
+    PrefsManager::setCurrentLevelStatus(n + 1, m, PrefsManager::unLocked);
+  if (PrefsManager::getLevelsStars(n) < starsWon) PrefsManager::setLevelsStars(n, starsWon);
+
+  const int usedTime = level->Getmode() == LevelMode::FreeTime
+                           ? lc->levelsTime
+                           : level->GetlevelTime() + timeUsedBeforeVideo - lc->levelsTime;
+  SetText(usedTimeText, "usedTimeText", Str(usedTime, " sec"));
+  SetText(headshotText, "headshotText", std::to_string(lc->levelsHeadshot));
+  SetText(CashText, "CashText", std::to_string(cash));
+  totalCash = cash;
+
+  co_await WaitForSeconds(kStarsDelay);
+  const int lit = std::clamp(starsWon, 0, static_cast<int>(stars.size()));
+  for (int i = 0; i < lit; ++i)
+    if (GameObject* star = stars[static_cast<size_t>(i)].Get()) star->SetActive(true);
+  Show(starsParentObject, "starsParentObject", true);
+}
+
+// ---- game over and the continue offer ---------------------------------------------------
+
+void UIController::GameOver(const std::string& message) {
+  LogLevelEvent(false);
+  const int failures = SaveKeys::GameOverTimer().Get() + 1;
+  SaveKeys::GameOverTimer().Set(failures);
+  SetText(gameOverMessage, "gameOverMessage", message);
+  Show(gameOverDialog, "gameOverDialog", true);
+  Show(RefillButton, "RefillButton", false);
+  // The skip offer from the second failure since the last win or skip.
+  if (failures > 1) Show(SkipLevelButton, "SkipLevelButton", true);
+}
+
+void UIController::GameOver2() {
+  LogLevelEvent(false);
+  Show(COntinuePopUp, "COntinuePopUp", false);
+  Show(gameOverDialog, "gameOverDialog", true);
+  Show(RefillButton, "RefillButton", false);
+}
+
+Routine UIController::ContinuePopUpTimer() {
+  for (;;) {
+    SetText(playerHealthText, "playerHealthText", std::string("0"));
+    if (ContinueTimerValue <= 0) break;
+    SetText(ContinueText, "ContinueText", std::to_string(ContinueTimerValue));
+    co_await WaitForSeconds(1.0f);
+    ContinueTimerValue -= 1;
+  }
+  IsContinued = true;
+  GameOver2();
+}
+
+void UIController::OnContinueButton() {
+  IsContinued = true;
+  StopCoroutine(kContinueRoutine);
+  Show(COntinuePopUp, "COntinuePopUp", false);
+  if (FPSPlayer* p = player.Get()) {
+    p->hitPoints = kContinueHitPoints;
+    p->invulnerable = false;
+  } else {
+    ReportMissing("player");
+  }
+  if (LevelsController* lc = _levelController.Get())
+    lc->levelsTime = Random::Range(kContinueTimeMin, kContinueTimeMax);
+  else
+    ReportMissing("_levelController");
+  Time::SetTimeScale(1.0f);
+}
+
+void UIController::OnNoThanksButton() { GameOver2(); }
+
+void UIController::OnVideoComplete() {
+  Show(gameOverDialog, "gameOverDialog", false);
+  LevelsController::isGameOver = false;
+  LevelsController* lc = _levelController.Get();
+  Level* level = lc ? lc->currentLevel.Get() : nullptr;
+  if (!level) {
+    Log::Warning("UIController: continue without a level controller and level; the clock is not restarted");
+    return;
+  }
+  if (lc->levelsStar <= 0) lc->levelsStar = 1;
+  if (level->Getmode() == LevelMode::FreeTime) {
+    lc->CountLevelsTime();
+    return;
+  }
+  // Summed, so the complete screen counts every run of the clock when the
+  // player continues more than once.
+  timeUsedBeforeVideo += level->GetlevelTime() - lc->levelsTime;
+  lc->levelsTime = level->GetlevelTime();
+  lc->levelsCountDownTime();
+}
+
+// ---- leaving the scene ----------------------------------------------------------------
+
+void UIController::OnCLickNextLevel() {
+  const int m = StoredMode();
+  if (m == 0) {
+    BackClick::isNextSniper = true;
+    BackClick::isNextAssult = false;
+  } else if (m == 1) {
+    BackClick::isNextSniper = false;
+    BackClick::isNextAssult = true;
+  }
+
+  std::string scene = menuSceneName;
+  if (isCheck) {
+    const int next = PrefsManager::getCurrentLevel() + 1;
+    PrefsManager::setCurrentLevel(next);
+    scene = kMainScene;
+    if (SaveKeys::AssetDownloaded().Get() == 2) {
+      LevelsOrientation* scenes = GetComponent<LevelsOrientation>();
+      if (!scenes) {
+        Log::Warning("UIController: no LevelsOrientation on '" + gameObject()->Path() + "'; returning to Main");
+      } else if (next < 0 || next >= static_cast<int>(scenes->SceneName.size()) ||
+                 scenes->SceneName[static_cast<size_t>(next)].empty()) {
+        Log::Warning(Str("UIController: LevelsOrientation has no scene for level ", next, "; returning to Main"));
+      } else {
+        scene = scenes->SceneName[static_cast<size_t>(next)];
+        // No content bundle is read yet: the level's scene must be one the
+        // scene manager knows (build list or registered).
+        Log::Info("UIController: level content bundle not used; loading '" + scene + "' from the scene list");
+      }
+    }
+  }
+  LoadThroughOverlay(scene, kSceneChangeDelay);
+  ShowInterstitial();
+  Time::SetTimeScale(1.0f);
+}
+
+void UIController::OnCLickHome() {
+  Time::SetTimeScale(1.0f);
+  Show(pauseDialog, "pauseDialog", false);
+  const bool toMenuScene = !isCheck || SaveKeys::AssetDownloaded().Get() == 0;
+  LoadThroughOverlay(toMenuScene ? menuSceneName : std::string(kMainScene), kSceneChangeDelay);
+  if (!DoubleCashWatched()) ShowInterstitial();
+}
+
+void UIController::OnCLickReplay() {
+  Time::SetTimeScale(1.0f);
+  LoadThroughOverlay(SceneManager::Instance().GetActiveScene().name, kSceneChangeDelay);
+  if (!DoubleCashWatched()) ShowInterstitial();
+}
+
+void UIController::OnSkipLevelWithAds() { RequestRewarded("SkipLevel", 0); }
+
+void UIController::OnSkipLevel() {
+  SaveKeys::GameOverTimer().Set(0);
+  const int n = PrefsManager::getCurrentLevel();
+  const int m = StoredMode();
+  PrefsManager::setLevelCompleteStatus(n, m, PrefsManager::completed);
+  if (PrefsManager::getCurrentLevelStatus(n + 1, m) != PrefsManager::unLocked)
+    PrefsManager::setCurrentLevelStatus(n + 1, m, PrefsManager::unLocked);
+  Show(SkipLevelButton, "SkipLevelButton", false);
+  OnCLickHomefromSkip();
+}
+
+void UIController::OnCLickHomefromSkip() {
+  Time::SetTimeScale(1.0f);
+  Show(pauseDialog, "pauseDialog", false);
+  if (!isCheck) return;
+  const std::string scene = Downloaded(SaveKeys::AssetDownloaded().Get()) ? std::string(kMainScene) : menuSceneName;
+  GameObject* overlayObj = loading.Get();
+  if (overlayObj) overlayObj->SetActive(true);
+  else ReportMissing("loading");
+  std::shared_ptr<AsyncOperation> op = SceneManager::Instance().LoadSceneAsync(scene);
+  // The overlay shows this load's progress as it does its own.
+  if (Loading* overlay = overlayObj ? overlayObj->GetComponent<Loading>() : nullptr) overlay->a = op;
+}
+
+// ---- rewarded offers and their rewards ---------------------------------------------------
+
+void UIController::AmmoRefillWithAds() { RequestRewarded("Refill", 0); }
+
+void UIController::AmmoRefill() {
+  if (WeaponBehavior* w = CurrentWeapon())
+    w->ammo = w->maxAmmo;
+  else
+    Log::Warning("UIController: no current weapon (playerWeapon); ammunition not refilled");
+}
+
+void UIController::ShowRewarded() { RequestRewarded("cash2x", totalCash); }
+
+void UIController::RewardedAdCompleted() {
+  if (Button* b = rewardedAdBtn.Get())
+    b->interactable = false;
+  else
+    ReportMissing("rewardedAdBtn");
+  Show(AdCompleted, "AdCompleted", true);
+  SetText(CashText, "CashText", std::to_string(totalCash * 2));
+}
+
+void UIController::AdsNotAvailable() { Show(AdFailed, "AdFailed", true); }
+
+// ---- automatic quality notice ----------------------------------------------------------
+
+void UIController::DisableAutoGraphicMsg() { StartCoroutine("HideAutoGraphicMsg", HideAutoGraphicMsg()); }
+
+Routine UIController::HideAutoGraphicMsg() {
+  Text* notice = autoQualitySettingMSG.Get();
+  if (!notice) {
+    ReportMissing("autoQualitySettingMSG");
+    co_return;
+  }
+  // Shown for the two seconds even when the quality changer did not show it.
+  notice->gameObject()->SetActive(true);
+  co_await WaitForSeconds(kAutoQualityNoticeTime);
+  if (Text* still = autoQualitySettingMSG.Get()) still->gameObject()->SetActive(false);
+}
+
+// ---- registration ------------------------------------------------------------------------
+
+void UIController::Reflect(TypeBuilder<UIController>& t) {
+  t.Field("Environment", &UIController::Environment)
+      .Field("pauseDialog", &UIController::pauseDialog)
+      .Field("playerHealthText", &UIController::playerHealthText)
+      .Field("ammoText", &UIController::ammoText)
+      .Field("hudEnemyText", &UIController::hudEnemyText)
+      .Field("hudTimeText", &UIController::hudTimeText)
+      .Field("startLevelText", &UIController::startLevelText)
+      .Field("levelsStartDialog", &UIController::levelsStartDialog)
+      .Field("gameOverMessage", &UIController::gameOverMessage)
+      .Field("gameOverDialog", &UIController::gameOverDialog)
+      .Field("COntinuePopUp", &UIController::COntinuePopUp)
+      .Field("ContinueText", &UIController::ContinueText)
+      .Field("ContinueTimerValue", &UIController::ContinueTimerValue)
+      .Field("IsContinued", &UIController::IsContinued)
+      .Field("levelCompleteDialog", &UIController::levelCompleteDialog)
+      .Field("CashText", &UIController::CashText)
+      .Field("headshotText", &UIController::headshotText)
+      .Field("usedTimeText", &UIController::usedTimeText)
+      .Field("starsParentObject", &UIController::starsParentObject)
+      .Field("stars", &UIController::stars)
+      .Field("loading", &UIController::loading)
+      .Field("_levelController", &UIController::_levelController)
+      .Field("player", &UIController::player)
+      .Field("playerWeapon", &UIController::playerWeapon)
+      .Field("timeUsedBeforeVideo", &UIController::timeUsedBeforeVideo)
+      .Field("HeadShot", &UIController::HeadShot)
+      .Field("headShotClip", &UIController::headShotClip)
+      .Field("autoQualitySettingMSG", &UIController::autoQualitySettingMSG)
+      .Field("AdCompleted", &UIController::AdCompleted)
+      .Field("AdFailed", &UIController::AdFailed)
+      .Field("rewardedAdBtn", &UIController::rewardedAdBtn)
+      .Field("isCheck", &UIController::isCheck)
+      .Field("menuSceneName", &UIController::menuSceneName)
+      .Field("SkipLevelButton", &UIController::SkipLevelButton)
+      .Field("RefillButton", &UIController::RefillButton)
+      .Field("totalCash", &UIController::totalCash)
+      .Method("showStartLevel", &UIController::showStartLevel)
+      .Method("OnCLickLevelStart", &UIController::OnCLickLevelStart)
+      .Method("OnCLickPause", &UIController::OnCLickPause)
+      .Method("OnCLickUnPause", &UIController::OnCLickUnPause)
+      .Method("GameOver", &UIController::GameOver)
+      .Method("GameOver2", &UIController::GameOver2)
+      .Method("GameComplete", &UIController::GameComplete)
+      .Method("OnCLickNextLevel", &UIController::OnCLickNextLevel)
+      .Method("OnCLickHome", &UIController::OnCLickHome)
+      .Method("OnCLickReplay", &UIController::OnCLickReplay)
+      .Method("OnSkipLevelWithAds", &UIController::OnSkipLevelWithAds)
+      .Method("OnSkipLevel", &UIController::OnSkipLevel)
+      .Method("OnCLickHomefromSkip", &UIController::OnCLickHomefromSkip)
+      .Method("AmmoRefillWithAds", &UIController::AmmoRefillWithAds)
+      .Method("AmmoRefill", &UIController::AmmoRefill)
+      .Method("ShowRewarded", &UIController::ShowRewarded)
+      .Method("RewardedAdCompleted", &UIController::RewardedAdCompleted)
+      .Method("AdsNotAvailable", &UIController::AdsNotAvailable)
+      .Method("OnVideoComplete", &UIController::OnVideoComplete)
+      .Method("OnContinueButton", &UIController::OnContinueButton)
+      .Method("OnNoThanksButton", &UIController::OnNoThanksButton)
+      .Method("DisableAutoGraphicMsg", &UIController::DisableAutoGraphicMsg)
+      .Coroutine("PlayHeadShot", &UIController::PlayHeadShot)
+      .Coroutine("LevelComplete", &UIController::LevelComplete)
+      .Coroutine("ContinuePopUpTimer", &UIController::ContinuePopUpTimer)
+      .Coroutine("HideAutoGraphicMsg", &UIController::HideAutoGraphicMsg);
+}
+SNIPER_COMPONENT(UIController)
+
+}  // namespace sniper

@@ -1,0 +1,140 @@
+#pragma once
+// The screens of a gameplay scene: the briefing, the HUD (enemies left,
+// health, ammunition, clock), pause, the head-shot banner, the level-complete
+// screen with its payout and stars, the game-over screen with its continue,
+// skip-level and refill offers. It writes the level's results to the save
+// data, sends the level result to analytics, asks the ad manager for
+// interstitials and rewarded videos (their rewards come back through the
+// reward dispatch: RewardedAdCompleted, AmmoRefill, OnSkipLevel) and leaves
+// the scene through the loading overlay.
+//
+// Every button that leaves the scene sets the time scale back to 1, so a
+// pause or a bullet-time slow-down never carries into the next scene.
+//
+// Routines, started by name: "PlayHeadShot" (the level controller, after a
+// head-shot kill), "LevelComplete" (GameComplete), "ContinuePopUpTimer" (the
+// scene element that shows the continue offer), "HideAutoGraphicMsg"
+// (DisableAutoGraphicMsg).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "levels/LevelUI.h"
+#include "levels/NamedRef.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Routine.h"
+
+namespace sniper {
+
+class AudioClip;
+class Button;
+class FPSPlayer;
+class LevelsController;
+class Loading;
+class Text;
+class WeaponBehavior;
+
+class UIController : public Behaviour, public LevelUI {
+ public:
+  // ---- configuration (set in the scene) ----
+  Ref<GameObject> Environment;        // optional environment template, copied into the scene at creation
+  Ref<GameObject> pauseDialog;
+  Ref<Text> playerHealthText;         // HUD
+  Ref<Text> ammoText;
+  Ref<Text> hudEnemyText;
+  Ref<Text> hudTimeText;
+  Ref<Text> startLevelText;           // briefing
+  Ref<GameObject> levelsStartDialog;
+  Ref<Text> gameOverMessage;          // game over
+  Ref<GameObject> gameOverDialog;
+  Ref<GameObject> COntinuePopUp;      // continue offer
+  Ref<Text> ContinueText;             // its count
+  int ContinueTimerValue = 5;         // seconds left on the continue offer
+  bool IsContinued = false;           // the continue offer was taken or ran out
+  Ref<GameObject> levelCompleteDialog;  // level complete
+  Ref<Text> CashText;
+  Ref<Text> headshotText;
+  Ref<Text> usedTimeText;
+  Ref<GameObject> starsParentObject;
+  std::vector<Ref<GameObject>> stars;   // the star icons, lit from the first
+  Ref<GameObject> loading;              // carries the loading overlay (Loading)
+  Ref<LevelsController> _levelController;
+  Ref<FPSPlayer> player;                // hit points, invulnerability
+  NamedRef<"PlayerWeapons"> playerWeapon;  // the inventory: its current weapon's ammunition
+  int timeUsedBeforeVideo = 0;          // seconds, time-trial levels: clock used before continue videos
+  Ref<GameObject> HeadShot;             // head-shot banner
+  std::shared_ptr<AudioClip> headShotClip;  // played on this object's audio source
+  Ref<Text> autoQualitySettingMSG;      // notice after the automatic quality change
+  Ref<GameObject> AdCompleted;          // double-cash video paid
+  Ref<GameObject> AdFailed;             // no video available
+  Ref<Button> rewardedAdBtn;            // the double-cash button
+  bool isCheck = false;                 // next level and home follow the level-content rules
+  std::string menuSceneName;            // scene of the main menu
+  Ref<GameObject> SkipLevelButton;
+  Ref<GameObject> RefillButton;
+  int totalCash = 0;                    // cash paid by the level just won
+
+  // The scene's interface; null once it is gone.
+  static inline Ref<UIController> instence;
+
+  // ---- lifecycle ----
+  void Awake() override;   // see UIController.cpp
+  void Update() override;  // HUD refresh
+  void OnDestroy() override;
+
+  // ---- screens (LevelUI) ----
+  void showStartLevel(const std::string& message) override;
+  void GameOver(const std::string& message) override;
+  void GameComplete() override;
+
+  // ---- buttons and callbacks ----
+  void OnCLickLevelStart();   // closes the briefing and starts the clock
+  void OnCLickPause();        // time scale 0
+  void OnCLickUnPause();      // time scale 1
+  void GameOver2();           // the game-over screen again, without counting a failure
+  void OnCLickNextLevel();
+  void OnCLickHome();
+  void OnCLickReplay();
+  void OnSkipLevelWithAds();  // rewarded video "SkipLevel"
+  void OnSkipLevel();         // the "SkipLevel" reward
+  void OnCLickHomefromSkip();
+  void AmmoRefillWithAds();   // rewarded video "Refill"
+  void AmmoRefill();          // the "Refill" reward
+  void ShowRewarded();        // rewarded video "cash2x" of totalCash
+  void RewardedAdCompleted(); // the "cash2x" reward
+  void AdsNotAvailable();
+  void OnVideoComplete();     // continue after a video
+  void OnContinueButton();
+  void OnNoThanksButton();
+  void DisableAutoGraphicMsg();
+
+  // ---- routines ----
+  Routine PlayHeadShot();
+  Routine LevelComplete();
+  Routine ContinuePopUpTimer();
+  Routine HideAutoGraphicMsg();
+
+  // "Mode_" + m + "_LevelComplete_" / "_LevelFail_" + n, the level number
+  // written with at least two digits.
+  static std::string LevelEventName(int modeDigit, int level, bool won);
+
+  static void Reflect(TypeBuilder<UIController>& t);
+
+ private:
+  void LogLevelEvent(bool won);
+  // The scene change through the loading overlay (or directly without one).
+  void LoadThroughOverlay(const std::string& scene, float delay);
+  void ShowInterstitial();
+  void RequestRewarded(const std::string& kind, int amount);
+  bool DoubleCashWatched() const;
+  WeaponBehavior* CurrentWeapon() const;
+  // Logs a missing reference once per field, for the every-frame refresh.
+  void ReportMissing(const char* field);
+  void Show(const Ref<GameObject>& ref, const char* field, bool value);
+  void SetText(const Ref<Text>& ref, const char* field, const std::string& value);
+  std::vector<std::string> reported_;
+};
+
+}  // namespace sniper
