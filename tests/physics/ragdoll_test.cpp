@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/CharacterJoint.h"
+#include "platform/physics/FixedJoint.h"
 #include "platform/physics/Physics.h"
 #include "tests/physics/PhysicsScene.h"
 
@@ -138,6 +139,101 @@ TEST_F(Ragdoll, HoldsItsPoseWhileKinematicAndFallsWhenReleased) {
     ASSERT_TRUE(Physics::Raycast(c + Vec3(0, 3, 0), {0, -1, 0}, hit, 10));
     EXPECT_NE(hit.rigidbody.Get(), nullptr) << rb->gameObject()->name();
   }
+}
+
+// A 1 m bar hanging from a kinematic anchor by a character joint at its top.
+class JointLimits : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Physics::SetGravity({0, 0, 0});
+    GameObject* anchor = Make("Anchor");
+    anchor->transform()->SetPosition({0, 5, 0});
+    anchorBody = anchor->AddComponent<Rigidbody>();
+    anchorBody->isKinematic = true;
+    GameObject* bar = Make("Bar");
+    bar->transform()->SetPosition({0, 4, 0});
+    auto* capsule = bar->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.1f;
+    capsule->height = 1.0f;
+    body = bar->AddComponent<Rigidbody>();
+    body->angularDrag = 0;
+    body->maxAngularVelocity = 50;
+    joint = bar->AddComponent<CharacterJoint>();
+    joint->connectedBody = anchorBody;
+    joint->anchor = {0, 0.5f, 0};
+    joint->axis = {0, -1, 0};  // twist about the bar
+    joint->swingAxis = {1, 0, 0};
+  }
+  // Farthest the bar turns (degrees) about the direction of a spin given to it.
+  float Reach(const Vec3& spin) {
+    Vec3 about = glm::normalize(spin);
+    body->AddTorque(spin, ForceMode::VelocityChange);
+    float farthest = 0;
+    for (int i = 0; i < 120; ++i) {
+      Advance(1.0 / 60.0);
+      Quat q = body->transform()->rotation();
+      float angle = 2.0f * std::atan2(glm::dot(Vec3(q.x, q.y, q.z), about), q.w) * Mathf::Rad2Deg;
+      farthest = std::max(farthest, angle);
+    }
+    return farthest;
+  }
+  Rigidbody* anchorBody = nullptr;
+  Rigidbody* body = nullptr;
+  CharacterJoint* joint = nullptr;
+};
+
+TEST_F(JointLimits, SwingStopsAtItsLimits) {
+  struct Case {
+    float swing1, swing2;
+    Vec3 spin;  // rad/s
+    float limit;
+  };
+  // Swing 1 turns about the swing axis (x), swing 2 about the third axis (z).
+  for (Case c : {Case{20, 70, {6, 0, 0}, 20}, Case{70, 20, {6, 0, 0}, 70}, Case{70, 20, {0, 0, 6}, 20},
+                 Case{20, 70, {0, 0, 6}, 70}}) {
+    SCOPED_TRACE(testing::Message() << c.swing1 << "/" << c.swing2 << " spin " << c.spin.x << "," << c.spin.z);
+    joint->swing1Limit.limit = c.swing1;
+    joint->swing2Limit.limit = c.swing2;
+    body->transform()->SetPositionAndRotation({0, 4, 0}, Quat(1, 0, 0, 0));
+    body->velocity = body->angularVelocity = Vec3(0);
+    Frames(1);
+    // A hard stop gives a little: Bullet's limits are stiff springs.
+    float reached = Reach(c.spin);
+    EXPECT_GT(reached, c.limit - 3.0f);
+    EXPECT_LT(reached, c.limit + 10.0f);
+  }
+}
+
+TEST_F(JointLimits, TwistRangeRunsFromLowToHighAboutTheAxis) {
+  joint->lowTwistLimit.limit = -10;
+  joint->highTwistLimit.limit = 60;
+  Frames(1);
+  // Turning the bar about its twist axis (0, -1, 0) the positive way meets the high limit.
+  float high = Reach({0, -5, 0});
+  EXPECT_GT(high, 57.0f);
+  EXPECT_LT(high, 70.0f);
+  body->transform()->SetPositionAndRotation({0, 4, 0}, Quat(1, 0, 0, 0));
+  body->angularVelocity = Vec3(0);
+  Frames(1);
+  float low = -Reach({0, 5, 0});  // the other way about the axis
+  EXPECT_LT(low, -7.0f);
+  EXPECT_GT(low, -20.0f);
+}
+
+TEST_F(Ragdoll, AFixedJointHoldsTwoBodiesAsTheyWere) {
+  MakeBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  Rigidbody* a = MakeFallingBox("A", {0, 3, 0});
+  Rigidbody* b = MakeFallingBox("B", {1.2f, 3.5f, 0}, 0.5f);
+  auto* weld = b->gameObject()->AddComponent<FixedJoint>();
+  weld->connectedBody = a;
+  Vec3 offset = a->transform()->InverseTransformPoint(b->transform()->position());
+  a->AddForce({0, 0, 5}, ForceMode::Impulse);
+  b->AddTorque({0, 3, 0}, ForceMode::Impulse);
+  Advance(3.0);
+  EXPECT_TRUE(weld->isConnected());
+  EXPECT_LT(glm::length(a->transform()->InverseTransformPoint(b->transform()->position()) - offset), 0.01f);
+  EXPECT_LT(Quaternion::Angle(a->transform()->rotation(), b->transform()->rotation()), 1.0f);
 }
 
 }  // namespace
