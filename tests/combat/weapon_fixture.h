@@ -66,7 +66,7 @@ class WeaponTest : public EngineFixture {
     PlayerPrefs::DeleteAll();
     BulletTimeManager::isBulletTime = false;
     AudioListener::pause = false;
-    input = engine->AddSystem<InputSystem>(false);
+    input = engine->AddSystem<InputSystem>(true);  // the shipped bindings: every name the record polls
     PhysicsSystem::Get();
     AudioSystem::Get();
     BuildRig();
