@@ -132,22 +132,21 @@ INSTANTIATE_TEST_SUITE_P(Rules, PassThrough,
                                          PassCase{"sameLayerIgnored", 9, 9, false, true, false}),
                          [](const testing::TestParamInfo<PassCase>& i) { return std::string(i.param.name); });
 
-TEST_F(Contacts, AnIgnoredPairCollidesAgainOnceResumed) {
-  BoxCollider* ground = MakeBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
-  Rigidbody* box = MakeFallingBox("Box", {0, 0.5f, 0});
-  Collider* boxCollider = box->GetComponent<Collider>();
-  Physics::IgnoreCollision(boxCollider, ground);
-  Advance(0.6);
-  float sunk = box->transform()->position().y;
-  EXPECT_LT(sunk, 0.0f);
-  // Half sunk into the ground when resumed: pushed out and resting on top.
-  box->isKinematic = true;
-  box->transform()->SetPosition({0, 0.2f, 0});
-  Physics::IgnoreCollision(boxCollider, ground, false);
-  Frames(1);
-  box->isKinematic = false;
-  Advance(2.0);
-  EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+TEST_F(Contacts, IgnoringAPairEndsItsContactAndResumingStartsItAgain) {
+  // Neither moves: only the pair rules change.
+  BoxCollider* zone = MakeBox("Zone", {0, 0, 0}, {4, 4, 4});
+  zone->isTrigger = true;
+  auto* log = zone->gameObject()->AddComponent<ContactLog>();
+  Rigidbody* guard = MakeFallingBox("Guard", {0, 0, 0});
+  guard->isKinematic = true;
+  Collider* guardCollider = guard->GetComponent<Collider>();
+  Advance(0.1);
+  Physics::IgnoreCollision(zone, guardCollider);
+  Advance(0.1);
+  Physics::IgnoreCollision(zone, guardCollider, false);
+  Advance(0.1);
+  EXPECT_EQ(log->lines,
+            (std::vector<std::string>{"TriggerEnter:Guard", "TriggerExit:Guard", "TriggerEnter:Guard"}));
 }
 
 TEST_F(Contacts, HandlersMayDestroyAnythingInvolved) {
