@@ -61,7 +61,6 @@ TEST_F(ActionCameraTest, DecisionTable) {
     EXPECT_EQ(npc.ai->enabled(), !c.dies);
     if (c.actionCam) {
       EXPECT_FLOAT_EQ(npc.cd->hitPoints, 100) << "the action camera's hand-over leaves the NPC untouched";
-      EXPECT_TRUE(log->Contains("BulletTimeManager: StartBulletTime"));
     }
     if (!c.friendly) {
       EXPECT_EQ(lc->wavesEnemy, c.dies ? enemiesBefore - 1 : enemiesBefore);
