@@ -1,7 +1,6 @@
 #include "platform/backend/headless/ScenarioFile.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/core/SceneManager.h"
 
 namespace sniper {
 
@@ -113,20 +112,8 @@ struct Checker {
 }  // namespace
 
 bool ScenarioFile::Read(const std::string& file, ScenarioFile& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file + ": cannot open the file";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
   Json doc;
-  try {
-    doc = Json::parse(ss.str());
-  } catch (const Json::parse_error& e) {
-    error = file + ": /: not valid JSON (" + e.what() + ")";
-    return false;
-  }
+  if (!SceneLoader::ReadJsonFile(file, doc, error)) return false;
   return Parse(doc, file, out, error);
 }
 
