@@ -59,6 +59,10 @@ BallisticBullet* BallisticsSystem::FireBallisticBullet(BulletProperties* propert
   return bullet;
 }
 
+BulletProperties* BallisticsSystem::activeBullet() const { return active_; }
+
+BallisticBullet* BallisticsSystem::bulletTimeBullet() const { return bulletTimeBullet_; }
+
 void BallisticsSystem::ClearBulletTimeBullet(BallisticBullet* bullet) {
   if (bulletTimeBullet_.Get() == bullet) bulletTimeBullet_ = nullptr;
 }

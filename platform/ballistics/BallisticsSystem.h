@@ -35,7 +35,7 @@ class BallisticsSystem : public EngineSystem {
 
   // The bullet description used when a shot names none.
   void ActivateBullet(BulletProperties* properties);
-  BulletProperties* activeBullet() const { return active_; }
+  BulletProperties* activeBullet() const;
 
   // Fires a ballistic bullet from `from` along its forward axis. The
   // description falls back to the active one; `bulletTimeObject` is the
@@ -45,7 +45,7 @@ class BallisticsSystem : public EngineSystem {
   BallisticBullet* FireBallisticBullet(BulletProperties* properties, Transform* from, Transform* bulletTimeObject);
 
   // The bullet whose bullet time is running, or null.
-  BallisticBullet* bulletTimeBullet() const { return bulletTimeBullet_; }
+  BallisticBullet* bulletTimeBullet() const;
   void ClearBulletTimeBullet(BallisticBullet* bullet);
 
   // Wind: the most recently added live source wins; zero without one.
