@@ -132,6 +132,7 @@ class WeaponTest : public EngineFixture {
     mesh->transform()->SetParent(weaponObj->transform(), false);
     weapon->weaponMesh = mesh;
     weapon->bulletMask = kBulletMask;
+    weapon->bulletsPerClip = weapon->bulletsToReload = weapon->bulletsLeft = 30;  // a full magazine
     weapon->fireSnd = TestClip("fire", 0.3f);
     weapon->noammoSnd = TestClip("click");
     weapon->readySnd = TestClip("ready");

@@ -73,12 +73,13 @@ TEST_F(WeaponFrameTest, DrawingPlaysTheReadySoundOnlyAfterTheLevelsFirstSecondsA
   Draw();
   EXPECT_FLOAT_EQ(0.6f, weapon->readyTimeAmt);
   EXPECT_EQ(sounds + 1, weapon->otherfx->oneShots().size());
-  // Back from an off-hand throw: a shorter delay and no sound.
+  // Back from an off-hand throw: a shorter delay and no sound (drawing
+  // stops what the other source played).
   weapon->isOffhandThrow = true;
   Draw();
   EXPECT_FLOAT_EQ(0.6f * 0.4f, weapon->readyTimeAmt);
   EXPECT_FALSE(weapon->isOffhandThrow);
-  EXPECT_EQ(sounds + 1, weapon->otherfx->oneShots().size());
+  EXPECT_TRUE(weapon->otherfx->oneShots().empty());
 }
 
 TEST_F(WeaponFrameTest, TheFireModeButtonCyclesTheModes) {
