@@ -66,12 +66,19 @@ class UiTest : public EngineFixture {
   // The splash scene's ad manager, which survives scene loads.
   AdsManager* AddAdManager() { return Make("Ads")->AddComponent<AdsManager>(); }
 
+  // An object by its path from a root, active or not.
   GameObject* Obj(const std::string& path) {
-    GameObject* go = GameObject::Find(path);
-    if (!go) {
-      const size_t slash = path.find('/');
-      GameObject* root = GameObject::Find(path.substr(0, slash));
-      Transform* t = root && slash != std::string::npos ? root->transform()->Find(path.substr(slash + 1)) : nullptr;
+    const size_t slash = path.find('/');
+    const std::string rootName = path.substr(0, slash);
+    GameObject* go = nullptr;
+    for (GameObject* candidate : GameObject::AllObjects()) {
+      if (!candidate->isPendingDestroy() && !candidate->transform()->parent() && candidate->name() == rootName) {
+        go = candidate;
+        break;
+      }
+    }
+    if (go && slash != std::string::npos) {
+      Transform* t = go->transform()->Find(path.substr(slash + 1));
       go = t ? t->gameObject() : nullptr;
     }
     SNIPER_ASSERT(go != nullptr, "no such object in the test scene");
