@@ -202,11 +202,17 @@ void AS_ActionCamera::MoveCamera(float realDelta) {
     AS_ActionPreset* preset = CurrentPreset;
     const float scale = preset ? preset->BaseDistance : 1.0f;
     const Vec3 fp = followed->transform()->position();
-    Vec3 offset = pos - fp;
+    if (followedId_ != followed->id()) {
+      followedId_ = followed->id();
+      followedLast_ = fp;
+    }
+    Vec3 offset = pos - followedLast_;
+    followedLast_ = fp;
     offset += (CameraOffset * scale - offset) * k;
     pos = fp + offset;
     place_ = pos;
   } else {
+    followedId_ = {};
     pos += (place_ - pos) * k;
   }
   const Vec3 look = followed ? followed->transform()->position() : lookAtPosition;

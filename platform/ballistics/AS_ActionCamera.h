@@ -110,6 +110,8 @@ class AS_ActionCamera : public Behaviour {
 
   Ref<Camera> camera_;
   Vec3 place_{0, 0, 0};    // where the camera is heading
+  ObjectId followedId_;            // the object being followed, and where it was last tick
+  Vec3 followedLast_{0, 0, 0};
   bool ownsStep_ = false;  // initialFixedDeltaTime holds the step to give back
   bool warnedNoPreset_ = false;
 };
