@@ -1,0 +1,135 @@
+#include "platform/services/OffScreenIndicator.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "tests/support/EngineFixture.h"
+
+namespace sniper {
+namespace {
+
+// A main camera at the origin looking along +z on a 1280 x 720 screen, and a
+// HUD canvas whose child carries the indicator manager: style 0 shows edge
+// arrows only, style 1 also marks targets in view.
+class IndicatorTest : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Camera::SetScreenSize(1280, 720);
+    GameObject* camObj = Make("Main Camera");
+    camObj->SetTag("MainCamera");
+    camera = camObj->AddComponent<Camera>();
+    GameObject* canvasObj = Make("HUD");
+    canvasObj->AddComponent<Canvas>();
+    GameObject* holder = Make("Indicators");
+    holder->transform()->SetParent(canvasObj->transform(), false);
+    auto* rt = holder->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    manager = holder->AddComponent<OffScreenIndicator>();
+    manager->edgeMargin = 40;
+    manager->indicators.resize(2);
+    manager->indicators[1].showOnScreen = true;
+  }
+
+  Transform* Target(const Vec3& at) {
+    GameObject* go = Make("Target");
+    go->transform()->SetPosition(at);
+    return go->transform();
+  }
+
+  // Where the arrow's image is drawn, from its own layout.
+  Vec2 DrawnCentre(const OffScreenIndicator::Tracked& t) {
+    return t.arrow->GetComponent<RectTransform>()->GetScreenRect().center();
+  }
+
+  Camera* camera = nullptr;
+  OffScreenIndicator* manager = nullptr;
+};
+
+struct EdgeCase {
+  const char* name;
+  Vec3 target;
+  Vec2 arrowAt;  // pixels
+  float angle;   // degrees from pointing up, counter-clockwise
+};
+
+TEST_F(IndicatorTest, ArrowsSitOnTheScreenEdgeTowardsTargetsOutOfView) {
+  const EdgeCase cases[] = {
+      {"right", {50, 0, 10}, {1240, 360}, -90},
+      {"above", {0, 50, 10}, {640, 680}, 0},
+      {"left behind", {-5, 0, -10}, {40, 360}, 90},
+      {"straight behind", {0, 0, -10}, {640, 40}, 180},
+  };
+  for (const auto& c : cases) {
+    Transform* t = Target(c.target);
+    manager->AddIndicator(t, 0);
+    Frames(1);
+    const auto* tracked = manager->Find(t);
+    ASSERT_NE(tracked, nullptr) << c.name;
+    ASSERT_TRUE(tracked->shown) << c.name;
+    EXPECT_FALSE(tracked->onScreen) << c.name;
+    EXPECT_NEAR(tracked->screenPosition.x, c.arrowAt.x, 0.5f) << c.name;
+    EXPECT_NEAR(tracked->screenPosition.y, c.arrowAt.y, 0.5f) << c.name;
+    EXPECT_NEAR(Mathf::DeltaAngle(tracked->angle, c.angle), 0.0f, 0.1f) << c.name;
+    const Vec2 drawn = DrawnCentre(*tracked);
+    EXPECT_NEAR(drawn.x, c.arrowAt.x, 0.5f) << c.name;
+    EXPECT_NEAR(drawn.y, c.arrowAt.y, 0.5f) << c.name;
+    manager->RemoveIndicator(t);
+  }
+}
+
+TEST_F(IndicatorTest, TargetsInViewHideTheArrowUnlessTheStyleMarksThem) {
+  Transform* plain = Target({2, 1, 10});
+  Transform* marked = Target({2, 1, 10});
+  manager->AddIndicator(plain, 0);
+  manager->AddIndicator(marked, 1);
+  Frames(1);
+  EXPECT_TRUE(manager->Find(plain)->onScreen);
+  EXPECT_FALSE(manager->Find(plain)->shown);
+  const auto* m = manager->Find(marked);
+  ASSERT_TRUE(m->shown);
+  const Vec3 expected = camera->WorldToScreenPoint(marked->position());
+  EXPECT_NEAR(DrawnCentre(*m).x, expected.x, 0.5f);
+  EXPECT_NEAR(DrawnCentre(*m).y, expected.y, 0.5f);
+
+  // Walking out of view brings the plain target's arrow up.
+  plain->SetPosition({-80, 1, 10});
+  Frames(1);
+  EXPECT_TRUE(manager->Find(plain)->shown);
+  EXPECT_TRUE(manager->Find(plain)->arrow->activeInHierarchy());
+}
+
+TEST_F(IndicatorTest, RemovedOrDestroyedTargetsLoseTheirArrows) {
+  Transform* removed = Target({50, 0, 10});
+  Transform* destroyed = Target({-50, 0, 10});
+  manager->AddIndicator(removed, 0);
+  manager->AddIndicator(destroyed, 0);
+  manager->AddIndicator(removed, 0);  // tracked once
+  Frames(1);
+  ASSERT_EQ(manager->tracked().size(), 2u);
+  Ref<GameObject> arrowA = manager->Find(removed)->arrow;
+  Ref<GameObject> arrowB = manager->Find(destroyed)->arrow;
+  manager->RemoveIndicator(removed);
+  Object::Destroy(destroyed->gameObject());
+  Frames(2);
+  EXPECT_TRUE(manager->tracked().empty());
+  EXPECT_EQ(arrowA.Get(), nullptr);
+  EXPECT_EQ(arrowB.Get(), nullptr);
+}
+
+TEST_F(IndicatorTest, AnUnknownStyleIsLoggedAndNotTracked) {
+  Transform* t = Target({50, 0, 10});
+  manager->AddIndicator(t, 5);
+  EXPECT_FALSE(manager->HasIndicator(t));
+  EXPECT_TRUE(log->ContainsSubstring("style 5"));
+  EXPECT_TRUE(log->ContainsSubstring("Indicators"));
+}
+
+}  // namespace
+}  // namespace sniper
