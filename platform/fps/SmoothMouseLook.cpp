@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/fps/FPSInput.h"
@@ -31,7 +32,8 @@ void SmoothMouseLook::Reflect(TypeBuilder<SmoothMouseLook>& t) {
       .Field("dzX", &SmoothMouseLook::dzX)
       .Field("dzY", &SmoothMouseLook::dzY)
       .Field("FPSPlayerComponent", &SmoothMouseLook::FPSPlayerComponent)
-      .Method("ApplyRotation", &SmoothMouseLook::ApplyRotation);
+      .Method("ApplyRotation", &SmoothMouseLook::ApplyRotation)
+      .Method("AimAtObject", &SmoothMouseLook::AimAtObject);
 }
 SNIPER_COMPONENT(SmoothMouseLook)
 
@@ -121,6 +123,16 @@ void SmoothMouseLook::AimAt(const Vec3& worldPoint) {
   // A kicked camera below the pivot is put back at rest so it looks there too.
   if (cam && cam->transform() != self && cam->transform()->IsChildOf(self))
     cam->transform()->SetLocalRotation(Quaternion::Identity());
+}
+
+bool SmoothMouseLook::AimAtObject(const std::string& path) {
+  GameObject* target = GameObject::Find(path);
+  if (!target) {
+    Log::Warning("SmoothMouseLook: nothing called '" + path + "' to aim at");
+    return false;
+  }
+  AimAt(target->transform()->position());
+  return true;
 }
 
 }  // namespace sniper

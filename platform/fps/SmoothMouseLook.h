@@ -4,6 +4,8 @@
 // stored sensitivity, plus the view recoil the weapon adds. With dead-zone
 // aiming on, look input first moves the aim inside the weapon's dead zone and
 // only turns the view once it reaches the edge.
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -37,6 +39,9 @@ class SmoothMouseLook : public Behaviour {
   // Turns the view so that the main camera looks at `worldPoint` now, as if
   // the player had aimed there; recoil and dead-zone offsets are cleared.
   void AimAt(const Vec3& worldPoint);
+  // The same at an object named by its scene path ("Soldier/Chest"), for
+  // scenario steps and buttons; false (with a log line) when there is none.
+  bool AimAtObject(const std::string& path);
   // Applies the current angles to the transform at once.
   void ApplyRotation();
 
