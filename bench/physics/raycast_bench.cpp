@@ -152,11 +152,30 @@ void BM_RawAllHits(benchmark::State& state) {
   state.counters["hitsPerRay"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 
+// What a frame pays besides its casts: the look at every transform that the
+// first query of a frame (and every fixed step) makes, and a whole step.
+void BM_FullSync(benchmark::State& state) {
+  TheScene();
+  PhysicsSystem& ps = PhysicsSystem::Get();
+  for (auto _ : state) ps.SyncAll();
+}
+
+void BM_FixedStep(benchmark::State& state) {
+  TheScene();
+  PhysicsSystem& ps = PhysicsSystem::Get();
+  for (auto _ : state) {
+    ps.FixedStep(0.02f);
+    ps.AfterFixedStep();
+  }
+}
+
 BENCHMARK(BM_OurClosestHit);
 BENCHMARK(BM_RawClosestHit);
 BENCHMARK(BM_OurAllHits);
 BENCHMARK(BM_OurAllHitsNewVector);
 BENCHMARK(BM_RawAllHits);
+BENCHMARK(BM_FullSync)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

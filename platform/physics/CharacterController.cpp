@@ -269,7 +269,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   t->SetPosition(end);
   rec->pose = WorldPose(t);
   rec->object3d->setWorldTransform(w.StandaloneTransform(rec, rec->pose));
-  w.world.updateSingleAabb(rec->object3d.get());
+  w.UpdateAabb(rec->object3d.get());
   collisionFlags = flags;
   isGrounded = HasFlag(flags, CollisionFlags::Below);
   velocity = dt > 0 ? (end - start) / dt : Vec3(0);

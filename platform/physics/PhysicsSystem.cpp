@@ -34,6 +34,8 @@ constexpr size_t kMaxContactsPerPair = 8;
 // Surface friction of every collider (no physic materials yet).
 constexpr float kFriction = 0.6f;
 constexpr float kRollingFriction = 0.03f;
+// Objects added before the broadphase trees are rebuilt.
+constexpr int kOptimizeAfter = 64;
 
 const btTransform kIdentity = btTransform::getIdentity();
 
@@ -228,6 +230,9 @@ void LoadLayerSettings(PhysicsWorld& w) {
 
 PhysicsWorld::PhysicsWorld() {
   world.setGravity(ToBt(gravity));
+  // Bullet would refresh every object's box each step, which also keeps still
+  // objects out of the broadphase's tree of fixed ones; we refresh what we move.
+  world.setForceUpdateAllAabbs(false);
   world.getPairCache()->setOverlapFilterCallback(&filter);
   collides.fill(0xFFFFFFFFu);
   layerNames[0] = "Default";
@@ -399,6 +404,7 @@ void PhysicsWorld::RemoveBody(BodyRecord* b) {
   }
   if (b->inWorld) world.removeRigidBody(b->body.get());
   b->inWorld = false;
+  rayTreeRebuild = true;
   auto it = bodyByObject.find(b->object);
   if (it != bodyByObject.end() && it->second == b) bodyByObject.erase(it);
   Unhot(hot, b);
@@ -563,12 +569,15 @@ void PhysicsWorld::AddStandalone(ColliderRecord* c) {
   obj->setWorldTransform(StandaloneTransform(c, c->pose));
   int group = GroupOf(c);
   world.addCollisionObject(obj.get(), group, group ? static_cast<int>(collides[static_cast<size_t>(c->layer)]) : 0);
+  ++addedSinceOptimize;
+  rayTreeRebuild = true;
   c->object3d = std::move(obj);
   c->inWorld = true;
 }
 
 void PhysicsWorld::RemoveStandalone(ColliderRecord* c) {
   if (c->inWorld) world.removeCollisionObject(c->object3d.get());
+  rayTreeRebuild = true;
   c->inWorld = false;
   c->object3d.reset();
 }
@@ -783,6 +792,8 @@ void PhysicsWorld::AddBodyToWorld(BodyRecord* b) {
     mask |= static_cast<int>(collides[static_cast<size_t>(c->layer)]);
   }
   world.addRigidBody(b->body.get(), group, mask);
+  ++addedSinceOptimize;
+  rayTreeRebuild = true;
   b->inWorld = true;
 }
 
@@ -791,6 +802,7 @@ void PhysicsWorld::RemoveBodyFromWorld(BodyRecord* b) {
   for (JointRecord* j : linked) DropJoint(j);
   if (b->inWorld) world.removeRigidBody(b->body.get());
   b->inWorld = false;
+  rayTreeRebuild = true;
   structureDirty = true;  // the joints come back at the next sync
 }
 
@@ -799,7 +811,7 @@ void PhysicsWorld::UpdateFollowers(BodyRecord* b) {
     f->pose = WorldPose(f->object->transform());
     if (!f->object3d) continue;
     f->object3d->setWorldTransform(StandaloneTransform(f, f->pose));
-    if (f->inWorld) world.updateSingleAabb(f->object3d.get());
+    if (f->inWorld) UpdateAabb(f->object3d.get());
   }
 }
 
@@ -839,6 +851,7 @@ void PhysicsWorld::RefreshFilter(btCollisionObject* o) {
   proxy->m_collisionFilterMask = mask;
   // A new proxy makes the broadphase pair everything again under the new rules.
   world.refreshBroadphaseProxy(o);
+  rayTreeRebuild = true;
   if (btRigidBody* rb = btRigidBody::upcast(o)) {
     if (!rb->isStaticOrKinematicObject()) rb->activate(true);
   }
@@ -986,6 +999,19 @@ void PhysicsWorld::SyncStructure() {
       if (b->shapeDirty) RebuildBody(b);
     BuildJoints();
   }
+  OptimizeTrees();
+}
+
+void PhysicsWorld::OptimizeTrees() {
+  // A scene's worth of objects inserted one by one (or moving into the tree of
+  // still ones a few steps later) leaves lopsided trees; rebuilt from the top
+  // they make every cast cheaper.
+  int fixedLeaves = broadphase.m_sets[1].m_leaves;
+  if (addedSinceOptimize >= kOptimizeAfter || std::abs(fixedLeaves - fixedLeavesAtOptimize) >= kOptimizeAfter) {
+    broadphase.optimize();
+    addedSinceOptimize = 0;
+    fixedLeavesAtOptimize = fixedLeaves;
+  }
 }
 
 void PhysicsWorld::ScanBody(BodyRecord* b) {
@@ -1010,7 +1036,7 @@ void PhysicsWorld::ScanBody(BodyRecord* b) {
     b->body->activate(true);
   }
   b->written = bt;
-  if (b->inWorld) world.updateSingleAabb(b->body.get());
+  if (b->inWorld) UpdateAabb(b->body.get());
   UpdateFollowers(b);
 }
 
@@ -1078,7 +1104,7 @@ void PhysicsWorld::ScanCollider(ColliderRecord* c) {
     BodyRecord* b = c->body;
     if (b->compound && c->child >= 0) {
       b->compound->updateChildTransform(c->child, ChildTransform(c), true);
-      if (b->inWorld) world.updateSingleAabb(b->body.get());
+      if (b->inWorld) UpdateAabb(b->body.get());
       if (!b->kinematic) b->body->activate(true);
     }
     return;
@@ -1086,7 +1112,7 @@ void PhysicsWorld::ScanCollider(ColliderRecord* c) {
   if (!c->object3d) return;
   if (c->mode == ColliderRecord::Mode::Static) WakeAround(c->object3d.get());
   c->object3d->setWorldTransform(StandaloneTransform(c, c->pose));
-  if (c->inWorld) world.updateSingleAabb(c->object3d.get());
+  if (c->inWorld) UpdateAabb(c->object3d.get());
   if (c->mode == ColliderRecord::Mode::Static) WakeAround(c->object3d.get());
 }
 
@@ -1157,7 +1183,7 @@ void PhysicsWorld::ApplyBodyFields(BodyRecord* b, float dt) {
     }
     b->wroteOnce = false;  // written back to the transform after the step
     b->moveWrite = true;
-    if (b->inWorld) world.updateSingleAabb(body);
+    if (b->inWorld) UpdateAabb(body);
   }
   Rigidbody::Pending& f = rb->pending_;
   if (f.any) {
@@ -1229,8 +1255,26 @@ void PhysicsWorld::Step(float dt) {
   if (structureDirty) SyncStructure();
   world.stepSimulation(dt, 0, dt);
   ++steps;
+  rayTreeRefit = true;
+  OptimizeTrees();
   WriteBack();
   CollectContacts();
+}
+
+// ---- rays ------------------------------------------------------------------
+
+const RayTree& PhysicsWorld::RayTreeForQuery() {
+  // Refitting keeps the shape of the tree; after many refits of moving
+  // objects it is worth building again.
+  constexpr int kRefitsBeforeRebuild = 50;
+  if (rayTreeRebuild || (rayTreeRefit && rayTree.refitsSinceBuild() >= kRefitsBeforeRebuild)) {
+    rayTree.Build(world.getCollisionObjectArray());
+    rayTreeRebuild = rayTreeRefit = false;
+  } else if (rayTreeRefit) {
+    rayTree.Refit();
+    rayTreeRefit = false;
+  }
+  return rayTree;
 }
 
 // ---- contacts --------------------------------------------------------------

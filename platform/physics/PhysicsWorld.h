@@ -15,6 +15,7 @@
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/RayTree.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace sniper {
@@ -196,6 +197,8 @@ struct PhysicsWorld {
   std::vector<std::unique_ptr<JointRecord>> joints;
   std::unordered_map<const GameObject*, BodyRecord*> bodyByObject;
   bool structureDirty = false;
+  int addedSinceOptimize = 0;
+  int fixedLeavesAtOptimize = 0;
   bool attachAll = false;
   bool bodyOrderDirty = true;
   std::vector<BodyRecord*> bodyOrder;  // parents before children
@@ -207,6 +210,17 @@ struct PhysicsWorld {
   bool scanInFixed = false;
   std::vector<RecordBase*> hot;
   uint64_t steps = 0;
+
+  // ---- rays ----
+  RayTree rayTree;
+  bool rayTreeRebuild = true;  // objects joined or left the world
+  bool rayTreeRefit = false;   // objects moved
+  const RayTree& RayTreeForQuery();
+  // Bullet's updateSingleAabb, also telling the ray tree.
+  void UpdateAabb(btCollisionObject* o) {
+    world.updateSingleAabb(o);
+    rayTreeRefit = true;
+  }
 
   // ---- contacts ----
   std::vector<ContactPair> pairs;  // sorted by key
@@ -223,6 +237,7 @@ struct PhysicsWorld {
 
   // ---- sync ----
   void SyncStructure();
+  void OptimizeTrees();
   void Sync(bool full);
   void ScanBody(BodyRecord* b);
   void ScanCollider(ColliderRecord* c);

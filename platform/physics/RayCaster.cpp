@@ -9,19 +9,6 @@ namespace {
 
 constexpr float kBig = 1e30f;
 
-// Entry distance of the ray into an axis-aligned box, if it enters before
-// `limit`. Branch-free: this runs for every tree node the ray passes.
-inline bool Slab(const btVector3& mn, const btVector3& mx, const btVector3& o, const btVector3& inv, float limit,
-                 float& enter) {
-  float x1 = (mn.x() - o.x()) * inv.x(), x2 = (mx.x() - o.x()) * inv.x();
-  float y1 = (mn.y() - o.y()) * inv.y(), y2 = (mx.y() - o.y()) * inv.y();
-  float z1 = (mn.z() - o.z()) * inv.z(), z2 = (mx.z() - o.z()) * inv.z();
-  float t0 = std::max(std::max(std::min(x1, x2), std::min(y1, y2)), std::max(std::min(z1, z2), 0.0f));
-  float t1 = std::min(std::min(std::max(x1, x2), std::max(y1, y2)), std::min(std::max(z1, z2), limit));
-  enter = t0;
-  return t0 <= t1;
-}
-
 btVector3 Inverse(const btVector3& d) {
   auto inv = [](float v) { return std::fabs(v) > 1e-20f ? 1.0f / v : (v < 0 ? -kBig : kBig); };
   return btVector3(inv(d.x()), inv(d.y()), inv(d.z()));
@@ -96,42 +83,56 @@ struct BulletRay final : btCollisionWorld::RayResultCallback {
 
 }  // namespace
 
-RayCaster::RayCaster(const PhysicsWorld& w, const btVector3& origin, const btVector3& direction, float length,
+RayCaster::RayCaster(PhysicsWorld& w, const btVector3& origin, const btVector3& direction, float length,
                      QueryFilter filter)
     : w_(w), origin_(origin), dir_(direction), inv_(Inverse(direction)), length_(length), best_(length),
       filter_(filter) {}
 
+// ---- casting ---------------------------------------------------------------
+
+
+namespace {
+inline bool NodeSlab(const RayTree::Node& n, const float o[3], const float inv[3], float limit, float& enter) {
+  float x1 = (n.mn[0] - o[0]) * inv[0], x2 = (n.mx[0] - o[0]) * inv[0];
+  float y1 = (n.mn[1] - o[1]) * inv[1], y2 = (n.mx[1] - o[1]) * inv[1];
+  float z1 = (n.mn[2] - o[2]) * inv[2], z2 = (n.mx[2] - o[2]) * inv[2];
+  float t0 = std::max(std::max(std::min(x1, x2), std::min(y1, y2)), std::max(std::min(z1, z2), 0.0f));
+  float t1 = std::min(std::min(std::max(x1, x2), std::max(y1, y2)), std::min(std::max(z1, z2), limit));
+  enter = t0;
+  return t0 <= t1;
+}
+}  // namespace
+
 template <typename Leaf>
-void RayCaster::Walk(const btDbvtNode* root, Leaf&& leaf) {
-  if (!root) return;
-  static thread_local std::vector<const btDbvtNode*> stack;
-  stack.clear();
+void RayCaster::Walk(const RayTree& tree, Leaf&& leaf) {
+  const std::vector<RayTree::Node>& nodes = tree.nodes();
+  if (nodes.empty()) return;
+  const float o[3] = {origin_.x(), origin_.y(), origin_.z()};
+  const float inv[3] = {inv_.x(), inv_.y(), inv_.z()};
+  int stack[128];
+  int top = 0;
   float enter;
-  if (!Slab(root->volume.Mins(), root->volume.Maxs(), origin_, inv_, best_, enter)) return;
-  stack.push_back(root);
-  while (!stack.empty()) {
-    const btDbvtNode* n = stack.back();
-    stack.pop_back();
-    if (n->isleaf()) {
-      leaf(static_cast<const btBroadphaseProxy*>(n->data));
+  if (!NodeSlab(nodes[0], o, inv, best_, enter)) return;
+  stack[top++] = 0;
+  while (top > 0) {
+    const RayTree::Node& n = nodes[static_cast<size_t>(stack[--top])];
+    if (n.count) {
+      for (int k = 0; k < n.count; ++k) leaf(tree.items()[static_cast<size_t>(n.first + k)]);
       continue;
     }
     // Nearer child on top, so that its hits shorten the ray for the other.
     float e0, e1;
-    bool h0 = Slab(n->childs[0]->volume.Mins(), n->childs[0]->volume.Maxs(), origin_, inv_, best_, e0);
-    bool h1 = Slab(n->childs[1]->volume.Mins(), n->childs[1]->volume.Maxs(), origin_, inv_, best_, e1);
+    bool h0 = NodeSlab(nodes[static_cast<size_t>(n.first)], o, inv, best_, e0);
+    bool h1 = NodeSlab(nodes[static_cast<size_t>(n.first + 1)], o, inv, best_, e1);
+    if (top + 2 > 128) break;  // deeper than any tree we build
     if (h0 && h1) {
-      if (e0 < e1) {
-        stack.push_back(n->childs[1]);
-        stack.push_back(n->childs[0]);
-      } else {
-        stack.push_back(n->childs[0]);
-        stack.push_back(n->childs[1]);
-      }
+      bool nearFirst = e0 < e1;
+      stack[top++] = n.first + (nearFirst ? 1 : 0);
+      stack[top++] = n.first + (nearFirst ? 0 : 1);
     } else if (h0) {
-      stack.push_back(n->childs[0]);
+      stack[top++] = n.first;
     } else if (h1) {
-      stack.push_back(n->childs[1]);
+      stack[top++] = n.first + 1;
     }
   }
 }
@@ -251,28 +252,26 @@ bool RayCaster::One(const btCollisionObject* o, int child, RayHitRecord& out) co
 
 bool RayCaster::Closest(RayHitRecord& out) {
   out.object = nullptr;
-  auto leaf = [&](const btBroadphaseProxy* proxy) {
-    if (!filter_.Accept(proxy)) return;
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  auto leaf = [&](const RayTree::Item& item) {
+    if (!filter_.Accept(item)) return;
+    const btCollisionObject* o = item.object;
     TestObject(o, best_, [&](float d, int child, const btVector3& n) {
       if (d > best_ || (out.object && d == best_)) return;
       best_ = d;
       out = RayHitRecord{d, o, child, n};
     });
   };
-  Walk(w_.broadphase.m_sets[1].m_root, leaf);
-  Walk(w_.broadphase.m_sets[0].m_root, leaf);
+  Walk(w_.RayTreeForQuery(), leaf);
   return out.object != nullptr;
 }
 
 void RayCaster::All(std::vector<RayHitRecord>& out) {
-  auto leaf = [&](const btBroadphaseProxy* proxy) {
-    if (!filter_.Accept(proxy)) return;
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  auto leaf = [&](const RayTree::Item& item) {
+    if (!filter_.Accept(item)) return;
+    const btCollisionObject* o = item.object;
     TestObject(o, length_, [&](float d, int child, const btVector3& n) { out.push_back(RayHitRecord{d, o, child, n}); });
   };
-  Walk(w_.broadphase.m_sets[1].m_root, leaf);
-  Walk(w_.broadphase.m_sets[0].m_root, leaf);
+  Walk(w_.RayTreeForQuery(), leaf);
 }
 
 }  // namespace sniper

@@ -22,6 +22,7 @@ struct QueryFilter {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     return !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
   }
+  bool Accept(const RayTree::Item& item) const { return (item.group & mask) && (triggers || !item.trigger); }
   // A body whose colliders sit on several layers is checked child by child.
   bool AcceptChild(const btCollisionObject* o, int child) const {
     int group = o->getBroadphaseHandle()->m_collisionFilterGroup;
@@ -44,7 +45,7 @@ struct RayHitRecord {
 class RayCaster {
  public:
   // `direction` must be unit length.
-  RayCaster(const PhysicsWorld& w, const btVector3& origin, const btVector3& direction, float length,
+  RayCaster(PhysicsWorld& w, const btVector3& origin, const btVector3& direction, float length,
             QueryFilter filter);
 
   bool Closest(RayHitRecord& out);
@@ -55,7 +56,7 @@ class RayCaster {
 
  private:
   template <typename Leaf>
-  void Walk(const btDbvtNode* root, Leaf&& leaf);
+  void Walk(const RayTree& tree, Leaf&& leaf);
   // Tests one object; calls `hit` for each child struck nearer than `limit`.
   template <typename Hit>
   void TestObject(const btCollisionObject* o, float limit, Hit&& hit) const;
@@ -64,7 +65,7 @@ class RayCaster {
   bool TestWithBullet(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& t, float limit,
                       float& distance, btVector3& normal) const;
 
-  const PhysicsWorld& w_;
+  PhysicsWorld& w_;
   btVector3 origin_, dir_, inv_;
   float length_;
   float best_;

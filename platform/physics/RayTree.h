@@ -1,0 +1,44 @@
+#pragma once
+#include <btBulletCollisionCommon.h>
+
+#include <utility>
+#include <vector>
+
+namespace sniper {
+
+// A compact tree over every object in the world, for rays only: nodes sit in
+// one array, two siblings side by side, so a walk stays in a few cache lines
+// where Bullet's trees chase a pointer per node. Rebuilt when objects join or
+// leave the world, refitted to their current boxes when something moved.
+class RayTree {
+ public:
+  struct Node {
+    float mn[3];
+    int first;  // internal: index of the first of two children; leaf: first item
+    float mx[3];
+    int count;  // 0 for internal nodes
+  };
+  struct Item {
+    const btCollisionObject* object;
+    int group;     // layer bits, as on its broadphase proxy
+    bool trigger;  // reports no contact response
+  };
+
+  void Build(const btCollisionObjectArray& objects);
+  void Refit();
+  bool empty() const { return nodes_.empty(); }
+  const std::vector<Node>& nodes() const { return nodes_; }
+  const std::vector<Item>& items() const { return items_; }
+  int refitsSinceBuild() const { return refits_; }
+
+ private:
+  void BuildNode(int node, int begin, int end, int depth);
+  std::vector<Node> nodes_;
+  std::vector<Item> items_;
+  std::vector<btVector3> centres_;
+  std::vector<std::pair<btVector3, btVector3>> boxes_;
+  std::vector<int> order_;
+  int refits_ = 0;
+};
+
+}  // namespace sniper
