@@ -1,10 +1,11 @@
 #pragma once
 // Rays through the world, for Physics::Raycast and RaycastAll. Bullet's own
 // ray test walks the whole length of the ray through its broadphase trees and
-// runs a GJK cast on every candidate; this one walks the same trees nearest
+// runs a GJK cast on every candidate; this one walks our RayTree nearest
 // first, stops at the nearest hit found so far, and meets boxes, spheres,
 // capsules and compounds of them with exact ray tests (other shapes go to
-// Bullet). Only the physics folder includes this.
+// Bullet). A ray that starts inside a solid does not hit it. Only the physics
+// folder includes this.
 #include <vector>
 
 #include "platform/physics/PhysicsWorld.h"
