@@ -1,0 +1,26 @@
+#include "player/ChangePlayerPositin.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace sniper {
+
+void ChangePlayerPositin::Start() {
+  if (Transform* p = Player) p->SetParent(transform(), true);
+  else Log::Warning("ChangePlayerPositin on '" + gameObject()->Path() + "': no Player set");
+  if (Transform* c = PlayerCamera) c->SetParent(transform(), true);
+  else Log::Warning("ChangePlayerPositin on '" + gameObject()->Path() + "': no PlayerCamera set");
+}
+
+void ChangePlayerPositin::Update() {
+  Transform* p = Player;
+  if (p && !p->gameObject()->activeInHierarchy()) p->gameObject()->SetActive(true);
+}
+
+void ChangePlayerPositin::Reflect(TypeBuilder<ChangePlayerPositin>& t) {
+  t.Field("Player", &ChangePlayerPositin::Player).Field("PlayerCamera", &ChangePlayerPositin::PlayerCamera);
+}
+
+SNIPER_COMPONENT(ChangePlayerPositin)
+
+}  // namespace sniper

@@ -1,0 +1,19 @@
+#include "player/destroyAfter.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+
+namespace sniper {
+
+void destroyAfter::Update() {
+  timer += Time::deltaTime();
+  if (timer >= destroyTime) Object::Destroy(gameObject());
+}
+
+void destroyAfter::Reflect(TypeBuilder<destroyAfter>& t) {
+  t.Field("destroyTime", &destroyAfter::destroyTime).Field("timer", &destroyAfter::timer);
+}
+
+SNIPER_COMPONENT(destroyAfter)
+
+}  // namespace sniper

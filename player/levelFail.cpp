@@ -1,0 +1,9 @@
+#include "player/levelFail.h"
+
+namespace sniper {
+
+void levelFail::Reflect(TypeBuilder<levelFail>&) {}
+
+SNIPER_COMPONENT(levelFail)
+
+}  // namespace sniper
