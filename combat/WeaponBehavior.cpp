@@ -47,12 +47,8 @@
 #include "platform/ui/Text.h"
 #include "player/InputControl.h"
 #include "player/PlayerWeapons.h"
-#include "save/Constants.h"
-
-#if __has_include("levels/UIController.h")
 #include "levels/UIController.h"
-#define SNIPER_HAVE_UI_CONTROLLER 1
-#endif
+#include "save/Constants.h"
 
 namespace sniper {
 
@@ -733,12 +729,10 @@ void WeaponBehavior::InitializeWeapon() {
 void WeaponBehavior::RefillPrompt() {
   if (ammo >= maxAmmo) return;
   Log::Info("Fire2");
-#ifdef SNIPER_HAVE_UI_CONTROLLER
   if (UIController* ui = UIController::instence) {
     if (GameObject* button = ui->RefillButton) button->SetActive(true);
     return;
   }
-#endif
   if (std::find(missingEffects_.begin(), missingEffects_.end(), "UIController") == missingEffects_.end()) {
     missingEffects_.push_back("UIController");
     Log::Warning("WeaponBehavior: no in-game UI controller; the ammunition refill button is not shown");

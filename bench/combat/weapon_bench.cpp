@@ -1,0 +1,141 @@
+// The weapon on a range of 60 soldier templates (twelve body parts each):
+//   * one shot resolved end to end: recoil, spread, the all-hits ray, the
+//     hand-over through the struck body parts to their characters;
+//   * a whole frame of game logic with the 60 soldiers awake and the player
+//     holding fire on an automatic rifle (p99 reported as a counter).
+// Run with
+//   combat_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat/CharacterDamage.h"
+#include "combat/WeaponBehavior.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/fps/FPSPlayer.h"
+#include "platform/fps/SmoothMouseLook.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+using namespace sniper;
+
+struct Range {
+  std::unique_ptr<Engine> engine;
+  GameObject* rig = nullptr;
+  WeaponBehavior* rifle = nullptr;
+  SmoothMouseLook* look = nullptr;
+  std::vector<CharacterDamage*> soldiers;
+  Vec3 aim{0, 0, 0};
+};
+
+std::unique_ptr<Range> MakeRange() {
+  auto r = std::make_unique<Range>();
+  EngineConfig cfg;
+  cfg.assetsDir = std::string(SNIPER_SOURCE_DIR) + "/assets";
+  cfg.quietLog = true;
+  r->engine = std::make_unique<Engine>(cfg);
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::SetInt("SelectedWeaponIndex", 1);  // the assault rifle
+  InputSystem::Get();
+  PhysicsSystem::Get();
+  AudioSystem::Get();
+  std::string error;
+  if (!SceneManager::Instance().LoadSceneNow("WeaponRange", &error)) {
+    fprintf(stderr, "%s\n", error.c_str());
+    return nullptr;
+  }
+  GameObject* first = GameObject::Find("Soldier");
+  auto soldier = Assets::Load<Prefab>("prefabs/characters/Soldier");
+  // Five rows of twelve, 10 to 50 m ahead, staggered so a shot down the middle
+  // passes several of them.
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 12; ++col) {
+      if (row == 0 && col == 6) continue;  // the scene's own soldier stands here
+      Instantiate(soldier, Vec3((col - 6) * 1.5f + row * 0.2f, 0, 10.0f + row * 10), Quaternion::Euler(0, 180, 0));
+    }
+  for (CharacterDamage* cd : GameObject::FindObjectsOfType<CharacterDamage>()) {
+    cd->hitPoints = 1e6f;  // hits stay hits: every iteration does the same work
+    r->soldiers.push_back(cd);
+  }
+  r->rig = GameObject::Find("Player");
+  r->rig->GetComponent<FPSPlayer>()->invulnerable = true;
+  r->look = r->rig->GetComponentInChildren<SmoothMouseLook>();
+  r->engine->RunFor(2.5);
+  r->rifle = r->rig->transform()->Find("CameraPivot/WeaponPivot/Weapons/AssaultRifle")->gameObject()->GetComponent<WeaponBehavior>();
+  r->rifle->bulletsPerClip = r->rifle->bulletsToReload = r->rifle->bulletsLeft = 1000000;
+  r->aim = first->transform()->Find("Chest")->position();
+  r->look->AimAt(r->aim);
+  r->engine->RunFrames(1);
+  return r;
+}
+
+void BM_OneShotThroughTheRange(benchmark::State& state) {
+  auto range = MakeRange();
+  if (!range) {
+    state.SkipWithError("no range");
+    return;
+  }
+  WeaponBehavior* w = range->rifle;
+  Transform* cam = Camera::main()->transform();
+  int64_t hits = 0;
+  int shots = 0;
+  for (auto _ : state) {
+    cam->SetLocalRotation(Quaternion::Identity());  // no kick carried into the next shot
+    w->StartCoroutine("FireOneShot", w->FireOneShot());
+    if (++shots % 64 == 0) {
+      // Finished sequences are swept by the frame; a frame now and then keeps
+      // the scheduler's lists as short as a game's.
+      state.PauseTiming();
+      range->engine->RunFrames(1);
+      range->look->AimAt(range->aim);
+      state.ResumeTiming();
+    }
+  }
+  for (CharacterDamage* cd : range->soldiers)
+    if (cd->hitPoints < 1e6f) ++hits;
+  state.counters["soldiers_hit"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_OneShotThroughTheRange)->Unit(benchmark::kMicrosecond);
+
+void BM_LogicFrameFiring(benchmark::State& state) {
+  auto range = MakeRange();
+  if (!range) {
+    state.SkipWithError("no range");
+    return;
+  }
+  InputSystem::Get().SimulateButton("Fire", true);
+  std::vector<double> ms;
+  ms.reserve(4096);
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame % 30 == 0) {
+      state.PauseTiming();
+      range->look->AimAt(range->aim);
+      state.ResumeTiming();
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    range->engine->Frame(1.0 / 60.0);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  if (!ms.empty()) {
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  }
+}
+BENCHMARK(BM_LogicFrameFiring)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
