@@ -2,6 +2,7 @@
 
 #include "combat/CharacterDamage.h"
 #include "levels/LevelsController.h"
+#include "platform/ballistics/BulletTimeTarget.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -15,6 +16,9 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace sniper {
+
+// Every body part is a target the ballistic bullet can be predicted to strike.
+void LocationDamage::Awake() { BulletTimeTarget::Ensure(gameObject()); }
 
 void LocationDamage::OnEnable() {
   isHeadPlayed = false;
@@ -128,14 +132,14 @@ void LocationDamage::OnCollisionEnter(const Collision& collision) {
 }
 
 void LocationDamage::Reflect(TypeBuilder<LocationDamage>& t) {
-  t.Field("AIComponent", &LocationDamage::AIComponent)
+  t.Base<AS_BulletHiter>()
+      .Field("AIComponent", &LocationDamage::AIComponent)
       .Field("damageMultiplier", &LocationDamage::damageMultiplier)
       .Field("damageForce", &LocationDamage::damageForce)
       .Field("headShot", &LocationDamage::headShot)
       .Field("sloMoKillChance", &LocationDamage::sloMoKillChance)
       .Field("sloMoTime", &LocationDamage::sloMoTime)
       .Field("isHead", &LocationDamage::isHead)
-      .Field("RootObject", &LocationDamage::RootObject)
       .Field("headShotState", &LocationDamage::headShotState)
       .Field("isHeadPlayed", &LocationDamage::isHeadPlayed);
 }

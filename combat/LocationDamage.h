@@ -3,8 +3,11 @@
 // A hit here is multiplied by damageMultiplier and handed to the character's
 // CharacterDamage; the part decides whether the hit goes through the action
 // camera (head shots, the last enemy of the level) and counts head-shot kills.
+// As the action camera's hit receiver it also shows the ballistic bullet's
+// impact (the kit's fields), and it marks itself as a bullet-time target.
 #include <memory>
 
+#include "platform/ballistics/AS_BulletHiter.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -17,7 +20,7 @@ class AudioClip;
 class Rigidbody;
 struct Collision;
 
-class LocationDamage : public Behaviour {
+class LocationDamage : public AS_BulletHiter {
  public:
   Ref<AI> AIComponent;            // the character this part belongs to
   float damageMultiplier = 1.0f;  // factor on damage hitting this part
@@ -28,12 +31,13 @@ class LocationDamage : public Behaviour {
   bool isHead = false;
 
   // ---- run-time ----
-  Ref<GameObject> RootObject;  // the character's object
+  // RootObject (the character's object) is the receiver's, set on activation.
   bool headShotState = false;  // the head-shot sound has played for this part
   bool isHeadPlayed = false;   // the head-shot kill of this part has been counted
   Ref<Transform> myTransform;
   Ref<Rigidbody> thisRigidBody;
 
+  void Awake() override;
   void OnEnable() override;
   void OnCollisionEnter(const Collision& collision) override;
 
