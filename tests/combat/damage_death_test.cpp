@@ -4,6 +4,7 @@
 #include "platform/audio/AudioClip.h"
 #include <map>
 
+#include "platform/ballistics/BulletTimeTarget.h"
 #include "platform/core/Assets.h"
 #include "platform/fps/NPCSpawner.h"
 #include "platform/fps/WeaponPickup.h"
@@ -44,6 +45,8 @@ TEST_F(DeathTest, TemplatesLoadWithTheirBodyParts) {
     for (LocationDamage* part : npc->GetComponentsInChildren<LocationDamage>()) {
       EXPECT_EQ(part->gameObject()->layer(), 13) << part->name();
       EXPECT_EQ(part->AIComponent.Get(), ai) << part->name();
+      EXPECT_NE(part->GetComponent<BulletTimeTarget>(), nullptr) << "the ballistic bullet can aim at " << part->name();
+      EXPECT_EQ(part->RootObject.Get(), npc);
     }
   }
   GameObject* soldier = made["Soldier"];
