@@ -272,13 +272,17 @@ void AI::DoHunt() {
   float dist = Vector3::Distance(EyePosition(), aim);
   bool visible = dist <= shootRange && CanSee(aim, root);
   NPCAttack* attack = NPCAttackComponent;
-  if (visible && attack && attack->isActiveAndEnabled()) {
+  if (visible && attack) {
+    // In range and in sight: stand and shoot. With the gun switched off (the
+    // action camera freezes the enemy it follows) it only holds its aim.
     mode = AIMode::Attack;
     if (nav) nav->Stop();
     FaceTowards(aim);
-    SetAnimState(AIAnimState::Shoot);
+    const bool armed = attack->isActiveAndEnabled();
+    SetAnimState(armed ? AIAnimState::Shoot : AIAnimState::Aim);
     Vec3 to = Flat(aim - transform()->position());
-    if (glm::length(to) < 1e-3f || Vector3::Angle(Flat(transform()->forward()), to) < 15.0f) attack->Fire(aim, root);
+    bool facing = glm::length(to) < 1e-3f || Vector3::Angle(Flat(transform()->forward()), to) < 15.0f;
+    if (armed && facing) attack->Fire(aim, root);
     return;
   }
   mode = AIMode::Hunt;

@@ -147,6 +147,25 @@ TEST_F(AiBehaviourTest, ShotsAreSpacedByTheFireRateAndMissesDoNotHurt) {
   EXPECT_FLOAT_EQ(p->hitPoints, 100);
 }
 
+// Bullet time switches the target's gun off: it holds its aim and neither
+// shoots nor walks.
+TEST_F(AiBehaviourTest, AnNpcWithItsGunOffHoldsItsAim) {
+  FPSPlayer* p = MakePlayer({0, 1, 0});
+  AI* ai = MakeNpc("Shooter", {0, 0, 10}, true, 180);
+  Frames(1);
+  ai->NPCAttackComponent->SetEnabled(false);
+  Vec3 at = ai->transform()->position();
+  const float health = p->hitPoints;
+  Advance(2);
+  EXPECT_EQ(ai->mode, AIMode::Attack);
+  EXPECT_EQ(ai->transform()->position(), at);
+  EXPECT_EQ(ai->animState(), AIAnimState::Aim);
+  EXPECT_FLOAT_EQ(p->hitPoints, health);
+  ai->NPCAttackComponent->SetEnabled(true);
+  Advance(1);
+  EXPECT_LT(p->hitPoints, health);
+}
+
 TEST_F(AiBehaviourTest, StopsHuntingADeadPlayer) {
   FPSPlayer* p = MakePlayer({0, 1, 0});
   AI* ai = MakeNpc("Shooter", {0, 0, 10}, true, 180);
