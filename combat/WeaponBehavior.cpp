@@ -5,6 +5,7 @@
 
 #include "combat/CharacterDamage.h"
 #include "combat/LocationDamage.h"
+#include "combat/UpgradeApplication.h"
 #include "levels/Level.h"
 #include "levels/LevelsController.h"
 #include "platform/anim/Animator.h"
@@ -452,7 +453,9 @@ void WeaponBehavior::Reflect(TypeBuilder<WeaponBehavior>& t) {
       .Field("otherWeaponPaints", &WeaponBehavior::otherWeaponPaints)
       .Field("ActionBullet", &WeaponBehavior::ActionBullet)
       .Method("InitializeWeapon", &WeaponBehavior::InitializeWeapon)
+      .Method("SetUpgrades", &WeaponBehavior::SetUpgrades)
       .Method("Fire", &WeaponBehavior::Fire)
+      .Method("SprayDirection", &WeaponBehavior::SprayDirection)
       .Method("WeaponKick", &WeaponBehavior::WeaponKick)
       .Method("CancelWeaponPull", &WeaponBehavior::CancelWeaponPull)
       .Method("StopfireSound", &WeaponBehavior::StopfireSound)
@@ -723,6 +726,8 @@ void WeaponBehavior::InitializeWeapon() {
     if (!inv || !inv->offhandThrowActive) Trigger(WeaponAnimatorComponent, "Ready");
   }
 }
+
+void WeaponBehavior::SetUpgrades() { UpgradeApplication::SetUpgrades(*this); }
 
 // ---- firing -----------------------------------------------------------------
 

@@ -390,6 +390,9 @@ class WeaponBehavior : public Behaviour, public FPSWeapon {
   void LateUpdate() override;
 
   void InitializeWeapon();
+  // The stored upgrades of the selected gun, applied by the inventory at its
+  // creation (the work is UpgradeApplication's).
+  void SetUpgrades();
   void Fire();
   Routine FireOneShot();
   void HitObject(const RaycastHit& hit, const Vec3& directionArg, bool isSecondCast);

@@ -184,3 +184,30 @@ TEST_F(WeaponFrameTest, TheMuzzleFlashFadesOutAndSwitchesOff) {
 
 }  // namespace
 }  // namespace sniper::test
+
+namespace sniper::test {
+namespace {
+
+// A weapon dropped into a scene without its rig: it says what is missing
+// and keeps running instead of taking the frame down.
+class LoneWeaponTest : public EngineFixture {};
+
+TEST_F(LoneWeaponTest, AWeaponWithoutItsRigReportsItAndKeepsRunning) {
+  GameObject* go = Make("Lone Gun");
+  auto* w = go->AddComponent<WeaponBehavior>();
+  Frames(3);
+  EXPECT_TRUE(log->ContainsSubstring("the main camera has no CameraControl"));
+  EXPECT_TRUE(log->ContainsSubstring("the player has no FPSPlayer"));
+  // Every entry point copes with the missing pieces.
+  w->InitializeWeapon();
+  w->Fire();
+  w->StartCoroutine("FireOneShot", w->FireOneShot());
+  w->WeaponKick();
+  w->CancelWeaponPull(true);
+  w->CheckForReload();
+  Frames(3);
+  EXPECT_TRUE(go->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace sniper::test
