@@ -50,7 +50,7 @@ void Engine::UnregisterObject(GameObject* go) {
 }
 
 void Engine::NotifySceneUnloading(int sceneHandle) {
-  for (auto& s : systems_) s->OnSceneUnloading(sceneHandle);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloading(sceneHandle);
 }
 
 void Engine::Frame(double realDelta) {
@@ -68,7 +68,7 @@ void Engine::Frame(double realDelta) {
   t.smoothDeltaTime = t.smoothDeltaTime * 0.8f + dt * 0.2f;
 
   // 2. input
-  for (auto& s : systems_) s->PollInput();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();  // a hook may add a system
 
   // 3. starts
   scheduler_.RunPendingStarts();
@@ -84,8 +84,8 @@ void Engine::Frame(double realDelta) {
     t.fixedTime += fdt;
     t.inFixedStep = true;
     scheduler_.RunFixedUpdate();
-    for (auto& s : systems_) s->FixedStep(fdt);
-    for (auto& s : systems_) s->AfterFixedStep();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(fdt);  // a hook may add a system
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterFixedStep();  // a hook may add a system
     scheduler_.RunRoutines(true);
     t.inFixedStep = false;
   }
@@ -98,7 +98,7 @@ void Engine::Frame(double realDelta) {
   scheduler_.RunLateUpdate();
 
   // 9. draw
-  for (auto& s : systems_) s->Draw();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw();  // a hook may add a system
 
   // 10. destruction
   scheduler_.RunDestruction(true);
@@ -107,7 +107,7 @@ void Engine::Frame(double realDelta) {
   scenes_->ProcessPending();
 
   // 12. end of frame
-  for (auto& s : systems_) s->EndFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();  // a hook may add a system
   inFrame_ = false;
 }
 

@@ -209,3 +209,37 @@ TEST_F(LifecycleTest, ComponentLookupsHonourInactiveFlag) {
 
 }  // namespace
 }  // namespace sniper::test
+
+namespace sniper::test {
+namespace {
+
+class LateSystem : public EngineSystem {
+ public:
+  const char* SystemName() const override { return "late"; }
+  void Draw() override { ++draws; }
+  int draws = 0;
+};
+
+// A system that adds another the first time its hook runs, as services that
+// create themselves on first use do.
+class AddingSystem : public EngineSystem {
+ public:
+  const char* SystemName() const override { return "adding"; }
+  void PollInput() override {
+    if (!added) {
+      added = Engine::Get().AddSystem<LateSystem>();
+      for (int i = 0; i < 16; ++i) Engine::Get().AddSystem<LateSystem>();  // force the list to grow
+    }
+  }
+  LateSystem* added = nullptr;
+};
+
+TEST_F(LifecycleTest, SystemAddedInsideAHookJoinsTheSameFrame) {
+  auto* adder = engine->AddSystem<AddingSystem>();
+  Frames(2);
+  ASSERT_NE(adder->added, nullptr);
+  EXPECT_EQ(adder->added->draws, 2);
+}
+
+}  // namespace
+}  // namespace sniper::test
