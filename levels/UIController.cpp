@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ads/AdsManager.h"
-#include "combat/WeaponBehavior.h"
 #include "levels/Level.h"
 #include "levels/LevelsController.h"
 #include "levels/Loading.h"
@@ -21,7 +20,6 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "player/PlayerWeapons.h"
 #include "save/PrefsManager.h"
 #include "save/SaveKeys.h"
 
@@ -41,6 +39,16 @@ constexpr const char* kMainScene = "Main";
 constexpr const char* kContinueRoutine = "ContinuePopUpTimer";
 
 int StoredMode() { return SaveKeys::ModeType().Get(); }
+
+// The weapon is a combat component; its ammunition is reached by field name,
+// as the weapon record is meant to be read, so the screens do not depend on
+// the weapon code.
+int* IntField(Behaviour* component, const char* name) {
+  const TypeInfo* info = component->typeInfo();
+  const FieldInfo* field = info ? info->FindField(name) : nullptr;
+  if (!field || field->type != IntFieldType()) return nullptr;
+  return static_cast<int*>(field->access(info->self ? info->self(component) : component));
+}
 bool Downloaded(int flag) { return flag == 1 || flag == 2; }
 
 // The game draws as fast as it is allowed; the frame pacing is the target
@@ -60,10 +68,14 @@ void TurnVSyncOff() {
 
 // ---- helpers ------------------------------------------------------------------
 
+void UIController::ReportOnce(const std::string& what, const std::string& message) {
+  if (std::find(reported_.begin(), reported_.end(), what) != reported_.end()) return;
+  reported_.push_back(what);
+  Log::Warning(message);
+}
+
 void UIController::ReportMissing(const char* field) {
-  if (std::find(reported_.begin(), reported_.end(), field) != reported_.end()) return;
-  reported_.emplace_back(field);
-  Log::Warning(Str("UIController: ", field, " is not set on '", gameObject()->Path(), "'; its step is skipped"));
+  ReportOnce(field, Str("UIController: ", field, " is not set on '", gameObject()->Path(), "'; its step is skipped"));
 }
 
 void UIController::Show(const Ref<GameObject>& ref, const char* field, bool value) {
@@ -116,9 +128,21 @@ bool UIController::DoubleCashWatched() const {
   return mode && mode->two2xWatched;
 }
 
-WeaponBehavior* UIController::CurrentWeapon() const {
-  PlayerWeapons* weapons = playerWeapon.As<PlayerWeapons>();
-  return weapons ? weapons->CurrentWeaponBehaviorComponent.Get() : nullptr;
+// The inventory records the weapon it equips on the player.
+Behaviour* UIController::CurrentWeapon() const {
+  FPSPlayer* p = player.Get();
+  return p ? p->WeaponBehaviorComponent.Get() : nullptr;
+}
+
+bool UIController::WeaponAmmo(Behaviour* weapon, int*& bulletsLeft, int*& ammo, int*& maxAmmo) {
+  bulletsLeft = IntField(weapon, "bulletsLeft");
+  ammo = IntField(weapon, "ammo");
+  maxAmmo = IntField(weapon, "maxAmmo");
+  if (bulletsLeft && ammo && maxAmmo) return true;
+  ReportOnce("weapon ammunition", Str("UIController: the current weapon '", weapon->gameObject()->Path(), "' (",
+                                      weapon->TypeName(), ") has no int fields bulletsLeft, ammo and maxAmmo; "
+                                      "its ammunition is not shown or refilled"));
+  return false;
 }
 
 void UIController::LoadThroughOverlay(const std::string& scene, float delay) {
@@ -165,10 +189,9 @@ void UIController::Update() {
     ReportMissing("player");
   }
 
-  if (WeaponBehavior* w = CurrentWeapon())
-    SetText(ammoText, "ammoText", Str(w->bulletsLeft, "/", w->ammo));
-  else if (!playerWeapon)
-    ReportMissing("playerWeapon");
+  int *bulletsLeft = nullptr, *ammo = nullptr, *maxAmmo = nullptr;
+  if (Behaviour* weapon = CurrentWeapon(); weapon && WeaponAmmo(weapon, bulletsLeft, ammo, maxAmmo))
+    SetText(ammoText, "ammoText", Str(*bulletsLeft, "/", *ammo));
 }
 
 // ---- briefing, pause, banner -------------------------------------------------------
@@ -417,10 +440,13 @@ void UIController::OnCLickHomefromSkip() {
 void UIController::AmmoRefillWithAds() { RequestRewarded("Refill", 0); }
 
 void UIController::AmmoRefill() {
-  if (WeaponBehavior* w = CurrentWeapon())
-    w->ammo = w->maxAmmo;
-  else
-    Log::Warning("UIController: no current weapon (playerWeapon); ammunition not refilled");
+  Behaviour* weapon = CurrentWeapon();
+  if (!weapon) {
+    Log::Warning("UIController: the player has no current weapon; ammunition not refilled");
+    return;
+  }
+  int *bulletsLeft = nullptr, *ammo = nullptr, *maxAmmo = nullptr;
+  if (WeaponAmmo(weapon, bulletsLeft, ammo, maxAmmo)) *ammo = *maxAmmo;
 }
 
 void UIController::ShowRewarded() { RequestRewarded("cash2x", totalCash); }

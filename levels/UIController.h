@@ -34,7 +34,6 @@ class FPSPlayer;
 class LevelsController;
 class Loading;
 class Text;
-class WeaponBehavior;
 
 class UIController : public Behaviour, public LevelUI {
  public:
@@ -62,7 +61,10 @@ class UIController : public Behaviour, public LevelUI {
   Ref<GameObject> loading;              // carries the loading overlay (Loading)
   Ref<LevelsController> _levelController;
   Ref<FPSPlayer> player;                // hit points, invulnerability
-  NamedRef<"PlayerWeapons"> playerWeapon;  // the inventory: its current weapon's ammunition
+  // The inventory. It records the weapon it equips on `player`
+  // (FPSPlayer::WeaponBehaviorComponent), which is where the HUD and the
+  // refill find the current weapon.
+  NamedRef<"PlayerWeapons"> playerWeapon;
   int timeUsedBeforeVideo = 0;          // seconds, time-trial levels: clock used before continue videos
   Ref<GameObject> HeadShot;             // head-shot banner
   std::shared_ptr<AudioClip> headShotClip;  // played on this object's audio source
@@ -129,9 +131,12 @@ class UIController : public Behaviour, public LevelUI {
   void ShowInterstitial();
   void RequestRewarded(const std::string& kind, int amount);
   bool DoubleCashWatched() const;
-  WeaponBehavior* CurrentWeapon() const;
+  Behaviour* CurrentWeapon() const;
+  // The weapon's ammunition fields; false (reported once) when it has none.
+  bool WeaponAmmo(Behaviour* weapon, int*& bulletsLeft, int*& ammo, int*& maxAmmo);
   // Logs a missing reference once per field, for the every-frame refresh.
   void ReportMissing(const char* field);
+  void ReportOnce(const std::string& what, const std::string& message);
   void Show(const Ref<GameObject>& ref, const char* field, bool value);
   void SetText(const Ref<Text>& ref, const char* field, const std::string& value);
   std::vector<std::string> reported_;

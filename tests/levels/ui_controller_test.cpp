@@ -10,6 +10,19 @@
 #include "tests/levels/ui_fixture.h"
 
 namespace sniper::test {
+
+// The ammunition a weapon shows, under the weapon record's field names.
+class TestGun : public Behaviour {
+ public:
+  int bulletsLeft = 0;
+  int ammo = 0;
+  int maxAmmo = 0;
+  static void Reflect(TypeBuilder<TestGun>& t) {
+    t.Field("bulletsLeft", &TestGun::bulletsLeft).Field("ammo", &TestGun::ammo).Field("maxAmmo", &TestGun::maxAmmo);
+  }
+};
+SNIPER_COMPONENT(TestGun)
+
 namespace {
 
 TEST_F(UiTest, CreationRestoresTimeScaleHidesRefillAndUpgradesTheDownloadFlag) {
@@ -52,6 +65,34 @@ TEST_F(UiTest, HudShowsTheMissionCountersAndTruncatedHealth) {
   Application::SetTargetFrameRate(90);
   Frames(1);
   EXPECT_EQ(Application::targetFrameRate(), 90);
+}
+
+TEST_F(UiTest, HudShowsTheCurrentWeaponsAmmunitionAndRefillFillsTheReserve) {
+  Load(kTimeTrialLevel);
+  auto* fps = Obj("Player")->GetComponent<FPSPlayer>();
+  auto* gun = Obj("Player")->AddComponent<TestGun>();
+  gun->bulletsLeft = 7;
+  gun->ammo = 30;
+  gun->maxAmmo = 90;
+  fps->WeaponBehaviorComponent = gun;  // as the inventory does when it equips a weapon
+  Frames(1);
+  EXPECT_EQ(TextOf("Canvas/Ammo"), "7/30");
+
+  ui->AmmoRefill();
+  EXPECT_EQ(gun->ammo, 90);
+  EXPECT_EQ(gun->bulletsLeft, 7);
+  Frames(1);
+  EXPECT_EQ(TextOf("Canvas/Ammo"), "7/90");
+
+  // Something that is no weapon: reported once, the rest of the HUD still runs.
+  fps->WeaponBehaviorComponent = fps;
+  fps->hitPoints = 55;
+  Frames(3);
+  ui->AmmoRefill();
+  EXPECT_EQ(TextOf("Canvas/Health"), "55");
+  EXPECT_EQ(log->Count("UIController: the current weapon '/Player' (FPSPlayer) has no int fields bulletsLeft, ammo "
+                       "and maxAmmo; its ammunition is not shown or refilled"),
+            1);
 }
 
 TEST_F(UiTest, BriefingStartsTheClockOfTheLevelsKind) {
