@@ -9,7 +9,6 @@
 #include "platform/ballistics/AS_ActionCamera.h"
 #include "platform/ballistics/BallisticsSystem.h"
 #include "platform/ballistics/BulletProperties.h"
-#include "platform/ballistics/BulletTimeTarget.h"
 #include "platform/ballistics/HitEffectPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -94,10 +93,6 @@ void BulletTimeManager::OnDestroy() {
 void BulletTimeManager::StartBulletTime() {
   ++requests;
   Log::Info("BulletTimeManager: StartBulletTime");
-  // Every body part must be known to the package as a target; parts spawned
-  // without a marker get one here.
-  for (LocationDamage* part : GameObject::FindObjectsOfType<LocationDamage>(true))
-    BulletTimeTarget::Ensure(part->gameObject());
   Transform* from = mainCamera;
   if (!from) {
     Log::Error("BulletTimeManager: mainCamera is not set; no bullet is fired");

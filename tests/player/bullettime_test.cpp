@@ -2,6 +2,7 @@
 // given back, the three speeds of time, the kill through the body part the
 // bullet strikes, the held count-down, overlapping starts, the scope rule.
 #include "platform/ballistics/BallisticBullet.h"
+#include "player/AS_Environment.h"
 #include "tests/player/bullettime_fixture.h"
 
 namespace sniper::test {
@@ -306,6 +307,38 @@ TEST_F(FollowPresetTest, WithoutAnActionCameraTheHooksDoNothing) {
   EXPECT_TRUE(loose->detected);
   EXPECT_EQ(loose->hookCalls, 0) << "the base hooks are not called either";
   EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(FollowPresetTest, DelayTimeSlowAsksForSlowMotionAfterItsDelay) {
+  preset->StartCoroutine("delayTimeSlow", preset->delayTimeSlow(0.25f, 5.0f, 0.5f));
+  Advance(0.4);
+  EXPECT_FALSE(cam->TimeOwner);
+  Advance(0.2);
+  EXPECT_TRUE(cam->TimeOwner);
+  EXPECT_EQ(cam->timeScaleTarget, 0.25f);
+  EXPECT_EQ(cam->SlowTimeDuration, 5.0f);
+}
+
+// The scene's wind carries the bullet while the environment is enabled.
+TEST_F(BulletTimeTest, TheEnvironmentsWindCarriesTheBullet) {
+  GameObject* wall = Make("Wall");
+  wall->transform()->SetPosition({0, 0, 100.5f});
+  wall->AddComponent<BoxCollider>()->size = {50, 50, 1};
+  GameObject* muzzle = Make("Muzzle");
+  GameObject* props = Make("Props");
+  auto* p = props->AddComponent<BulletProperties>();
+  p->gravityScale = 0;
+  auto* env = Make("Environment")->AddComponent<AS_Environment>();
+  env->WindSpeed = {6, 0, 0};
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "wind" : "calm");
+    env->SetEnabled(on);
+    BallisticBullet* b = BallisticsSystem::Get().FireBallisticBullet(p, muzzle->transform(), nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NEAR(b->predictedPoint.x, on ? 6.0f * 100.0f / p->speed : 0.0f, 1e-3f);
+    Object::Destroy(b->gameObject());
+    Frames(1);
+  }
 }
 
 }  // namespace
