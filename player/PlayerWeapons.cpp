@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "combat/UpgradeApplication.h"
 #include "combat/WeaponBehavior.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
@@ -154,7 +153,7 @@ void PlayerWeapons::Awake() {
     firstWeapon = 0;
   } else {
     CurrentWeaponBehaviorComponent = selected;
-    UpgradeApplication::SetUpgrades(*selected);
+    selected->SetUpgrades();
     selected->haveWeapon = true;
   }
   Log::Info(Str("firstweapon index = ", firstWeapon));
