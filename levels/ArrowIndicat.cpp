@@ -1,0 +1,27 @@
+#include "levels/ArrowIndicat.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace sniper {
+
+void ArrowIndicat::Start() {
+  if (!CharacterHitPoints())
+    Log::Warning("ArrowIndicat on '" + gameObject()->Path() + "': no CharacterDamage on the object, the marker stays");
+  CreateMarker();
+}
+
+void ArrowIndicat::Update() {
+  if (!playerCube) return;
+  const float* hp = CharacterHitPoints();
+  Follow(hp && *hp <= kRemoveAt, Hight);
+}
+
+void ArrowIndicat::Reflect(TypeBuilder<ArrowIndicat>& t) {
+  ReflectMarker(t);
+  t.Field("Hight", &ArrowIndicat::Hight);
+}
+
+SNIPER_COMPONENT(ArrowIndicat)
+
+}  // namespace sniper

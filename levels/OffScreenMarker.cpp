@@ -1,0 +1,47 @@
+#include "levels/OffScreenMarker.h"
+
+#include "combat/CharacterDamage.h"
+#include "levels/NamedRef.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/services/OffScreenIndicator.h"
+
+namespace sniper {
+
+void OffScreenMarker::CreateMarker() {
+  GameObject* templ = cube;
+  if (!templ) {
+    Log::Warning(TypeName() + " on '" + gameObject()->Path() + "': no cube to copy as the marker");
+    return;
+  }
+  GameObject* marker = Instantiate(templ);
+  marker->SetName("Player" + std::to_string(playerId));
+  playerCube = marker;
+  if (OffScreenIndicator* arrows = offScreenArrow) arrows->AddIndicator(marker->transform(), indicatorId);
+  else Log::Warning(TypeName() + " on '" + gameObject()->Path() + "': no offScreenArrow to track the marker");
+}
+
+void OffScreenMarker::RemoveMarker() {
+  GameObject* marker = playerCube;
+  if (!marker) return;
+  if (OffScreenIndicator* arrows = offScreenArrow) arrows->RemoveIndicator(marker->transform());
+  Object::Destroy(marker);
+}
+
+void OffScreenMarker::Follow(bool remove, float height) {
+  GameObject* marker = playerCube;
+  if (!marker || marker->isPendingDestroy()) return;
+  if (remove) RemoveMarker();
+  marker->transform()->SetPosition(transform()->position() + Vec3(0, height, 0));
+}
+
+const float* OffScreenMarker::CharacterHitPoints() const {
+  // Found by its registered name: the level library does not link the damage model.
+  Behaviour* c = NamedRef<"CharacterDamage">::FindOn(gameObject());
+  return c ? &static_cast<CharacterDamage*>(c)->hitPoints : nullptr;
+}
+
+void OffScreenMarker::OnDestroy() { RemoveMarker(); }
+
+}  // namespace sniper

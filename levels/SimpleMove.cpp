@@ -1,0 +1,26 @@
+#include "levels/SimpleMove.h"
+
+#include "platform/core/GameObject.h"
+
+namespace sniper {
+
+void SimpleMove::Awake() { startPosition_ = transform()->localPosition(); }
+
+void SimpleMove::OnEnable() {
+  tween_ = Tween::MoveLocal(gameObject(), finalPosition, time).SetDelay(time).SetEase(easeType);
+}
+
+void SimpleMove::OnDisable() {
+  tween_.Cancel();
+  transform()->SetLocalPosition(startPosition_);
+}
+
+void SimpleMove::Reflect(TypeBuilder<SimpleMove>& t) {
+  t.Field("finalPosition", &SimpleMove::finalPosition)
+      .Field("time", &SimpleMove::time)
+      .Field("easeType", &SimpleMove::easeType);
+}
+
+SNIPER_COMPONENT(SimpleMove)
+
+}  // namespace sniper

@@ -1,0 +1,20 @@
+#include "levels/SimpleRotate.h"
+
+#include "platform/core/GameObject.h"
+
+namespace sniper {
+
+void SimpleRotate::OnEnable() {
+  tween_ = Tween::RotateAround(gameObject(), Vec3(0, 1, 0), angle, time).SetEase(easeType).SetLoopPingPong();
+}
+
+// The next activation starts one swing, not a second one on top.
+void SimpleRotate::OnDisable() { tween_.Cancel(); }
+
+void SimpleRotate::Reflect(TypeBuilder<SimpleRotate>& t) {
+  t.Field("time", &SimpleRotate::time).Field("angle", &SimpleRotate::angle).Field("easeType", &SimpleRotate::easeType);
+}
+
+SNIPER_COMPONENT(SimpleRotate)
+
+}  // namespace sniper

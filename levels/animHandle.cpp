@@ -1,0 +1,15 @@
+#include "levels/animHandle.h"
+
+#include "platform/core/GameObject.h"
+
+namespace sniper {
+
+void animHandle::Update() {
+  if (GameObject* fan = Fan) fan->transform()->Rotate(Vec3(0, 1, 0), kStep, Space::Self);
+}
+
+void animHandle::Reflect(TypeBuilder<animHandle>& t) { t.Field("Fan", &animHandle::Fan); }
+
+SNIPER_COMPONENT(animHandle)
+
+}  // namespace sniper
