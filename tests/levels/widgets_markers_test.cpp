@@ -1,0 +1,96 @@
+// The explosive's off-screen marker and the health bar that faces the player.
+#include <gtest/gtest.h>
+
+#include "levels/Indicator.h"
+#include "levels/LookAtEnemyHealth.h"
+#include "levels/UIController.h"
+#include "platform/core/GameObject.h"
+#include "platform/fps/ExplosiveObject.h"
+#include "platform/fps/FPSPlayer.h"
+#include "platform/render/Camera.h"
+#include "platform/services/OffScreenIndicator.h"
+#include "platform/ui/Canvas.h"
+#include "tests/support/EngineFixture.h"
+
+namespace sniper {
+namespace {
+
+class MarkerWidgetTest : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    UIController::instence = nullptr;
+    GameObject* cam = Make("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    GameObject* hud = Make("HUD");
+    hud->AddComponent<Canvas>();
+    manager = hud->AddComponent<OffScreenIndicator>();
+    manager->indicators.resize(2);
+    cube = Make("MarkerTemplate");
+  }
+  OffScreenIndicator* manager = nullptr;
+  GameObject* cube = nullptr;
+};
+
+TEST_F(MarkerWidgetTest, AnExplosivesMarkerFollowsItUntilItsHitPointsAreDownToTwo) {
+  GameObject* barrel = Make("Barrel");
+  barrel->transform()->SetPosition(Vec3(4, 0, 30));
+  barrel->SetActive(false);
+  auto* explosive = barrel->AddComponent<ExplosiveObject>();
+  explosive->hitPoints = 20;
+  auto* marker = barrel->AddComponent<Indicator>();
+  marker->Parent = explosive;
+  marker->offScreenArrow = manager;
+  marker->cube = cube;
+  marker->playerId = 7;
+  marker->indicatorId = 1;
+  marker->Hight = 5;
+  barrel->SetActive(true);
+  Frames(1);
+
+  GameObject* live = marker->playerCube;
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(live->name(), "Player7");
+  EXPECT_EQ(manager->Find(live->transform())->style, 1);
+  barrel->transform()->SetPosition(Vec3(-6, 1, 20));
+  Frames(1);
+  EXPECT_EQ(live->transform()->position(), Vec3(-6, 6, 20));
+
+  explosive->ApplyDamage(17);  // 3 left
+  Frames(1);
+  EXPECT_TRUE(manager->HasIndicator(live->transform()));
+  EXPECT_FALSE(log->Contains("Indicator"));
+  explosive->ApplyDamage(1);  // 2 left
+  Ref<GameObject> gone(live);
+  Frames(1);
+  EXPECT_EQ(gone.Get(), nullptr);
+  EXPECT_TRUE(manager->tracked().empty());
+  EXPECT_TRUE(log->Contains("Indicator"));
+}
+
+TEST_F(MarkerWidgetTest, TheHealthBarTurnsAboutTheVerticalToFaceThePlayer) {
+  GameObject* playerObj = Make("Player");
+  playerObj->transform()->SetPosition(Vec3(10, 0, 0));
+  auto* player = playerObj->AddComponent<FPSPlayer>();
+  GameObject* ui = Make("UI");
+  ui->SetActive(false);
+  ui->AddComponent<UIController>()->player = player;
+  ui->SetActive(true);
+
+  GameObject* bar = Make("HealthBar");
+  bar->transform()->SetPosition(Vec3(0, 2, 0));
+  bar->AddComponent<LookAtEnemyHealth>();
+  Frames(1);
+  Vec3 f = bar->transform()->forward();
+  EXPECT_NEAR(f.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(f.y, 0.0f, 1e-4f);  // the player's feet below do not tilt it
+
+  playerObj->transform()->SetPosition(Vec3(0, 0, -5));
+  Frames(1);
+  f = bar->transform()->forward();
+  EXPECT_NEAR(f.z, -1.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace sniper
