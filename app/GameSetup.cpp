@@ -19,6 +19,9 @@
 #ifdef HAVE_SNIPER_RENDER
 #include "platform/render/Camera.h"
 #endif
+#ifdef HAVE_SNIPER_FPS
+#include "platform/fps/SmoothMouseLook.h"
+#endif
 
 namespace sniper {
 
@@ -51,6 +54,13 @@ ScenarioHooks MakeScenarioHooks() {
 #endif
 #ifdef HAVE_SNIPER_RENDER
   hooks.aim = [](const Vec3& point) {
+#ifdef HAVE_SNIPER_FPS
+    // Through the player's look, which would otherwise undo a turned camera.
+    if (auto* look = GameObject::FindObjectOfType<SmoothMouseLook>()) {
+      look->AimAt(point);
+      return true;
+    }
+#endif
     Camera* cam = Camera::main();
     if (!cam) return false;
     cam->transform()->LookAt(point);

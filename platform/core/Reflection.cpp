@@ -546,6 +546,17 @@ float ArgOf<float>::From(const Json& j) {
   }
   throw std::invalid_argument("expected a number argument");
 }
+double ArgOf<double>::From(const Json& j) {
+  if (j.is_null()) return 0.0;
+  if (j.is_number()) return j.get<double>();
+  if (j.is_string()) {
+    try {
+      return std::stod(j.get<std::string>());
+    } catch (...) {
+    }
+  }
+  throw std::invalid_argument("expected a number argument");
+}
 std::string ArgOf<std::string>::From(const Json& j) {
   if (j.is_null()) return "";
   if (j.is_string()) return j.get<std::string>();

@@ -215,6 +215,7 @@ struct ArgOf;
 template <> struct ArgOf<bool> { static constexpr ArgKind kind = ArgKind::Bool; static bool From(const Json& j); };
 template <> struct ArgOf<int> { static constexpr ArgKind kind = ArgKind::Int; static int From(const Json& j); };
 template <> struct ArgOf<float> { static constexpr ArgKind kind = ArgKind::Float; static float From(const Json& j); };
+template <> struct ArgOf<double> { static constexpr ArgKind kind = ArgKind::Float; static double From(const Json& j); };
 template <> struct ArgOf<std::string> { static constexpr ArgKind kind = ArgKind::String; static std::string From(const Json& j); };
 template <> struct ArgOf<const std::string&> : ArgOf<std::string> {};
 
