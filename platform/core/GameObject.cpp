@@ -103,18 +103,15 @@ void GameObject::ActivateTrees(const std::vector<GameObject*>& roots, Transform*
   }
   // Pass 2: Awake and OnEnable, object by object in file order.
   Scheduler& s = e.scheduler();
+  // Depth first in file order; handles, since a hook may destroy what follows.
   std::vector<Ref<GameObject>> order;
-  for (GameObject* r : roots) {
-    std::vector<GameObject*> st{r};
-    while (!st.empty()) {
-      GameObject* g = st.back();
-      st.pop_back();
-      order.emplace_back(g);
-      std::vector<GameObject*> kids;
-      for (Transform* t = g->transform_.firstChild(); t; t = t->nextSibling()) kids.push_back(t->gameObject());
-      for (auto it = kids.rbegin(); it != kids.rend(); ++it) st.push_back(*it);
+  struct Walk {
+    static void Add(GameObject* g, std::vector<Ref<GameObject>>& out) {
+      out.emplace_back(g);
+      for (Transform* t = g->transform()->firstChild(); t; t = t->nextSibling()) Add(t->gameObject(), out);
     }
-  }
+  };
+  for (GameObject* r : roots) Walk::Add(r, order);
   for (auto& ref : order) {
     GameObject* g = ref.Get();
     if (!g || !g->activeInHierarchy()) continue;

@@ -62,17 +62,32 @@ TypeInfo& TypeRegistry::Ensure(std::type_index type) {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
+  static std::string lastName;
+  static const TypeInfo* lastInfo = nullptr;
+  if (lastInfo && R().pending.empty() && name == lastName) return lastInfo;
   BuildAllPending();
   auto it = R().byName.find(std::string(name));
   if (it == R().byName.end()) return nullptr;
   auto t = R().types.find(it->second);
-  return t == R().types.end() ? nullptr : t->second.get();
+  if (t == R().types.end()) return nullptr;
+  lastName = std::string(name);
+  lastInfo = t->second.get();
+  return lastInfo;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) {
+  // Lookups come in runs of one type (a component's own methods, fields of
+  // a scene's many objects of one kind): remember the last answer.
+  static std::type_index lastType = typeid(void);
+  static const TypeInfo* lastInfo = nullptr;
+  if (lastInfo && type == lastType) return lastInfo;
   auto& types = R().types;
   auto t = types.find(type);
-  if (t != types.end()) return t->second.get();
+  if (t != types.end()) {
+    lastType = type;
+    lastInfo = t->second.get();
+    return lastInfo;
+  }
   if (R().pending.count(type)) return &Ensure(type);
   return nullptr;
 }

@@ -11,10 +11,9 @@ RoutineRecord* Rec(Routine::promise_type* p) {
   return p->record;
 }
 void SetWait(RoutineRecord* r, WaitKind kind) {
-  TimeState& t = Engine::Get().time();
   r->wait = kind;
-  r->frame = t.frameCount;
-  r->predicate = nullptr;
+  r->frame = Time::State().frameCount;
+  if (r->predicate) r->predicate = nullptr;
 }
 }  // namespace
 
@@ -25,14 +24,14 @@ void Routine::promise_type::unhandled_exception() {
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSeconds w) {
   RoutineRecord* r = Rec(this);
   SetWait(r, WaitKind::ScaledTime);
-  r->until = Engine::Get().time().scaledTime + w.seconds;
+  r->until = Time::State().scaledTime + w.seconds;
   return {this};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
   RoutineRecord* r = Rec(this);
   SetWait(r, WaitKind::RealTime);
-  r->until = Engine::Get().time().realTime + w.seconds;
+  r->until = Time::State().realTime + w.seconds;
   return {this};
 }
 
@@ -44,7 +43,7 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitFrames w) {
   RoutineRecord* r = Rec(this);
   SetWait(r, WaitKind::Frames);
-  r->until = static_cast<double>(Engine::Get().time().frameCount + (w.frames < 1 ? 1 : w.frames));
+  r->until = static_cast<double>(Time::State().frameCount + (w.frames < 1 ? 1 : w.frames));
   return {this};
 }
 

@@ -212,7 +212,8 @@ void Scheduler::AddInvoke(Behaviour* owner, const std::string& method, float del
     Log::Error("Trying to Invoke method: " + owner->TypeName() + "." + method + " couldn't be called.");
     return;
   }
-  invokes_.push_back(InvokeRecord{owner, InternString(method), m, Engine::Get().time().scaledTime + delay, repeat});
+  void* self = info->self ? info->self(owner) : owner;
+  invokes_.push_back(InvokeRecord{owner, InternString(method), m, self, Engine::Get().time().scaledTime + delay, repeat});
 }
 
 void Scheduler::RunDelayedCalls() {
@@ -235,8 +236,7 @@ void Scheduler::RunDelayedCalls() {
       anyDone = true;
     }
     if (b->flags_ & Behaviour::kDestroyed) continue;
-    const TypeInfo* info = b->typeInfo();
-    void* self = info && info->self ? info->self(b) : b;
+    void* self = rec.self;
     Guard(b, m->name.c_str(), [m, self] { m->call(self, nullptr); });
   }
   if (anyDone) {

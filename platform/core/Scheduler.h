@@ -38,6 +38,7 @@ struct InvokeRecord {
   Behaviour* owner;
   const std::string* method;  // interned
   const MethodInfo* info;
+  void* self;  // the owner as its registered type
   double due;
   float repeatRate;  // <= 0: once
   bool cancelled = false;
