@@ -1,5 +1,8 @@
 #include "levels/LookAtEnemyHealth.h"
 
+#include <vector>
+
+#include "levels/ReflectedField.h"
 #include "levels/UIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -13,7 +16,10 @@ void LookAtEnemyHealth::Start() {
   if (UIController* ui = UIController::instence) player = ui->player;
   if (player) cameraToLookAt = player->transform();
   else Log::Warning("LookAtEnemyHealth on '" + gameObject()->Path() + "': no player on the in-game screen to face");
-  if (BulletTimeManager* btm = BulletTimeManager::instance) btm->EnemyHealthBars.emplace_back(gameObject());
+  // Through its registration: the level library does not link the coordinator.
+  Behaviour* coordinator = BehaviourOf(BulletTimeManager::instance);
+  if (auto* bars = ReflectedField<std::vector<Ref<GameObject>>>(coordinator, "EnemyHealthBars"))
+    bars->emplace_back(gameObject());
 }
 
 void LookAtEnemyHealth::Update() {

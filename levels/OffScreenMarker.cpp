@@ -1,7 +1,7 @@
 #include "levels/OffScreenMarker.h"
 
-#include "combat/CharacterDamage.h"
 #include "levels/NamedRef.h"
+#include "levels/ReflectedField.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -37,9 +37,8 @@ void OffScreenMarker::Follow(bool remove, float height) {
 }
 
 const float* OffScreenMarker::CharacterHitPoints() const {
-  // Found by its registered name: the level library does not link the damage model.
-  Behaviour* c = NamedRef<"CharacterDamage">::FindOn(gameObject());
-  return c ? &static_cast<CharacterDamage*>(c)->hitPoints : nullptr;
+  // By its registered name: the level library does not link the damage model.
+  return ReflectedField<float>(NamedRef<"CharacterDamage">::FindOn(gameObject()), "hitPoints");
 }
 
 void OffScreenMarker::OnDestroy() { RemoveMarker(); }
