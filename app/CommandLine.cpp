@@ -19,6 +19,8 @@ const char* CommandLine::Usage() {
          "  --scenario FILE      play a scenario file and exit 0 when every expectation held\n"
          "                       (headless unless a window flag is given)\n"
          "  --scene NAME         start in this scene\n"
+         "  --mode sniper|assault  play a mission of that mode (stores the mode and level, starts Sniper Snow)\n"
+         "  --level N            the mission's level number, from 0 (with --mode; default the stored one)\n"
          "  --seconds S          run length without a scenario (default 3 headless; the window runs until closed)\n"
          "  --seed N             seed of the random generator\n"
          "  --data-dir DIR       folder of the save data (default $XDG_DATA_HOME/sniper)\n"
@@ -51,6 +53,21 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
       }
     } else if (a == "--scene") {
       if (!value(i, a, out.scene)) return false;
+    } else if (a == "--mode") {
+      if (!value(i, a, out.mode)) return false;
+      if (out.mode != "sniper" && out.mode != "assault") {
+        error = "option '--mode' takes sniper or assault, got '" + out.mode + "'";
+        return false;
+      }
+    } else if (a == "--level") {
+      if (!value(i, a, v)) return false;
+      int n = -1;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || p != v.data() + v.size() || n < 0) {
+        error = "option '--level' needs a level number >= 0, got '" + v + "'";
+        return false;
+      }
+      out.level = n;
     } else if (a == "--data-dir") {
       if (!value(i, a, out.dataDir)) return false;
     } else if (a == "--assets") {

@@ -8,6 +8,8 @@
 namespace sniper {
 
 struct CommandLine {
+  std::string mode;               // --mode sniper|assault: start a mission directly
+  std::optional<int> level;       // --level N (0-based level index)
   bool help = false;
   bool version = false;
   bool headless = false;

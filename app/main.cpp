@@ -15,6 +15,9 @@
 #include "platform/core/SceneManager.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PreferenceStore.h"
+#ifdef HAVE_SNIPER_SAVE
+#include "save/SaveKeys.h"
+#endif
 #ifdef HAVE_SNIPER_SDL
 #include "platform/backend/sdl/SdlClient.h"
 #endif
@@ -24,6 +27,7 @@ using namespace sniper;
 namespace {
 
 constexpr const char* kDefaultScene = "Demo";
+constexpr const char* kMissionScene = "Sniper Snow";
 
 std::string FindAssets(const CommandLine& cl) {
   if (!cl.assetsDir.empty()) return cl.assetsDir;
@@ -79,6 +83,20 @@ int Run(const CommandLine& cl) {
   if (!cl.dataDir.empty() || !haveScenario) store = PreferenceStore::Open(cl.dataDir);
   else store = std::make_unique<PreferenceStore>();
   PlayerPrefs::SetStore(store.get());
+  if (!cl.mode.empty()) {
+#ifdef HAVE_SNIPER_SAVE
+    // What the main menu's level buttons would store before loading the mission.
+    const bool sniperMode = cl.mode == "sniper";
+    SaveKeys::ModeType().Set(sniperMode ? 0 : 1);
+    SaveKeys::modeType().Set(sniperMode ? "SniperMode" : "AssultMode");
+    if (cl.level) SaveKeys::CurrentLevel().Set(*cl.level);
+    PlayerPrefs::Save();
+    if (cl.scene.empty() && !haveScenario) scenario.scene = kMissionScene;
+#else
+    std::fprintf(stderr, "sniper: this build has no missions\n");
+    return 2;
+#endif
+  }
 
   EngineConfig cfg;
   cfg.assetsDir = FindAssets(cl);

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace sniper {
+namespace {
+
+struct BadCase {
+  std::vector<std::string> args;
+  std::string error;
+};
+
+TEST(CommandLineTest, BadFlagsGiveOneLineErrors) {
+  const BadCase cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--seed"}, "option '--seed' needs a value"},
+      {{"--seed", "12x"}, "option '--seed' needs a whole number, got '12x'"},
+      {{"--scenario", "/no/such/file.json"}, "cannot open scenario file '/no/such/file.json'"},
+      {{"--mode", "sniperr"}, "option '--mode' takes sniper or assault, got 'sniperr'"},
+      {{"--level", "-1"}, "option '--level' needs a level number >= 0, got '-1'"},
+      {{"--level", "two"}, "option '--level' needs a level number >= 0, got 'two'"},
+  };
+  for (const BadCase& c : cases) {
+    CommandLine cl;
+    std::string error;
+    EXPECT_FALSE(CommandLine::Parse(c.args, cl, error)) << c.args[0];
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(CommandLineTest, MissionFlagsAreRead) {
+  CommandLine cl;
+  std::string error;
+  ASSERT_TRUE(CommandLine::Parse({"--mode", "assault", "--level", "12", "--seed", "9", "--headless"}, cl, error)) << error;
+  EXPECT_EQ(cl.mode, "assault");
+  ASSERT_TRUE(cl.level.has_value());
+  EXPECT_EQ(*cl.level, 12);
+  EXPECT_EQ(cl.seed.value_or(0), 9u);
+  EXPECT_TRUE(cl.headless);
+}
+
+}  // namespace
+}  // namespace sniper
