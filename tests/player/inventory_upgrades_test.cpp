@@ -1,5 +1,7 @@
 // The stored loadout on the equipped gun: upgrades, paint and glow, scope
 // items, and the fixed magazines of some sniper levels.
+#include <limits>
+
 #include "combat/EnableScopeBehaviour.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/render/Material.h"
@@ -93,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {UpgradeType::Scope_4, Stat::Damage, 2},
                   {UpgradeType::Paint_5, Stat::Range, -20}},
                  15, 80, 30, 30, 30},
+        // A hand-edited store: a change beyond the int range stops at its limit.
+        StatCase{{{UpgradeType::Scope_4, Stat::Damage, 3e9f}}, std::numeric_limits<int>::max(), 100, 30, 30, 30},
         // A shrinking magazine never leaves a gun that cannot fire.
         StatCase{{{UpgradeType::Magazine_3, Stat::FireRate, -40}}, 10, 100, 1, 0, 0}));
 
