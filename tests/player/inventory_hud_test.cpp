@@ -1,5 +1,5 @@
 // The scope overlay of the current mode, the HUD canvases, the grenade
-// selection and the weapon's looping audio under a pause.
+// selection, the view toggle and the weapon's looping audio under a pause.
 #include "platform/audio/AudioClip.h"
 #include "platform/fps/WeaponEffects.h"
 #include "tests/player/inventory_fixture.h"
@@ -122,6 +122,19 @@ TEST_F(InventoryTest, LoopingWeaponAudioPausesWithTheGame) {
   Frames(1);
   EXPECT_FALSE(inv->audioPaused);
   EXPECT_TRUE(loop->isPlaying());
+}
+
+TEST_F(InventoryTest, ViewToggleRestsTheWeaponAndCameraAngles) {
+  PrefsManager::SetSelectedWeaponIndex(1);
+  BuildRig(2);
+  CreateRig();
+  weapons[1]->gunAnglesTarget = {4, -3, 2};
+  camControl->CameraAnglesAnim = {1, 2, 3};
+  inv->cameraToggleState = true;
+  Frames(1);
+  EXPECT_FALSE(inv->cameraToggleState);
+  EXPECT_EQ(weapons[1]->gunAnglesTarget, Vector3::zero);
+  EXPECT_EQ(camControl->CameraAnglesAnim, Vector3::zero);
 }
 
 }  // namespace
