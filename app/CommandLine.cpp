@@ -7,6 +7,7 @@ namespace sniper {
 
 const char* CommandLine::Usage() {
   return "usage: sniper [options]\n"
+         "       sniper validate-levels [--levels-per-list N] [scene ...]\n"
          "  --help               show this help and exit\n"
          "  --version            print the version and exit\n"
          "  --headless           run without a window on the virtual clock (the default without a display)\n"

@@ -1,6 +1,7 @@
 // sniper: the game. With a display it plays in a window; without one (or
 // with --headless) it plays a scenario or a scene on the virtual clock and
 // prints what happened as JSON lines.
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +18,9 @@
 #include "platform/store/PreferenceStore.h"
 #ifdef HAVE_SNIPER_SAVE
 #include "save/SaveKeys.h"
+#endif
+#ifdef HAVE_SNIPER_LEVELS
+#include "levels/LevelValidator.h"
 #endif
 #ifdef HAVE_SNIPER_SDL
 #include "platform/backend/sdl/SdlClient.h"
@@ -169,10 +173,50 @@ int Run(const CommandLine& cl) {
   return status;
 }
 
+// sniper validate-levels [--levels-per-list N] [scene ...]
+int ValidateLevels(const std::vector<std::string>& args) {
+#ifdef HAVE_SNIPER_LEVELS
+  std::vector<std::string> scenes;
+  int perList = LevelValidator::kLevelsPerList;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--levels-per-list") {
+      int n = -1;
+      if (i + 1 < args.size()) {
+        const std::string& v = args[++i];
+        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (ec != std::errc() || p != v.data() + v.size()) n = -1;
+      }
+      if (n < 0) {
+        std::fprintf(stderr, "sniper: option '--levels-per-list' needs a whole number\n");
+        return 2;
+      }
+      perList = n;
+    } else if (!args[i].empty() && args[i][0] == '-') {
+      std::fprintf(stderr, "sniper: unknown option '%s' for validate-levels\nusage: sniper validate-levels [--levels-per-list N] [scene ...]\n", args[i].c_str());
+      return 2;
+    } else {
+      scenes.push_back(args[i]);
+    }
+  }
+  CommandLine none;
+  EngineConfig cfg;
+  cfg.assetsDir = FindAssets(none);
+  cfg.quietLog = true;
+  Engine engine(cfg);
+  InstallServices(engine);
+  return RunLevelValidation(std::cout, scenes, perList);
+#else
+  (void)args;
+  std::fprintf(stderr, "sniper: this build has no levels\n");
+  return 2;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "validate-levels") return ValidateLevels({args.begin() + 1, args.end()});
   CommandLine cl;
   std::string error;
   if (!CommandLine::Parse(args, cl, error)) {
