@@ -815,15 +815,26 @@ def level_set(set_name, rig, specs, sniper, mode_digit):
                 children=levels + [game_ui(set_name, rig, mode_digit)] + bullet_time(set_name, rig))
 
 
+RIG_GUNS = {"SniperPlayer": ["Pistol", "SniperRifle", "HeavySniper"],
+            "AssaultPlayer": ["Pistol", "AssaultRifle", "BattleRifle", "Shotgun", "SniperRifle"]}
+
+
 def rig(prefab_path, name, set_name):
     weapons = "CameraPivot/WeaponPivot/Weapons"
-    return {"prefab": prefab_path, "name": name, "active": False, "position": [0, 1, 0],
-            "overrides": [
-                # The scope hides the crosshair of the level's screens as well as the rig's own markers.
-                {"path": weapons, "component": "PlayerWeapons",
-                 "fields": {"IndicatorCanvas": [name + "/HUD/Indicators", set_name + "/Game UI/HUD/Crosshair"]}},
-                {"path": "CameraPivot/Main Camera", "component": "Camera", "fields": {"farClipPlane": 700}},
-            ]}
+    overrides = [
+        # The scope hides the crosshair of the level's screens as well as the rig's own markers.
+        {"path": weapons, "component": "PlayerWeapons",
+         "fields": {"IndicatorCanvas": [name + "/HUD/Indicators", set_name + "/Game UI/HUD/Crosshair"]}},
+        {"path": "CameraPivot/Main Camera", "component": "Camera", "fields": {"farClipPlane": 700}},
+    ]
+    # No camera kick: the bullet-time bullet leaves along the main camera in
+    # the frame of the shot, and a camera already kicked up sends it over the
+    # head the shot struck, so the kill never lands. The guns keep their roll
+    # and fire animation.
+    for gun in RIG_GUNS[name]:
+        overrides.append({"path": weapons + "/" + gun, "component": "WeaponBehavior",
+                          "fields": {"kickUp": 0, "kickSide": 0}})
+    return {"prefab": prefab_path, "name": name, "active": False, "position": [0, 1, 0], "overrides": overrides}
 
 
 def scene():
