@@ -1,5 +1,6 @@
 #include "platform/core/SceneManager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/Engine.h"
@@ -260,6 +261,20 @@ void SceneManager::ProcessPending() {
   }
   for (auto& p : pending_) keep.push_back(std::move(p));
   pending_ = std::move(keep);
+}
+
+bool SceneManager::UnloadScene(int sceneHandle) {
+  auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const SceneInfo& s) { return s.handle == sceneHandle; });
+  if (it == loaded_.end()) return false;
+  engine_.NotifySceneUnloading(sceneHandle);
+  std::vector<GameObject*> doomed;
+  for (GameObject* r : engine_.roots())
+    if (r->sceneHandle() == sceneHandle) doomed.push_back(r);
+  for (GameObject* go : doomed) engine_.scheduler().QueueDestroy(go);
+  engine_.scheduler().RunDestruction(!engine_.inFrame());
+  loaded_.erase(std::find_if(loaded_.begin(), loaded_.end(), [&](const SceneInfo& s) { return s.handle == sceneHandle; }));
+  if (activeHandle_ == sceneHandle) activeHandle_ = loaded_.empty() ? 0 : loaded_.back().handle;
+  return true;
 }
 
 SceneInfo SceneManager::GetActiveScene() const {

@@ -82,6 +82,10 @@ class SceneManager {
   bool LoadSceneFile(const std::string& file, const std::string& sceneName, std::string* error = nullptr,
                      LoadSceneMode mode = LoadSceneMode::Single);
 
+  // Destroys one loaded scene's objects (hooks run) and forgets it; false
+  // when no loaded scene has that handle.
+  bool UnloadScene(int sceneHandle);
+
   SceneInfo GetActiveScene() const;
   const std::vector<SceneInfo>& loadedScenes() const { return loaded_; }
   // Extra scenes from a content bundle: name -> file.

@@ -218,6 +218,18 @@ TEST_F(SceneTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
   EXPECT_TRUE(spawned->activeInHierarchy());
 }
 
+TEST_F(SceneTest, UnloadingOneSceneLeavesTheOthers) {
+  ASSERT_TRUE(Load(R"({"objects": [{"name": "FirstObject", "components": [{"type": "Target"}]}]})"));
+  ASSERT_TRUE(engine->scenes().LoadSceneNow("Second", nullptr, LoadSceneMode::Additive));
+  int first = engine->scenes().GetActiveScene().handle;
+  Ref<GameObject> kept = GameObject::Find("Only");
+  EXPECT_TRUE(engine->scenes().UnloadScene(first));
+  EXPECT_EQ(GameObject::Find("FirstObject"), nullptr);
+  EXPECT_NE(kept.Get(), nullptr);
+  EXPECT_EQ(engine->scenes().GetActiveScene().name, "Second");
+  EXPECT_FALSE(engine->scenes().UnloadScene(first)) << "already gone";
+}
+
 TEST_F(SceneTest, UnknownSceneIsLoggedAndNothingChanges) {
   ASSERT_TRUE(Load(R"({"objects": [{"name": "Keep"}]})"));
   EXPECT_FALSE(engine->scenes().LoadScene("NoSuchScene"));
