@@ -31,6 +31,7 @@
 #include "platform/fps/Ironsights.h"
 #include "platform/fps/MineExplosion.h"
 #include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/ShellEjection.h"
 #include "platform/fps/SmoothMouseLook.h"
 #include "platform/fps/TarnObjectPool.h"
 #include "platform/fps/WeaponEffects.h"
@@ -461,7 +462,10 @@ void WeaponBehavior::Reflect(TypeBuilder<WeaponBehavior>& t) {
       .Method("StopfireSound", &WeaponBehavior::StopfireSound)
       .Method("CheckForReload", &WeaponBehavior::CheckForReload)
       .Coroutine("FireOneShot", &WeaponBehavior::FireOneShot)
-      .Coroutine("Reload", &WeaponBehavior::Reload);
+      .Coroutine("Reload", &WeaponBehavior::Reload)
+      .Coroutine("MuzzFlash", &WeaponBehavior::MuzzFlash)
+      .Coroutine("BarrelSmoke", &WeaponBehavior::BarrelSmoke)
+      .Coroutine("SpawnShell", &WeaponBehavior::SpawnShell);
 }
 SNIPER_COMPONENT(WeaponBehavior)
 
@@ -501,16 +505,10 @@ void WeaponBehavior::PlayOnce(AudioSource* source, const std::shared_ptr<AudioCl
   source->PlayOneShot(clip, source->volume > 0 ? 1.0f / source->volume : 1.0f);
 }
 
-void WeaponBehavior::StartEffect(const char* routine) {
-  const TypeInfo* info = typeInfo();
-  if (info && info->FindRoutine(routine)) {
-    StartCoroutine(routine);
-    return;
-  }
-  if (std::find(missingEffects_.begin(), missingEffects_.end(), routine) == missingEffects_.end()) {
-    missingEffects_.push_back(routine);
-    Log::Warning(Str("WeaponBehavior '", gameObject()->name(), "': no ", routine, " sequence; skipped"));
-  }
+void WeaponBehavior::ReportOnce(const std::string& key, const std::string& message) {
+  if (std::find(reported_.begin(), reported_.end(), key) != reported_.end()) return;
+  reported_.push_back(key);
+  Log::Warning(message);
 }
 
 FPSWeaponInfo WeaponBehavior::WeaponInfo() const {
@@ -738,10 +736,7 @@ void WeaponBehavior::RefillPrompt() {
     if (GameObject* button = ui->RefillButton) button->SetActive(true);
     return;
   }
-  if (std::find(missingEffects_.begin(), missingEffects_.end(), "UIController") == missingEffects_.end()) {
-    missingEffects_.push_back("UIController");
-    Log::Warning("WeaponBehavior: no in-game UI controller; the ammunition refill button is not shown");
-  }
+  ReportOnce("UIController", "WeaponBehavior: no in-game UI controller; the ammunition refill button is not shown");
 }
 
 void WeaponBehavior::Fire() {
@@ -834,8 +829,8 @@ void WeaponBehavior::Fire() {
     if (AudioSource* fx = otherfx) fx->clip = nullptr;
     if (meleeSwingDelay == 0 && !offhand) {
       bulletsJustFired += 1;
-      StartEffect("MuzzFlash");
-      if (spawnShell) StartEffect("SpawnShell");
+      StartCoroutine("MuzzFlash", MuzzFlash());
+      if (spawnShell) StartCoroutine("SpawnShell", SpawnShell());
     }
     if (!walker || !walker->holdingObject) {
       shootStartTime = now;
@@ -1156,20 +1151,204 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, const Vec3& directionArg, 
   }
 }
 
-Routine WeaponBehavior::EmitTracers(Vec3 tracerDirection) {
-  while (ThirdPerson() && !muzzActive && !Reloading()) co_await NextFrame{};
-  WeaponEffects* effects = WeaponEffectsComponent;
+// ---- shot effects -----------------------------------------------------------
+
+bool WeaponBehavior::HeldInThirdPerson(bool evenWhileReloading) const {
+  return ThirdPerson() && !muzzActive && (evenWhileReloading || !Reloading());
+}
+
+Vec3 WeaponBehavior::CameraEffectPoint(const Vec3& offset, bool sideAndUp) const {
   Transform* cam = mainCamTransform;
-  if (!effects || !cam) co_return;
-  if (ThirdPerson()) {
-    Transform* from = thirdPersonSmokePos;
-    effects->BulletTracers(lookDirection + tracerDirection, from ? from->position() : cam->position(), tracerDistTp,
-                           0, true);
+  if (!cam) return Vector3::zero;
+  Vec3 p = cam->position();
+  if (sideAndUp) p += cam->right() * offset.x + cam->up() * offset.y;
+  return p + cam->forward() * smokeForward + weaponLookDirection * offset.z;
+}
+
+Transform* WeaponBehavior::ThirdPersonEffectPoint() {
+  if (Transform* t = thirdPersonSmokePos) return t;
+  ReportOnce("thirdPersonSmokePos", Str("WeaponBehavior '", gameObject()->name(),
+                                        "': no thirdPersonSmokePos; smoke and tracers skipped in third-person view"));
+  return nullptr;
+}
+
+void WeaponBehavior::OnDisable() {
+  // The sequences stop with the object; the next draw must be able to smoke again.
+  barrelSmokeActive = false;
+  if (Light* light = muzzleLightComponent) {
+    light->intensity = 0;
+    light->SetEnabled(false);
+  }
+}
+
+Routine WeaponBehavior::MuzzFlash() {
+  if (!muzzleFlash) co_return;
+  while (HeldInThirdPerson(false)) co_await NextFrame{};
+  const bool thirdPerson = ThirdPerson();
+  FPSRigidBodyWalker* walker = FPSWalkerComponent;
+  const bool underwater = walker && walker->holdingBreath;
+  // 2. Light and smoke: none under water.
+  if (!underwater) {
+    if (muzzleLightObj && !thirdPerson)
+      if (Light* light = muzzleLightComponent) {
+        light->intensity = 8;
+        light->SetEnabled(true);
+      }
+    if (ParticleSystem* smoke = useMuzzleSmoke ? muzzleSmokeParticles.Get() : nullptr) {
+      muzzleSmokeColor.a = muzzleSmokeAlpha;
+      if (Renderer* r = muzzleSmokeComponent) r->material()->SetColor("_TintColor", muzzleSmokeColor);
+      Transform* from = thirdPerson ? ThirdPersonEffectPoint() : nullptr;
+      if (!thirdPerson || from) {
+        smoke->transform()->SetPosition(thirdPerson ? from->position() : CameraEffectPoint(muzzleSmokeOffset, !Zoomed()));
+        smoke->Emit(static_cast<int>(std::lround(smoke->emissionRate)));
+      }
+    }
+  }
+  // 3. One barrel-smoke sequence at a time.
+  if (useBarrelSmoke && barrelSmokeParticles && bulletsJustFired >= barrelSmokeShots && !barrelSmokeActive) {
+    barrelSmokeActive = true;
+    StartCoroutine("BarrelSmoke", BarrelSmoke());
+  }
+  // 4. The flash; the frame tick fades it.
+  Color flash = Color::White();
+  if (underwater)
+    if (PlayerWeapons* inv = PlayerWeaponsComponent) {
+      const Color& water = inv->waterMuzzleFlashColor;
+      flash = Color(water.r, water.g, water.b, 1);
+    }
+  flash.a = Random::Range(0.4f, 0.5f);
+  muzzleFlashColor = flash;
+  if (Renderer* r = muzzleRendererComponent) {
+    r->material()->SetColor("_TintColor", muzzleFlashColor);
+    r->SetEnabled(true);
+  }
+  // 5. A new turn each shot, so no two flashes look alike.
+  const Quat spin = Quaternion::AngleAxis(Random::Range(0.0f, 360.0f), Vector3::forward);
+  if (thirdPerson) {
+    if (Renderer* r = TPmuzzleRenderer) r->transform()->SetLocalRotation(r->transform()->localRotation() * spin);
+  } else {
+    muzzleFlash->SetLocalRotation(spin);
+  }
+}
+
+Routine WeaponBehavior::BarrelSmoke() {
+  while (HeldInThirdPerson(true)) co_await NextFrame{};
+  // Taken before the wait: only the part of barrelSmokeDuration past 0.45 s smokes.
+  const float startTime = Time::time();
+  co_await WaitForSeconds(0.45f);
+  while (Time::time() < startTime + barrelSmokeDuration) {
+    const float now = Time::time();
+    FPSRigidBodyWalker* walker = FPSWalkerComponent;
+    PlayerWeapons* inv = PlayerWeaponsComponent;
+    if (now - lastMeleeTime < meleeAttackTime || (walker && walker->sprintActive) || (inv && inv->offhandThrowActive))
+      break;
+    InputControl* input = InputComponent;
+    // A gun still firing keeps its smoke in; it drifts out between shots.
+    if (input && input->fireHold && !Reloading() && now - shootStartTime <= 0.1f) {
+      co_await NextFrame{};
+      continue;
+    }
+    ParticleSystem* smoke = barrelSmokeParticles;
+    if (!smoke) break;  // gone with its object
+    Transform* from = ThirdPerson() ? ThirdPersonEffectPoint() : nullptr;
+    if (!ThirdPerson() || from) {
+      WeaponPivot* pivot = WeaponPivotComponent;
+      const bool sideAndUp = !(Zoomed() && !(pivot && pivot->deadzoneZooming));
+      smoke->transform()->SetPosition(from ? from->position() : CameraEffectPoint(barrelSmokeOffset, sideAndUp));
+      if (Time::timeScale() > 0) smoke->Emit(static_cast<int>(std::lround(smoke->emissionRate)));
+    }
+    co_await NextFrame{};
+  }
+  barrelSmokeActive = false;
+}
+
+Routine WeaponBehavior::SpawnShell() {
+  while (HeldInThirdPerson(false)) co_await NextFrame{};
+  if (shellEjectDelay > 0) co_await WaitForSeconds(shellEjectDelay);
+  const bool thirdPerson = ThirdPerson();
+  // 2. Where the case leaves the gun.
+  WeaponPivot* pivot = WeaponPivotComponent;
+  const bool scoped = Zoomed() && !(pivot && pivot->deadzoneZooming);
+  if (thirdPerson)
+    shellEjectPos = shellEjectPositionTP;
+  else
+    shellEjectPos = (shellEjectPositionZoom && scoped) ? shellEjectPositionZoom : shellEjectPosition;
+  Transform* at = shellEjectPos;
+  if (!at) {
+    ReportOnce(thirdPerson ? "shellEjectPositionTP" : "shellEjectPosition",
+               Str("WeaponBehavior '", gameObject()->name(), "': no ",
+                   thirdPerson ? "shellEjectPositionTP" : "shellEjectPosition", "; shells skipped"));
     co_return;
   }
-  const Vec3 position = cam->position() + cam->right() * tracerOffset.x + cam->up() * tracerOffset.y +
-                        cam->forward() * smokeForward + weaponLookDirection * tracerOffset.z;
-  effects->BulletTracers(weaponLookDirection + tracerDirection, position, tracerDist, tracerSwimDist, true);
+  TarnObjectPool* pool = TarnObjectPool::Current();
+  if (!pool || shellRBPoolIndex < 0 || shellRBPoolIndex >= static_cast<int>(pool->objRegistry.size())) {
+    ReportOnce("shellPool", Str("WeaponBehavior '", gameObject()->name(), "': the object pool has no slot ",
+                                shellRBPoolIndex, " for shells; shells skipped"));
+    co_return;
+  }
+  // 3. A case from the pool, told who ejected it.
+  GameObject* obj = TarnObjectPool::SpawnPooledObj(shellRBPoolIndex, at->position(), at->rotation());
+  shell = obj;
+  if (!obj) co_return;
+  Rigidbody* body = obj->GetComponent<Rigidbody>();
+  ShellEjection* ejection = obj->GetComponent<ShellEjection>();
+  SmoothMouseLook* look = MouseLookComponent;
+  const bool dzAiming = look && look->dzAiming;
+  if (ejection) {
+    ejection->playerObj = playerObj;
+    ejection->dzAiming = dzAiming;
+    ejection->PlayerRigidbodyComponent = playerObj ? playerObj->GetComponent<Rigidbody>() : nullptr;
+    ejection->WeaponBehaviorComponent = this;
+    ejection->RigidbodyComponent = body;
+    ejection->FPSPlayerComponent = FPSPlayerComponent;
+    ejection->gunObj = gameObject();
+    ejection->RBPoolIndex = shellRBPoolIndex;
+    // How long the case rides with the gun before it falls free.
+    if (PlayerWeapons* inv = PlayerWeaponsComponent)
+      ejection->parentTime = dzAiming ? inv->shellDzParentTime
+                                      : (Time::timeScale() < 1.0f ? inv->shellBtParentTime : inv->shellParentTime);
+  }
+  if (Transform* holder = shellEjectPosition ? shellEjectPosition->parent() : nullptr)
+    obj->transform()->SetParent(holder, true);
+  // A case thrown out of the ejection port must not knock against the player's own body.
+  if (CharacterController* playerBody = capsule)
+    for (Collider* col : obj->GetComponentsInChildren<Collider>(true)) Physics::IgnoreCollision(col, playerBody);
+  // 4. Scale: the third-person model's cases are drawn at a size that reads from behind.
+  Vec3 scale = shellScale;
+  if (thirdPerson) scale *= shellScale.x > 3 ? 0.65f : 1.5f;
+  obj->transform()->SetLocalScale(scale);
+  // 5-6. Out to the side, up and a little forward, each a little different.
+  const float a = Random::value(), b = Random::value(), c = Random::value();
+  shellEjectDirection = Vec3(shellSide * (0.7f + 0.4f * a), shellUp * (0.6f + 0.5f * b), shellForward * (0.4f + 0.2f * c));
+  Vec3 impulse;
+  if (thirdPerson) {
+    impulse = at->TransformDirection(shellEjectDirection) * shellForce;
+    if (shellScale.x < 3) impulse *= 1.5f;
+  } else {
+    Transform* gun = myTransform ? myTransform.Get() : transform();
+    impulse = gun->TransformDirection(shellEjectDirection) * shellForce;
+  }
+  if (body) {
+    // A reused case starts from rest, not with the fall it ended on.
+    body->velocity = Vector3::zero;
+    body->angularVelocity = Vector3::zero;
+    body->AddForce(impulse, ForceMode::Impulse);
+  }
+  // 7. Spin and lifetime.
+  if (ejection) ejection->InitializeShell();
+}
+
+Routine WeaponBehavior::EmitTracers(Vec3 tracerDirection) {
+  while (HeldInThirdPerson(false)) co_await NextFrame{};
+  WeaponEffects* effects = WeaponEffectsComponent;
+  if (!effects || !mainCamTransform) co_return;
+  if (ThirdPerson()) {
+    if (Transform* from = ThirdPersonEffectPoint())
+      effects->BulletTracers(lookDirection + tracerDirection, from->position(), tracerDistTp, 0, true);
+    co_return;
+  }
+  effects->BulletTracers(weaponLookDirection + tracerDirection, CameraEffectPoint(tracerOffset, true), tracerDist,
+                         tracerSwimDist, true);
 }
 
 // ---- recoil -----------------------------------------------------------------

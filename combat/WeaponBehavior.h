@@ -403,7 +403,18 @@ class WeaponBehavior : public Behaviour, public FPSWeapon {
   void StopfireSound();
   bool CheckForReload();
   Routine Reload();
+
+  // Shot effects, started by name with each shot: the flash with its light
+  // and muzzle smoke, smoke drifting from a hot barrel, an ejected case from
+  // the object pool, and a tracer along each bullet.
+  Routine MuzzFlash();
+  Routine BarrelSmoke();
+  Routine SpawnShell();
   Routine EmitTracers(Vec3 tracerDirection);
+
+  // Putting the weapon away ends its effect sequences mid-way: their flags
+  // and the muzzle light must not stay behind.
+  void OnDisable() override;
 
   FPSWeaponInfo WeaponInfo() const override;
 
@@ -435,7 +446,16 @@ class WeaponBehavior : public Behaviour, public FPSWeapon {
   void MeleeCast(const Vec3& camPos, const Vec3& camForward);
   void LaunchProjectile(const Vec3& camPos, const Vec3& camForward, const Quat& camRot, float a);
   void WaterFollowUp(const RaycastHit& hit, const Vec3& passedDirection, bool oncePerEnemy);
-  void StartEffect(const char* routine);
+  // Effect positions in front of the camera: right and up by the offset
+  // (unless `sideAndUp` is false), forward by smokeForward, and along the
+  // weapon's aim by the offset's z.
+  Vec3 CameraEffectPoint(const Vec3& offset, bool sideAndUp) const;
+  // The point effects come from in third-person view; null (reported once)
+  // when the template has none.
+  Transform* ThirdPersonEffectPoint();
+  // Holds a sequence while the third-person body has not shown the weapon.
+  bool HeldInThirdPerson(bool evenWhileReloading) const;
+  void ReportOnce(const std::string& key, const std::string& message);
   void PlayOnce(AudioSource* source, const std::shared_ptr<AudioClip>& clip);
   bool ThirdPerson() const;
   bool Reloading() const;
@@ -446,7 +466,7 @@ class WeaponBehavior : public Behaviour, public FPSWeapon {
 
   std::vector<RaycastHit> hits_;          // reused buffer of the all-hits ray
   std::vector<GameObject*> struckEnemies_;  // enemies struck by the current projectile
-  std::vector<std::string> missingEffects_;  // effect routines already reported missing
+  std::vector<std::string> reported_;     // missing pieces already reported
 };
 
 }  // namespace sniper
