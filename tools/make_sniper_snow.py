@@ -33,7 +33,7 @@ ASSETS = os.path.join(ROOT, "assets")
 # Sniper perches, the three places a sniper level starts from.
 TOWER_WEST = dict(pos=(-4.0, 0.0, 0.0), top=6.0)      # watchtower at the south edge
 RIDGE_EAST = dict(pos=(34.0, 0.0, -6.0), top=4.0)      # rock ridge south-east
-TOWER_FAR = dict(pos=(-42.0, 0.0, 18.0), top=6.0)      # watchtower by the lake
+TOWER_FAR = dict(pos=(-50.0, 0.0, 96.0), top=6.0)      # watchtower west of the barn
 
 
 def perch(p, towards):
@@ -58,7 +58,7 @@ SNIPER_LEVELS = [
          look=(-75, 75, -30, 30),
          message="The fuel depot is guarded by two men, and two more wait in the sheds. Our scout is held there: do not hit him.",
          waves=[dict(enemies=[(42, 70, 180), (50, 68, 150)], friendlies=[(46, 62, 180)]),
-                dict(enemies=[(38, 86, 200), (54, 84, 160)])]),
+                dict(enemies=[(38, 86, 200), (58, 76, 160)])]),
     dict(kind="TimeTrial", time=150, star3=110, star2=70, cash=150, headshots=2,
          start=perch(TOWER_FAR, BARN), traditional=False,
          look=(-70, 70, -30, 30),
@@ -69,13 +69,13 @@ SNIPER_LEVELS = [
          look=(-70, 70, -30, 30),
          message="Reinforcements are coming into the village. Hold them off: a new squad arrives every few seconds.",
          waves=[dict(enemies=[(-8, 68, 170), (6, 72, 190)]),
-                dict(enemies=[(-4, 118, 180), (5, 122, 180)]),
+                dict(enemies=[(10, 118, 180), (14, 124, 180)]),
                 dict(enemies=[(40, 72, 220), (48, 78, 200)])]),
     dict(kind="FreeTime", star3=60, star2=120, cash=200, headshots=1,
          start=perch(RIDGE_EAST, SQUARE), traditional=True,
          look=(-75, 75, -30, 30),
          message="Two villagers are held in the square by four soldiers. Free them, and take one shooter with a head shot.",
-         waves=[dict(enemies=[(-7, 68, 160), (6, 70, 200), (-3, 78, 140), (9, 77, 220)],
+         waves=[dict(enemies=[(-7, 68, 160), (6, 70, 200), (-3, 78, 140), (2, 80, 220)],
                      friendlies=[(-1, 71, 180), (2, 72, 180)])]),
     dict(kind="TimeTrial", time=90, star3=60, star2=30, cash=250, headshots=2,
          start=perch(TOWER_FAR, CHECKPOINT), traditional=True,
@@ -96,31 +96,31 @@ ASSAULT_LEVELS = [
          start=dict(at=(30.0, 1.0, 50.0), yaw=35.0), traditional=True,
          message="Take the fuel depot. A friendly driver waits by the trucks: keep him alive.",
          waves=[dict(enemies=[(42, 70, 200), (50, 68, 220)], friendlies=[(34, 56, 30)]),
-                dict(enemies=[(38, 84, 200), (54, 84, 200), (46, 90, 180)])]),
+                dict(enemies=[(38, 84, 200), (58, 76, 200), (46, 90, 180)])]),
     dict(kind="TimeTrial", time=150, star3=100, star2=60, cash=150, spawning=True,
          start=dict(at=(0.0, 1.0, 52.0), yaw=0.0), traditional=False,
          message="Squads are coming down the road from the barn. Stop every one of them.",
          waves=[dict(enemies=[(-4, 74, 180), (4, 76, 180)]),
                 dict(enemies=[dict(at=(-3, 98), yaw=180, hunt=True), dict(at=(3, 100), yaw=180, hunt=True)]),
-                dict(enemies=[dict(at=(-5, 112), yaw=180, hunt=True), dict(at=(5, 114), yaw=180, hunt=True)])]),
+                dict(enemies=[dict(at=(-10, 110), yaw=180, hunt=True), dict(at=(14, 110), yaw=180, hunt=True)])]),
     dict(kind="FreeTime", star3=60, star2=120, cash=200, headshots=1,
-         start=dict(at=(-20.0, 1.0, 50.0), yaw=20.0), traditional=True,
+         start=dict(at=(-4.0, 1.0, 48.0), yaw=0.0), traditional=True,
          message="Hostages in the square. Four guards, one head shot at least, and no hostage hurt.",
-         waves=[dict(enemies=[(-7, 68, 200), (6, 70, 200), (-3, 78, 160), (9, 77, 220)],
+         waves=[dict(enemies=[(-7, 68, 200), (6, 70, 200), (-3, 78, 160), (11, 75, 220)],
                      friendlies=[(-1, 72, 180), (2, 73, 180)])]),
     dict(kind="TimeTrial", time=90, star3=60, star2=30, cash=250,
          start=dict(at=(0.0, 1.0, 80.0), yaw=0.0), traditional=True,
          message="Storm the barn. Two at the doors, three more inside the yard.",
          waves=[dict(enemies=[(-4, 95, 180), (4, 95, 180)]),
-                dict(enemies=[dict(at=(-6, 104), yaw=180, hunt=True), dict(at=(0, 106), yaw=180, hunt=True),
-                              dict(at=(6, 104), yaw=180, hunt=True)])]),
+                dict(enemies=[dict(at=(-7, 99), yaw=180, hunt=True), dict(at=(0, 101), yaw=180, hunt=True),
+                              dict(at=(7, 99), yaw=180, hunt=True)])]),
     dict(kind="FreeTime", star3=50, star2=100, cash=300, headshots=2,
-         start=dict(at=(0.0, 1.0, 108.0), yaw=0.0), traditional=True,
+         start=dict(at=(0.0, 1.0, 116.0), yaw=0.0), traditional=True,
          message="The checkpoint falls tonight. Three waves, and two of the guards must go down with head shots.",
          waves=[dict(enemies=[(-5, 126, 180), (5, 126, 180)]),
                 dict(enemies=[dict(at=(-3, 134), yaw=180, hunt=True), dict(at=(3, 134), yaw=180, hunt=True)]),
-                dict(enemies=[dict(at=(-6, 140), yaw=180, hunt=True), dict(at=(0, 142), yaw=180, hunt=True),
-                              dict(at=(6, 140), yaw=180, hunt=True)])]),
+                dict(enemies=[dict(at=(-6, 138), yaw=180, hunt=True), dict(at=(0, 137), yaw=180, hunt=True),
+                              dict(at=(6, 138), yaw=180, hunt=True)])]),
 ]
 
 # ---------------------------------------------------------------------------
@@ -303,7 +303,7 @@ def house_prefab(name, w, h, d, wall, comment):
               rot=(0, 0, -pitch), collider=False),
         solid("Gable", "cube", (0, h + rise * 0.9, 0), (w * 0.55, rise * 1.6, d - 0.1), wall, collider=False),
         solid("Door", "cube", (0, 1.05, -d / 2 - 0.04), (1.1, 2.1, 0.08), "timber", collider=False, shadows=False),
-        solid("Chimney", "cube", (half * 0.5, h + rise * 2.2, d * 0.2), (0.6, 1.4, 0.6), "rock"),
+        solid("Chimney", "cube", (half * 0.5, h + rise * 2.2, d * 0.2), (0.6, 1.4, 0.6), "rock", collider=False),
     ]
     for i, wx in enumerate((-half * 0.6, half * 0.6)):
         kids.append(solid("Window %d" % (i + 1), "cube", (wx, h * 0.6, -d / 2 - 0.04), (0.9, 0.8, 0.06), "window",
@@ -316,7 +316,7 @@ def house_prefab(name, w, h, d, wall, comment):
 def tower_prefab():
     legs = []
     for i, (x, z) in enumerate([(-1.4, -1.4), (1.4, -1.4), (-1.4, 1.4), (1.4, 1.4)]):
-        legs.append(solid("Leg %d" % (i + 1), "cube", (x, 3.0, z), (0.3, 6.0, 0.3), "timber"))
+        legs.append(solid("Leg %d" % (i + 1), "cube", (x, 3.0, z), (0.3, 6.0, 0.3), "timber", collider=False))
     kids = legs + [
         solid("Platform", "cube", (0, 5.85, 0), (3.8, 0.3, 3.8), "timber"),
         solid("Platform Snow", "cube", (0, 6.02, 0), (3.6, 0.04, 3.6), "snowcap", collider=False),
@@ -325,11 +325,13 @@ def tower_prefab():
         solid("Rail West", "cube", (-1.85, 6.55, 0), (0.1, 0.12, 3.8), "timber"),
         solid("Roof", "cube", (0, 8.7, 0), (4.4, 0.2, 4.4), "roof"),
         solid("Roof Snow", "cube", (0, 8.84, 0), (4.2, 0.08, 4.2), "snowcap", collider=False),
-        solid("Post NE", "cube", (1.8, 7.4, 1.8), (0.14, 2.4, 0.14), "timber"),
-        solid("Post NW", "cube", (-1.8, 7.4, 1.8), (0.14, 2.4, 0.14), "timber"),
-        solid("Post SE", "cube", (1.8, 7.4, -1.8), (0.14, 2.4, 0.14), "timber"),
-        solid("Post SW", "cube", (-1.8, 7.4, -1.8), (0.14, 2.4, 0.14), "timber"),
-        solid("Ladder", "cube", (0, 3.0, -2.0), (0.7, 6.0, 0.08), "timber", rot=(-8, 0, 0)),
+        solid("Post NE", "cube", (1.8, 7.4, 1.8), (0.14, 2.4, 0.14), "timber", collider=False),
+        solid("Post NW", "cube", (-1.8, 7.4, 1.8), (0.14, 2.4, 0.14), "timber", collider=False),
+        solid("Post SE", "cube", (1.8, 7.4, -1.8), (0.14, 2.4, 0.14), "timber", collider=False),
+        solid("Post SW", "cube", (-1.8, 7.4, -1.8), (0.14, 2.4, 0.14), "timber", collider=False),
+        solid("Ladder", "cube", (0, 3.0, -2.0), (0.7, 6.0, 0.08), "timber", rot=(-8, 0, 0), collider=False),
+        # The legs as one block: the ground under the platform is closed.
+        node("Leg Block", pos=(0, 2.85, 0), scale=(3.1, 5.7, 3.1), comps=[comp("BoxCollider")]),
     ]
     return {"comment": "A wooden watchtower; its platform top is 6 m above the ground, railed on three sides.",
             "root": node("Watchtower", children=kids)}
@@ -338,9 +340,9 @@ def tower_prefab():
 def pine_prefab():
     kids = [solid("Trunk", "cylinder", (0, 1.2, 0), (0.35, 1.2, 0.35), "bark")]
     for i, (y, s) in enumerate([(2.6, 3.2), (4.0, 2.5), (5.2, 1.8), (6.2, 1.1)]):
-        kids.append(solid("Needles %d" % (i + 1), "sphere", (0, y, 0), (s, 1.5, s), "pine", collider=(i == 0)))
+        kids.append(solid("Needles %d" % (i + 1), "sphere", (0, y, 0), (s, 1.5, s), "pine", collider=False))
     kids.append(solid("Snow", "sphere", (0, 6.75, 0), (0.7, 0.35, 0.7), "snowcap", collider=False))
-    return {"comment": "A snowy pine, 7 m tall; the trunk and the lowest needles stop bullets.",
+    return {"comment": "A snowy pine, 7 m tall; the trunk stops bullets and walkers.",
             "root": node("PineTree", children=kids)}
 
 
@@ -372,7 +374,9 @@ PREFABS = {
         solid("Roof Snow", "cube", (0, 2.73, 0), (6.2, 0.06, 4.2), "snowcap", collider=False),
         solid("Slit", "cube", (0, 1.7, -2.01), (3.0, 0.3, 0.04), "metal", collider=False, shadows=False)]),
     "Fence": simple_prefab("Fence", "A 10 m wooden fence run of five posts and two rails.", [
-        solid("Post %d" % i, "cube", (-5.0 + i * 2.5, 0.6, 0), (0.15, 1.2, 0.15), "timber") for i in range(5)] + [
+        solid("Post %d" % i, "cube", (-5.0 + i * 2.5, 0.6, 0), (0.15, 1.2, 0.15), "timber", collider=False)
+        for i in range(5)] + [
+        node("Blocker", pos=(0, 0.6, 0), scale=(10.0, 1.2, 0.15), comps=[comp("BoxCollider")]),
         solid("Rail Top", "cube", (0, 1.0, 0), (10.0, 0.1, 0.06), "timber", collider=False),
         solid("Rail Low", "cube", (0, 0.45, 0), (10.0, 0.1, 0.06), "timber", collider=False)]),
     "Ridge": simple_prefab("Ridge", "A rocky ridge whose flat top is 4 m above the ground, 10 x 8 m.", [
@@ -411,7 +415,7 @@ def world():
         kids.append(prefab(env_prefab(p), "%s %d" % (p, i + 1), (x, 0, z), yaw))
     kids.append(prefab(env_prefab("Barn"), "Barn", (0, 0, 108), 180))
     kids.append(prefab(env_prefab("Watchtower"), "Watchtower West", TOWER_WEST["pos"]))
-    kids.append(prefab(env_prefab("Watchtower"), "Watchtower Lake", TOWER_FAR["pos"], 40))
+    kids.append(prefab(env_prefab("Watchtower"), "Watchtower North", TOWER_FAR["pos"], 70))
     kids.append(prefab(env_prefab("Ridge"), "Ridge East", (RIDGE_EAST["pos"][0], 0, RIDGE_EAST["pos"][2] - 1.0), -20))
     kids.append(prefab(env_prefab("Bunker"), "Bunker", (0, 0, 142)))
     for i, x in enumerate((-7, 7)):
@@ -710,10 +714,13 @@ def bullet_time(set_name, rig):
             node("Bullet", comps=[comp("BulletProperties", {"speed": 500, "gravityScale": 0, "windScale": 0,
                                                             "maxDistance": 1200, "lifeTime": 12,
                                                             "hitMask": -1})]),
-            node("Bullet Model", active=False, scale=(0.03, 0.03, 0.1), comps=[
-                comp("MeshFilter", {"mesh": "builtin:capsule"}),
-                comp("MeshRenderer", {"sharedMaterials": [mat("bullet")], "shadowCastingMode": "Off"}),
-                comp("TrailRenderer", {"time": 0.6, "startWidth": 0.02, "endWidth": 0.0})]),
+            # The package moves this along the flight, forward first; the
+            # capsule lies along its forward axis.
+            node("Bullet Model", active=False, comps=[
+                comp("TrailRenderer", {"time": 0.6, "startWidth": 0.012, "endWidth": 0.0})], children=[
+                node("Shape", rot=(90, 0, 0), scale=(0.02, 0.04, 0.02), comps=[
+                    comp("MeshFilter", {"mesh": "builtin:capsule"}),
+                    comp("MeshRenderer", {"sharedMaterials": [mat("bullet")], "shadowCastingMode": "Off"})])]),
             node("Impacts", comps=[comp("HitEffectPool", {"prefab": "prefabs/effects/ImpactBlood", "poolSize": 3,
                                                           "lifeTime": 3})]),
         ]),
