@@ -1153,6 +1153,13 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, const Vec3& directionArg, 
 
 // ---- shot effects -----------------------------------------------------------
 
+namespace {
+constexpr float kMuzzleLightIntensity = 8.0f;  // at the shot; the frame tick fades it
+constexpr float kBarrelSmokeWait = 0.45f;      // seconds before a hot barrel starts to smoke
+constexpr float kStillFiringGap = 0.1f;        // seconds since the last shot that count as still firing
+constexpr float kLargeShellScale = 3.0f;       // shellScale.x above which a case counts as large
+}  // namespace
+
 bool WeaponBehavior::HeldInThirdPerson(bool evenWhileReloading) const {
   return ThirdPerson() && !muzzActive && (evenWhileReloading || !Reloading());
 }
@@ -1191,7 +1198,7 @@ Routine WeaponBehavior::MuzzFlash() {
   if (!underwater) {
     if (muzzleLightObj && !thirdPerson)
       if (Light* light = muzzleLightComponent) {
-        light->intensity = 8;
+        light->intensity = kMuzzleLightIntensity;
         light->SetEnabled(true);
       }
     if (ParticleSystem* smoke = useMuzzleSmoke ? muzzleSmokeParticles.Get() : nullptr) {
@@ -1233,9 +1240,9 @@ Routine WeaponBehavior::MuzzFlash() {
 
 Routine WeaponBehavior::BarrelSmoke() {
   while (HeldInThirdPerson(true)) co_await NextFrame{};
-  // Taken before the wait: only the part of barrelSmokeDuration past 0.45 s smokes.
+  // Taken before the wait: only the part of barrelSmokeDuration past the wait smokes.
   const float startTime = Time::time();
-  co_await WaitForSeconds(0.45f);
+  co_await WaitForSeconds(kBarrelSmokeWait);
   while (Time::time() < startTime + barrelSmokeDuration) {
     const float now = Time::time();
     FPSRigidBodyWalker* walker = FPSWalkerComponent;
@@ -1244,7 +1251,7 @@ Routine WeaponBehavior::BarrelSmoke() {
       break;
     InputControl* input = InputComponent;
     // A gun still firing keeps its smoke in; it drifts out between shots.
-    if (input && input->fireHold && !Reloading() && now - shootStartTime <= 0.1f) {
+    if (input && input->fireHold && !Reloading() && now - shootStartTime <= kStillFiringGap) {
       co_await NextFrame{};
       continue;
     }
@@ -1315,7 +1322,7 @@ Routine WeaponBehavior::SpawnShell() {
     for (Collider* col : obj->GetComponentsInChildren<Collider>(true)) Physics::IgnoreCollision(col, playerBody);
   // 4. Scale: the third-person model's cases are drawn at a size that reads from behind.
   Vec3 scale = shellScale;
-  if (thirdPerson) scale *= shellScale.x > 3 ? 0.65f : 1.5f;
+  if (thirdPerson) scale *= shellScale.x > kLargeShellScale ? 0.65f : 1.5f;
   obj->transform()->SetLocalScale(scale);
   // 5-6. Out to the side, up and a little forward, each a little different.
   const float a = Random::value(), b = Random::value(), c = Random::value();
@@ -1323,7 +1330,7 @@ Routine WeaponBehavior::SpawnShell() {
   Vec3 impulse;
   if (thirdPerson) {
     impulse = at->TransformDirection(shellEjectDirection) * shellForce;
-    if (shellScale.x < 3) impulse *= 1.5f;
+    if (shellScale.x < kLargeShellScale) impulse *= 1.5f;
   } else {
     Transform* gun = myTransform ? myTransform.Get() : transform();
     impulse = gun->TransformDirection(shellEjectDirection) * shellForce;
