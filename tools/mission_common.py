@@ -145,7 +145,8 @@ def effects_pool():
         {"prefab": "prefabs/effects/ImpactDust", "poolSize": 8, "lifetime": 1.0},
         {"prefab": "prefabs/effects/ImpactBlood", "poolSize": 8, "lifetime": 1.0},
         {"prefab": "prefabs/effects/BulletMark", "poolSize": 16, "lifetime": 0},
-        {"prefab": "prefabs/effects/Tracer", "poolSize": 8, "lifetime": 0.06}]})])
+        {"prefab": "prefabs/effects/Tracer", "poolSize": 8, "lifetime": 0.06},
+        {"prefab": "prefabs/effects/Shell", "poolSize": 16, "lifetime": 0}]})])
 
 
 def write(files, argv, tool):
