@@ -14,8 +14,11 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
-  // False with the compiler's or linker's message.
+  // False with the compiler's or linker's message. Sources start after the
+  // #version line; `defines` goes between the two.
   bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
+  bool Build(const char* name, const std::string& defines, const char* vertexSource, const char* fragmentSource,
+             std::string& error);
   void Use() const { glUseProgram(id_); }
   GLuint id() const { return id_; }
   // -1 when the program has no such active uniform (GL ignores -1).
@@ -32,6 +35,8 @@ extern const char* kSceneVertex;
 extern const char* kSceneFragment;
 extern const char* kShadowVertex;
 extern const char* kShadowFragment;
+extern const char* kBlitVertex;
+extern const char* kBlitFragment;
 extern const char* kUiVertex;
 extern const char* kUiFragment;
 }  // namespace GlShaders

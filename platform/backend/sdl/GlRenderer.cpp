@@ -29,6 +29,8 @@ namespace {
 constexpr Color kErrorColor{1.0f, 0.0f, 1.0f, 1.0f};
 
 constexpr GLint kMainTexUnit = 0;
+// Below this a material's highlight is too faint to pay for per pixel.
+constexpr float kSpecularGloss = 0.25f;
 constexpr GLint kShadowTexUnit = 1;
 
 bool LayerIn(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
@@ -65,6 +67,18 @@ bool ApplyBlend(BlendMode mode, bool transparentQueue) {
   return true;
 }
 
+std::string DefinesFor(uint32_t bits) {
+  std::string d;
+  const char* names[] = {"LIT", "SHADOWS", "FOG", "CUTOFF", "TEXTURE", "SPECULAR"};
+  for (int i = 0; i < 6; ++i) d += Str("#define ", names[i], " ", (bits >> i) & 1u, "\n");
+  return d + Str("#define LIGHTS ", bits >> 6, "\n");
+}
+
+bool SphereTouchesBox(const Vec3& c, float r, const Bounds& b) {
+  const Vec3 nearest = glm::clamp(c, b.min(), b.max());
+  return glm::dot(nearest - c, nearest - c) <= r * r;
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer() = default;
@@ -75,15 +89,27 @@ GlRenderer::~GlRenderer() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowMap_) glDeleteTextures(1, &shadowMap_);
   if (dynamicVao_) glDeleteVertexArrays(1, &dynamicVao_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (dynamicVbo_) glDeleteBuffers(1, &dynamicVbo_);
 }
 
 bool GlRenderer::Init(std::string& error) {
-  if (!scene_.Build("scene", GlShaders::kSceneVertex, GlShaders::kSceneFragment, error)) return false;
+  // The plainest and the fullest variants up front, so a driver that cannot
+  // build the programs fails here; the rest are built when first needed.
+  for (uint32_t bits : {0u, static_cast<uint32_t>(kLit | kShadows | kFog | kCutoff | kTexture | kSpecular |
+                                                  (kMaxLights << kLightShift))}) {
+    SceneVariant& v = variants_[bits];
+    v.program = std::make_unique<GlProgram>();
+    if (!v.program->Build("scene", DefinesFor(bits), GlShaders::kSceneVertex, GlShaders::kSceneFragment, error)) return false;
+    v.program->Use();
+    glUniform1i(v.program->Uniform("uMainTex"), kMainTexUnit);
+    glUniform1i(v.program->Uniform("uShadowMap"), kShadowTexUnit);
+  }
   if (!shadow_.Build("shadow", GlShaders::kShadowVertex, GlShaders::kShadowFragment, error)) return false;
-  scene_.Use();
-  glUniform1i(scene_.Uniform("uMainTex"), kMainTexUnit);
-  glUniform1i(scene_.Uniform("uShadowMap"), kShadowTexUnit);
+  if (!blit_.Build("blit", GlShaders::kBlitVertex, GlShaders::kBlitFragment, error)) return false;
+  blit_.Use();
+  glUniform1i(blit_.Uniform("uImage"), 0);
+  glGenVertexArrays(1, &emptyVao_);
 
   glGenVertexArrays(1, &dynamicVao_);
   glGenBuffers(1, &dynamicVbo_);
@@ -109,24 +135,37 @@ void GlRenderer::Collect() {
 
 void GlRenderer::ReleaseTarget(Target& t) {
   if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-  if (t.color) glDeleteRenderbuffers(1, &t.color);
+  if (t.color && t.colorTexture) glDeleteTextures(1, &t.color);
+  else if (t.color) glDeleteRenderbuffers(1, &t.color);
   if (t.depth) glDeleteRenderbuffers(1, &t.depth);
   t = Target();
 }
 
-void GlRenderer::EnsureTarget(Target& t, int width, int height, int samples, bool withDepth) {
-  if (t.fbo && t.width == width && t.height == height && t.samples == samples) return;
+void GlRenderer::EnsureTarget(Target& t, int width, int height, int samples, bool withDepth, bool colorTexture) {
+  if (t.fbo && t.width == width && t.height == height && t.samples == samples && t.colorTexture == colorTexture) return;
   ReleaseTarget(t);
   t.width = width;
   t.height = height;
   t.samples = samples;
+  t.colorTexture = colorTexture;
   glGenFramebuffers(1, &t.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  glGenRenderbuffers(1, &t.color);
-  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-  if (samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-  else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  if (colorTexture) {
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  } else {
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    if (samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  }
   if (withDepth) {
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -156,7 +195,15 @@ GlRenderer::LightSetup GlRenderer::ChooseLights(RenderWorld& world, Camera* refe
   const int budget = std::clamp(QualitySettings::pixelLightCount(), 0, kMaxLights);
   for (auto& [score, l] : ranked) {
     if (static_cast<int>(s.others.size()) >= budget) break;
-    s.others.push_back(l);
+    PointLight p;
+    p.light = l;
+    p.position = l->transform()->position();
+    p.range = l->range;
+    const Vec3 d = glm::normalize(l->direction());
+    p.color[0] = l->color.r * l->intensity, p.color[1] = l->color.g * l->intensity, p.color[2] = l->color.b * l->intensity;
+    p.color[3] = static_cast<float>(l->type);
+    p.direction[0] = d.x, p.direction[1] = d.y, p.direction[2] = d.z, p.direction[3] = l->spotAngle * 0.5f;
+    s.others.push_back(p);
   }
   return s;
 }
@@ -180,6 +227,7 @@ void GlRenderer::RenderShadowMap(RenderWorld& world, Light& sun, Camera& camera)
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     shadowSize_ = size;
+    shadowSignature_ = 0;
   }
 
   // A box around the part of the view within the shadow distance.
@@ -204,6 +252,47 @@ void GlRenderer::RenderShadowMap(RenderWorld& world, Light& sun, Camera& camera)
   const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
   shadowMatrix_ = bias * lightVP;
 
+  // The casters inside the light's box, with what decides their shadow.
+  casters_.clear();
+  for (Renderer* r : world.renderers()) {
+    if (r->kind() != RendererKind::Mesh || !r->isActiveAndEnabled() || r->shadowCastingMode == ShadowCastingMode::Off)
+      continue;
+    if (!LayerIn(sun.cullingMask, r->gameObject()->layer())) continue;
+    Bounds b;
+    if (!r->WorldBounds(b)) continue;
+    const Vec3 inLight = Vec3(view * Vec4(b.center, 1.0f));
+    const float reach = radius + glm::length(b.extents);
+    if (std::fabs(inLight.x) > reach || std::fabs(inLight.y) > reach) continue;
+    auto* filter = r->GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh) continue;
+    bool anyOpaque = false;
+    for (int i = 0; i < filter->mesh->subMeshCount(); ++i) {
+      const Material* m = r->MaterialForSubMesh(i);
+      if (!m || !m->isTransparent()) anyOpaque = true;
+    }
+    if (!anyOpaque) continue;
+    const GpuMesh* gm = meshes_.Get(filter->mesh);
+    if (!gm) continue;
+    casters_.push_back({gm, filter->mesh.get(), filter->mesh->revision, r->transform()->localToWorldMatrix()});
+  }
+  counters_.shadowCasters = static_cast<int>(casters_.size());
+
+  // Nothing that casts has moved and the box is where it was: last frame's map still holds.
+  uint64_t signature = 1469598103934665603ull;
+  auto mix = [&](const void* data, size_t n) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) signature = (signature ^ bytes[i]) * 1099511628211ull;
+  };
+  mix(&lightVP, sizeof lightVP);
+  mix(&size, sizeof size);
+  for (const Caster& c : casters_) {
+    mix(&c.mesh, sizeof c.mesh);
+    mix(&c.revision, sizeof c.revision);
+    mix(&c.model, sizeof c.model);
+  }
+  if (signature == shadowSignature_) return;
+  shadowSignature_ = signature;
+
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, size, size);
   glDisable(GL_SCISSOR_TEST);
@@ -216,135 +305,155 @@ void GlRenderer::RenderShadowMap(RenderWorld& world, Light& sun, Camera& camera)
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   shadow_.Use();
+  current_ = nullptr;
   glUniformMatrix4fv(shadow_.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightVP));
   const GLint modelLoc = shadow_.Uniform("uModel");
-  counters_.shadowCasters = 0;
-  for (Renderer* r : world.renderers()) {
-    if (r->kind() != RendererKind::Mesh || !r->isActiveAndEnabled() || r->shadowCastingMode == ShadowCastingMode::Off)
-      continue;
-    if (!LayerIn(sun.cullingMask, r->gameObject()->layer())) continue;
-    Bounds b;
-    if (!r->WorldBounds(b)) continue;
-    if (glm::length(b.center - center) > radius * 1.8f + glm::length(b.extents) + 100.0f) continue;
-    auto* filter = r->GetComponent<MeshFilter>();
-    if (!filter || !filter->mesh) continue;
-    const GpuMesh* gm = meshes_.Get(filter->mesh);
-    if (!gm) continue;
-    bool anyOpaque = false;
-    for (int i = 0; i < filter->mesh->subMeshCount(); ++i) {
-      const Material* m = r->MaterialForSubMesh(i);
-      if (!m || !m->isTransparent()) anyOpaque = true;
-    }
-    if (!anyOpaque) continue;
-    Mat4 model = r->transform()->localToWorldMatrix();
-    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(model));
-    glBindVertexArray(gm->vao);
-    glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
+  for (const Caster& c : casters_) {
+    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(c.model));
+    glBindVertexArray(c.gpu->vao);
+    glDrawElements(GL_TRIANGLES, c.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++counters_.drawCalls;
-    ++counters_.shadowCasters;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::SetFrameUniforms(const CameraView& view, const LightSetup& lights, const RenderEnvironment& env) {
-  scene_.Use();
-  Mat4 vp = view.projection * view.view;
-  glUniformMatrix4fv(scene_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
-  glUniformMatrix4fv(scene_.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
-  const Vec3 eye = view.camera->transform()->position();
-  glUniform3f(scene_.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+GlProgram& GlRenderer::Variant(uint32_t bits) {
+  SceneVariant* v = &variants_[bits];
+  if (!v->program && !v->failed) {
+    auto p = std::make_unique<GlProgram>();
+    std::string error;
+    if (p->Build("scene", DefinesFor(bits), GlShaders::kSceneVertex, GlShaders::kSceneFragment, error)) {
+      p->Use();
+      glUniform1i(p->Uniform("uMainTex"), kMainTexUnit);
+      glUniform1i(p->Uniform("uShadowMap"), kShadowTexUnit);
+      v->program = std::move(p);
+    } else {
+      Log::Error(error);
+      v->failed = true;
+    }
+  }
+  if (v->failed) v = &variants_[0];  // plain colour rather than nothing
+  GlProgram& p = *v->program;
+  if (current_ != &p) {
+    p.Use();
+    current_ = &p;
+  }
+  if (v->frameSerial != frameSerial_) {
+    // This camera's values, once per program and camera.
+    v->frameSerial = frameSerial_;
+    const Frame& f = frame_;
+    glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+    glUniformMatrix4fv(p.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    glUniform3f(p.Uniform("uCameraPosition"), f.eye.x, f.eye.y, f.eye.z);
+    glUniform3f(p.Uniform("uAmbient"), f.ambient.x, f.ambient.y, f.ambient.z);
+    glUniform3f(p.Uniform("uSunDirection"), f.sunDirection.x, f.sunDirection.y, f.sunDirection.z);
+    glUniform3f(p.Uniform("uSunColor"), f.sunColor.x, f.sunColor.y, f.sunColor.z);
+    glUniform1f(p.Uniform("uShadowStrength"), f.shadowStrength);
+    glUniform1f(p.Uniform("uShadowDistance"), QualitySettings::shadowDistance());
+    glUniform1i(p.Uniform("uFogMode"), f.fogMode);
+    glUniform3f(p.Uniform("uFogParams"), f.fogParams.x, f.fogParams.y, f.fogParams.z);
+    glUniform3f(p.Uniform("uFogColor"), f.fogColor.x, f.fogColor.y, f.fogColor.z);
+  }
+  return p;
+}
+
+void GlRenderer::PrepareFrame(const CameraView& view, const LightSetup& lights, const RenderEnvironment& env) {
+  ++frameSerial_;
+  current_ = nullptr;
+  Frame& f = frame_;
+  f.viewProjection = view.projection * view.view;
+  f.eye = view.camera->transform()->position();
   const float ai = env.ambientIntensity;
-  glUniform3f(scene_.Uniform("uAmbient"), env.ambientLight.r * ai, env.ambientLight.g * ai, env.ambientLight.b * ai);
+  f.ambient = Vec3(env.ambientLight.r, env.ambientLight.g, env.ambientLight.b) * ai;
+  f.sun = lights.sun != nullptr;
   if (lights.sun) {
     const Light& s = *lights.sun;
-    Vec3 d = glm::normalize(s.direction());
-    glUniform1i(scene_.Uniform("uSunOn"), 1);
-    glUniform3f(scene_.Uniform("uSunDirection"), d.x, d.y, d.z);
-    glUniform3f(scene_.Uniform("uSunColor"), s.color.r * s.intensity, s.color.g * s.intensity, s.color.b * s.intensity);
-    glUniform1f(scene_.Uniform("uShadowStrength"), Mathf::Clamp01(s.shadowStrength));
-  } else {
-    glUniform1i(scene_.Uniform("uSunOn"), 0);
+    f.sunDirection = glm::normalize(s.direction());
+    f.sunColor = Vec3(s.color.r, s.color.g, s.color.b) * s.intensity;
+    f.shadowStrength = Mathf::Clamp01(s.shadowStrength);
   }
-  glUniform1i(scene_.Uniform("uShadowOn"), shadowOn_ ? 1 : 0);
-  if (shadowOn_) {
-    glUniform2f(scene_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_), 1.0f / static_cast<float>(shadowSize_));
-    glUniform1f(scene_.Uniform("uShadowDistance"), QualitySettings::shadowDistance());
-  }
+  f.fogMode = env.fog ? static_cast<int>(env.fogMode) : 0;
+  f.fogParams = Vec3(env.fogDensity, env.fogStartDistance, env.fogEndDistance);
+  f.fogColor = Vec3(env.fogColor.r, env.fogColor.g, env.fogColor.b);
   glActiveTexture(GL_TEXTURE0 + kShadowTexUnit);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0 + kMainTexUnit);
+}
 
-  float pos[kMaxLights * 4] = {}, col[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {};
-  const int n = static_cast<int>(lights.others.size());
-  for (int i = 0; i < n; ++i) {
-    const Light& l = *lights.others[static_cast<size_t>(i)];
-    Vec3 p = l.transform()->position(), d = glm::normalize(l.direction());
-    pos[i * 4 + 0] = p.x, pos[i * 4 + 1] = p.y, pos[i * 4 + 2] = p.z, pos[i * 4 + 3] = l.range;
-    col[i * 4 + 0] = l.color.r * l.intensity, col[i * 4 + 1] = l.color.g * l.intensity;
-    col[i * 4 + 2] = l.color.b * l.intensity, col[i * 4 + 3] = static_cast<float>(l.type);
-    dir[i * 4 + 0] = d.x, dir[i * 4 + 1] = d.y, dir[i * 4 + 2] = d.z, dir[i * 4 + 3] = l.spotAngle * 0.5f;
+GlProgram& GlRenderer::Bind(const Surface& s, int layer, bool receiveShadows, const LightSetup& lights,
+                            const Bounds* bounds) {
+  const bool sunOn = lights.sun && LayerIn(lights.sun->cullingMask, layer);
+  uint32_t bits = 0;
+  const PointLight* reaching[kMaxLights];
+  int n = 0;
+  if (s.lit) {
+    bits |= kLit;
+    if (shadowOn_ && sunOn && receiveShadows) bits |= kShadows;
+    if (frame_.fogMode != 0) bits |= kFog;
+    if (s.gloss > kSpecularGloss) bits |= kSpecular;
+    for (const PointLight& l : lights.others) {
+      if (n == kMaxLights || !LayerIn(l.light->cullingMask, layer)) continue;
+      if (bounds && !SphereTouchesBox(l.position, l.range, *bounds)) continue;
+      reaching[n++] = &l;
+    }
+    bits |= static_cast<uint32_t>(n) << kLightShift;
   }
-  glUniform1i(scene_.Uniform("uLightCount"), n);
+  if (s.cutoff >= 0.0f) bits |= kCutoff;
+  if (s.textured) bits |= kTexture;
+  GlProgram& p = Variant(bits);
   if (n > 0) {
-    glUniform4fv(scene_.Uniform("uLightPosition[0]"), n, pos);
-    glUniform4fv(scene_.Uniform("uLightColor[0]"), n, col);
-    glUniform4fv(scene_.Uniform("uLightDirection[0]"), n, dir);
+    float pos[kMaxLights * 4], col[kMaxLights * 4], dir[kMaxLights * 4];
+    for (int i = 0; i < n; ++i) {
+      const PointLight& l = *reaching[i];
+      pos[i * 4 + 0] = l.position.x, pos[i * 4 + 1] = l.position.y, pos[i * 4 + 2] = l.position.z, pos[i * 4 + 3] = l.range;
+      std::copy(l.color, l.color + 4, col + i * 4);
+      std::copy(l.direction, l.direction + 4, dir + i * 4);
+    }
+    glUniform4fv(p.Uniform("uLightPosition[0]"), n, pos);
+    glUniform4fv(p.Uniform("uLightColor[0]"), n, col);
+    glUniform4fv(p.Uniform("uLightDirection[0]"), n, dir);
   }
-
-  int fogMode = env.fog ? static_cast<int>(env.fogMode) : 0;
-  glUniform1i(scene_.Uniform("uFogMode"), fogMode);
-  glUniform3f(scene_.Uniform("uFogParams"), env.fogDensity, env.fogStartDistance, env.fogEndDistance);
-  glUniform3f(scene_.Uniform("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
+  glUniform1i(p.Uniform("uSunOn"), sunOn ? 1 : 0);
+  glUniform4f(p.Uniform("uColor"), s.color.r, s.color.g, s.color.b, s.color.a);
+  glUniform3f(p.Uniform("uEmission"), s.emission.x, s.emission.y, s.emission.z);
+  glUniform1f(p.Uniform("uCutoff"), s.cutoff);
+  glUniform1f(p.Uniform("uGloss"), s.gloss);
+  glUniform4f(p.Uniform("uMainST"), s.st.x, s.st.y, s.st.z, s.st.w);
+  glBindTexture(GL_TEXTURE_2D, s.texture);
+  return p;
 }
 
-void GlRenderer::SetLightMask(int layer, const LightSetup& lights) {
-  int mask = 0;
-  for (size_t i = 0; i < lights.others.size(); ++i)
-    if (LayerIn(lights.others[i]->cullingMask, layer)) mask |= 1 << i;
-  glUniform1i(scene_.Uniform("uLightMask"), mask);
-  glUniform1i(scene_.Uniform("uSunOn"), lights.sun && LayerIn(lights.sun->cullingMask, layer) ? 1 : 0);
-}
-
-void GlRenderer::ApplyMaterial(const Material* m, bool forDynamic) {
-  Color color = kErrorColor;
-  Vec3 emission(0);
-  float cutoff = -1.0f, gloss = 0.0f;
-  int lit = 0;
-  GLuint tex = textures_.White();
-  Vec4 st(1, 1, 0, 0);
-  if (m) {
-    if (m->HasProperty("_Color")) {
-      color = m->GetColor("_Color");
-    } else if (m->HasProperty("_TintColor")) {
-      // Particle tints are authored around mid-grey: 0.5 shows the texture as is.
-      Color t = m->GetColor("_TintColor");
-      color = Color(t.r * 2, t.g * 2, t.b * 2, t.a * 2);
-    } else if (m->HasProperty("_Tint")) {
-      Color t = m->GetColor("_Tint");
-      color = Color(t.r * 2, t.g * 2, t.b * 2, t.a);
-    } else {
-      color = Color::White();
-    }
-    if (m->HasProperty("_EmissionColor")) {
-      Color e = m->GetColor("_EmissionColor");
-      emission = Vec3(e.r, e.g, e.b);
-    }
-    if (m->blendMode() == BlendMode::Cutout) cutoff = m->HasProperty("_Cutoff") ? m->GetFloat("_Cutoff") : 0.5f;
-    gloss = m->HasProperty("_Glossiness") ? m->GetFloat("_Glossiness") : 0.0f;
-    lit = m->shader().lit && !forDynamic ? 1 : 0;
-    if (m->HasProperty("_MainTex")) {
-      tex = textures_.Get(m->GetTexture("_MainTex"), mipBase_);
-      Vec2 s = m->GetTextureScale("_MainTex"), o = m->GetTextureOffset("_MainTex");
-      st = Vec4(s.x, s.y, o.x, o.y);
-    }
+GlRenderer::Surface GlRenderer::SurfaceOf(const Material* m, bool forDynamic) {
+  Surface s;
+  s.color = kErrorColor;
+  s.texture = textures_.White();
+  if (!m) return s;
+  if (m->HasProperty("_Color")) {
+    s.color = m->GetColor("_Color");
+  } else if (m->HasProperty("_TintColor")) {
+    // Particle tints are authored around mid-grey: 0.5 shows the texture as is.
+    Color t = m->GetColor("_TintColor");
+    s.color = Color(t.r * 2, t.g * 2, t.b * 2, t.a * 2);
+  } else if (m->HasProperty("_Tint")) {
+    Color t = m->GetColor("_Tint");
+    s.color = Color(t.r * 2, t.g * 2, t.b * 2, t.a);
+  } else {
+    s.color = Color::White();
   }
-  glUniform4f(scene_.Uniform("uColor"), color.r, color.g, color.b, color.a);
-  glUniform3f(scene_.Uniform("uEmission"), emission.x, emission.y, emission.z);
-  glUniform1f(scene_.Uniform("uCutoff"), cutoff);
-  glUniform1f(scene_.Uniform("uGloss"), gloss);
-  glUniform1i(scene_.Uniform("uLit"), lit);
-  glUniform4f(scene_.Uniform("uMainST"), st.x, st.y, st.z, st.w);
-  glBindTexture(GL_TEXTURE_2D, tex);
+  if (m->HasProperty("_EmissionColor")) {
+    Color e = m->GetColor("_EmissionColor");
+    s.emission = Vec3(e.r, e.g, e.b);
+  }
+  if (m->blendMode() == BlendMode::Cutout) s.cutoff = m->HasProperty("_Cutoff") ? m->GetFloat("_Cutoff") : 0.5f;
+  s.gloss = m->HasProperty("_Glossiness") ? m->GetFloat("_Glossiness") : 0.0f;
+  s.lit = m->shader().lit && !forDynamic;
+  if (m->HasProperty("_MainTex")) {
+    s.texture = textures_.Get(m->GetTexture("_MainTex"), mipBase_);
+    s.textured = s.texture != textures_.White();
+    Vec2 sc = m->GetTextureScale("_MainTex"), o = m->GetTextureOffset("_MainTex");
+    s.st = Vec4(sc.x, sc.y, o.x, o.y);
+  }
+  return s;
 }
 
 void GlRenderer::ClearView(const CameraView& view, const RenderEnvironment& env) {
@@ -372,11 +481,21 @@ void GlRenderer::ClearView(const CameraView& view, const RenderEnvironment& env)
 }
 
 void GlRenderer::DrawMeshItems(const CameraView& view, const LightSetup& lights) {
-  const GLint modelLoc = scene_.Uniform("uModel"), normalLoc = scene_.Uniform("uNormalMatrix");
-  const GLint receiveLoc = scene_.Uniform("uReceiveShadows");
+  // Opaque items nearest first within their queue, so hidden pixels fail the
+  // depth test before they are shaded; blended ones keep the world's
+  // back-to-front order.
+  order_.clear();
+  for (const DrawItem& item : view.items) order_.push_back(&item);
+  auto firstBlended = std::find_if(order_.begin(), order_.end(),
+                                   [](const DrawItem* d) { return d->queue >= RenderQueue::FirstTransparent; });
+  std::stable_sort(order_.begin(), firstBlended, [](const DrawItem* a, const DrawItem* b) {
+    return a->queue != b->queue ? a->queue < b->queue : a->depth < b->depth;
+  });
   const Material* lastMaterial = nullptr;
+  Surface surface;
   bool first = true;
-  for (const DrawItem& item : view.items) {
+  for (const DrawItem* itemPtr : order_) {
+    const DrawItem& item = *itemPtr;
     if (item.renderer->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
     std::shared_ptr<Mesh> mesh = SharedMeshOf(item);
     const GpuMesh* gm = meshes_.Get(mesh);
@@ -388,17 +507,19 @@ void GlRenderer::DrawMeshItems(const CameraView& view, const LightSetup& lights)
     if (first || item.material != lastMaterial) {
       const bool writesDepth = ApplyBlend(item.material ? item.material->blendMode() : BlendMode::Opaque, transparent);
       glDepthMask(writesDepth ? GL_TRUE : GL_FALSE);
-      ApplyMaterial(item.material, false);
+      surface = SurfaceOf(item.material, false);
       lastMaterial = item.material;
       first = false;
     }
-    SetLightMask(item.renderer->gameObject()->layer(), lights);
-    glUniform1i(receiveLoc, item.renderer->receiveShadows ? 1 : 0);
+    Bounds bounds;
+    const bool haveBounds = item.renderer->WorldBounds(bounds);
+    GlProgram& p = Bind(surface, item.renderer->gameObject()->layer(), item.renderer->receiveShadows, lights,
+                        haveBounds ? &bounds : nullptr);
     const Mat4& model = item.localToWorld;
     glm::mat3 basis(model);
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(basis));
-    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(normalLoc, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     // A mirroring scale turns the winding over.
     glFrontFace(glm::determinant(basis) < 0.0f ? GL_CCW : GL_CW);
     glBindVertexArray(gm->vao);
@@ -411,11 +532,11 @@ void GlRenderer::DrawMeshItems(const CameraView& view, const LightSetup& lights)
 }
 
 void GlRenderer::DrawDynamic(const std::vector<DynamicVertex>& v) {
-  if (v.empty()) return;
+  if (v.empty() || !current_) return;
   const Mat4 identity(1.0f);
   const glm::mat3 n(1.0f);
-  glUniformMatrix4fv(scene_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
-  glUniformMatrix3fv(scene_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(n));
+  glUniformMatrix4fv(current_->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix3fv(current_->Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(n));
   glBindVertexArray(dynamicVao_);
   glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(DynamicVertex)), v.data(), GL_STREAM_DRAW);
@@ -478,8 +599,7 @@ void GlRenderer::DrawLines(const CameraView& view, const LightSetup& lights) {
     if (!mat) mat = plain.get();
     const bool writesDepth = ApplyBlend(mat->blendMode(), mat->isTransparent());
     glDepthMask(writesDepth ? GL_TRUE : GL_FALSE);
-    ApplyMaterial(mat, true);
-    SetLightMask(r->gameObject()->layer(), lights);
+    Bind(SurfaceOf(mat, true), r->gameObject()->layer(), false, lights, nullptr);
   };
   for (LineRenderer* line : view.lines) {
     line->BuildStrip(stripPoints_, stripAlong_);
@@ -573,8 +693,7 @@ void GlRenderer::DrawParticles(const CameraView& view, const LightSetup& lights)
     if (scratch_.empty()) continue;
     ApplyBlend(item.material->blendMode(), true);
     glDepthMask(GL_FALSE);
-    ApplyMaterial(item.material, true);
-    SetLightMask(ps.gameObject()->layer(), lights);
+    Bind(SurfaceOf(item.material, true), ps.gameObject()->layer(), false, lights, nullptr);
     DrawDynamic(scratch_);
   }
   glEnable(GL_CULL_FACE);
@@ -606,7 +725,8 @@ void GlRenderer::RenderWorldFrame(RenderWorld& world, int width, int height) {
 
   GLuint drawFbo = 0;
   if (offscreen) {
-    EnsureTarget(scaled_, sw, sh, samples, true);
+    // Multisampled pixels go through a resolve; otherwise straight into the texture stretched over the window.
+    EnsureTarget(scaled_, sw, sh, samples, true, samples == 0);
     drawFbo = scaled_.fbo;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
@@ -632,7 +752,7 @@ void GlRenderer::RenderWorldFrame(RenderWorld& world, int width, int height) {
     glViewport(vx, vy, vw, vh);
     glScissor(vx, vy, vw, vh);
     ClearView(view, env);
-    SetFrameUniforms(view, lights, env);
+    PrepareFrame(view, lights, env);
     DrawMeshItems(view, lights);
     DrawLines(view, lights);
     DrawParticles(view, lights);
@@ -643,19 +763,27 @@ void GlRenderer::RenderWorldFrame(RenderWorld& world, int width, int height) {
   glBindVertexArray(0);
 
   if (offscreen) {
-    GLuint src = scaled_.fbo;
+    GLuint image = scaled_.color;
     if (samples > 0) {
-      // Multisampled pixels resolve at their own size before scaling.
-      EnsureTarget(resolved_, sw, sh, 0, false);
+      EnsureTarget(resolved_, sw, sh, 0, false, true);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.fbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
       glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      src = resolved_.fbo;
+      image = resolved_.color;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, sw == width ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    blit_.Use();
+    current_ = nullptr;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, image);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++counters_.drawCalls;
   }
 }
 

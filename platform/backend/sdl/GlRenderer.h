@@ -2,7 +2,8 @@
 // Draws the render world with OpenGL 3.3 core: every enabled camera by depth
 // (clear flags, viewport rect, culling mask and layer distances as culled by
 // RenderWorld), lit meshes with the main directional light's shadow map and
-// up to kMaxLights point and spot lights, fog, transparent items blended in
+// up to kMaxLights point and spot lights an object is within reach of (as
+// many as the quality level allows), fog, transparent items blended in
 // the world's back-to-front order, particle billboards, and line and trail
 // strips. The quality level's render scale and anti-aliasing go through an
 // offscreen target that is then blitted to the window.
@@ -22,6 +23,7 @@ namespace sniper {
 
 class Light;
 class Material;
+class Mesh;
 
 struct FrameCounters {
   int drawCalls = 0;
@@ -32,7 +34,7 @@ struct FrameCounters {
 
 class GlRenderer {
  public:
-  static constexpr int kMaxLights = 8;
+  static constexpr int kMaxLights = 4;
 
   GlRenderer();
   ~GlRenderer();
@@ -54,41 +56,100 @@ class GlRenderer {
   struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0, samples = 0;
+    bool colorTexture = false;  // else a renderbuffer
+  };
+  struct PointLight {
+    Light* light = nullptr;
+    Vec3 position{0};
+    float range = 0;
+    float color[4] = {}, direction[4] = {};
   };
   struct LightSetup {
     Light* sun = nullptr;
-    std::vector<Light*> others;
+    std::vector<PointLight> others;
   };
   struct DynamicVertex {
     float x, y, z, nx, ny, nz, u, v, r, g, b, a;
   };
 
-  void EnsureTarget(Target& t, int width, int height, int samples, bool textureColor);
+  void EnsureTarget(Target& t, int width, int height, int samples, bool withDepth, bool colorTexture);
   void ReleaseTarget(Target& t);
   LightSetup ChooseLights(RenderWorld& world, Camera* reference);
   void RenderShadowMap(RenderWorld& world, Light& sun, Camera& camera);
-  void SetFrameUniforms(const CameraView& view, const LightSetup& lights, const RenderEnvironment& env);
-  void ApplyMaterial(const Material* material, bool forDynamic);
-  void SetLightMask(int layer, const LightSetup& lights);
+  // What a material asks of the scene program.
+  struct Surface {
+    Color color;
+    Vec3 emission{0};
+    float cutoff = -1.0f;  // < 0: no alpha test
+    float gloss = 0.0f;
+    bool lit = false;
+    GLuint texture = 0;
+    bool textured = false;
+    Vec4 st{1, 1, 0, 0};   // texture scale xy, offset zw
+  };
+  // Feature bits of the scene program variants.
+  enum : uint32_t {
+    kLit = 1, kShadows = 2, kFog = 4, kCutoff = 8, kTexture = 16, kSpecular = 32,
+    kLightShift = 6,  // then the number of point and spot lights, 0..kMaxLights
+    kVariantCount = 64 * (kMaxLights + 1)
+  };
+  struct Frame {
+    Mat4 viewProjection{1.0f};
+    Vec3 eye{0};
+    Vec3 ambient{0};
+    bool sun = false;
+    Vec3 sunDirection{0, -1, 0}, sunColor{0};
+    float shadowStrength = 0;
+    int fogMode = 0;
+    Vec3 fogParams{0}, fogColor{0};
+  };
+
+  void PrepareFrame(const CameraView& view, const LightSetup& lights, const RenderEnvironment& env);
+  Surface SurfaceOf(const Material* material, bool forDynamic);
+  // Binds the variant this draw needs, with this camera's frame values, and
+  // sets the surface and per-object values. Returns the program for the model matrix.
+  // `bounds` (world) limits the point and spot lights to those in reach.
+  GlProgram& Bind(const Surface& surface, int layer, bool receiveShadows, const LightSetup& lights,
+                  const Bounds* bounds);
+  GlProgram& Variant(uint32_t bits);
   void DrawMeshItems(const CameraView& view, const LightSetup& lights);
   void DrawLines(const CameraView& view, const LightSetup& lights);
   void DrawParticles(const CameraView& view, const LightSetup& lights);
   void DrawDynamic(const std::vector<DynamicVertex>& vertices);
   void ClearView(const CameraView& view, const RenderEnvironment& env);
 
-  GlProgram scene_;
+  struct SceneVariant {
+    std::unique_ptr<GlProgram> program;
+    bool failed = false;
+    uint64_t frameSerial = 0;  // the frame values it holds
+  };
+  SceneVariant variants_[kVariantCount];
+  GlProgram* current_ = nullptr;
+  Frame frame_;
+  uint64_t frameSerial_ = 0;
   GlProgram shadow_;
+  GlProgram blit_;
+  GLuint emptyVao_ = 0;
   GpuMeshCache meshes_;
   GpuTextureCache textures_;
   GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
   std::vector<DynamicVertex> scratch_;
+  std::vector<const DrawItem*> order_;
   std::vector<Vec3> stripPoints_;
   std::vector<float> stripAlong_;
 
   Target scaled_;    // the scene at the render scale (multisampled when asked)
-  Target resolved_;  // multisample resolve at the same size
+  Target resolved_;  // multisample resolve at the same size, as a texture
+  struct Caster {
+    const GpuMesh* gpu;
+    const Mesh* mesh;
+    uint32_t revision;
+    Mat4 model;
+  };
+  std::vector<Caster> casters_;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
   int shadowSize_ = 0;
+  uint64_t shadowSignature_ = 0;  // of the casters and box the map was drawn with
   bool shadowOn_ = false;
   Mat4 shadowMatrix_{1.0f};
   float scale_ = 1.0f;   // render scale in effect this frame
