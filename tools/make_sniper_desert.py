@@ -128,7 +128,7 @@ ASSAULT_LEVELS = [
                               dict(at=(50, 98), yaw=180, patrol=[(50, 98), (42, 98)])])]),
     # 20
     dict(kind="TimeTrial", time=150, star3=110, star2=60, cash=320,
-         start=dict(at=(-30.0, 1.0, 70.0), yaw=-30.0), traditional=True,
+         start=dict(at=(-26.0, 1.0, 62.0), yaw=-35.0), traditional=True,
          message="Breach the compound: two at the gate, then three from the yard.",
          waves=[dict(enemies=[(-46, 88, 170), (-41, 89, 190)]),
                 dict(enemies=[dict(at=(-48, 100), yaw=170, hunt=True), dict(at=(-42, 102), yaw=180, hunt=True),
@@ -159,7 +159,7 @@ ASSAULT_LEVELS = [
          waves=[dict(enemies=[(44, 90, 200), (48, 92, 200)])]),
     # 25
     dict(kind="TimeTrial", time=180, star3=130, star2=70, cash=370,
-         start=dict(at=(-24.0, 1.0, 74.0), yaw=-40.0), traditional=False,
+         start=dict(at=(-20.0, 1.0, 64.0), yaw=-37.0), traditional=False,
          message="Sweep the compound walls: two patrols, then the garrison.",
          waves=[dict(enemies=[dict(at=(-38, 88), yaw=270, patrol=[(-38, 88), (-50, 88)]),
                               dict(at=(-50, 96), yaw=90, patrol=[(-50, 96), (-38, 96)])]),
@@ -177,7 +177,7 @@ ASSAULT_LEVELS = [
     dict(kind="TimeTrial", time=130, star3=90, star2=45, cash=390,
          start=dict(at=(30.0, 1.0, 72.0), yaw=35.0), traditional=True,
          message="Our mechanic is at the fuel stop garage. Clear the lot and keep him alive.",
-         waves=[dict(enemies=[(42, 90, 200), (50, 92, 200), (46, 100, 180)], friendlies=[(36, 82, 30)])]),
+         waves=[dict(enemies=[(42, 90, 200), (50, 92, 200), (50, 101, 180)], friendlies=[(36, 82, 30)])]),
     # 28
     dict(kind="FreeTime", star3=70, star2=140, cash=400, headshots=2,
          start=dict(at=(-4.0, 1.0, 60.0), yaw=0.0), traditional=True,

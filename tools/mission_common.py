@@ -1,8 +1,8 @@
 """Shared pieces of the mission scene generators (forest, desert).
 
 The screens, rigs, controls, bullet-time rig and level objects come from
-tools/make_sniper_snow.py so that every gameplay scene plays the same way;
-this module adds what differs per environment: materials under a prefix,
+tools/mission_base.py so that every gameplay scene plays the same way; this
+module adds what differs per environment: materials under a prefix,
 level lists that start at a scene's own first index, the map from level
 index to scene, line-of-fire checks and writing the files.
 """
@@ -12,14 +12,13 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_sniper_snow as snow  # noqa: E402
+import mission_base as base  # noqa: E402
 
-ROOT = snow.ROOT
-ASSETS = snow.ASSETS
-node, comp, prefab, r, dump = snow.node, snow.comp, snow.prefab, snow.r, snow.dump
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+ASSETS = os.path.join(ROOT, "assets")
+node, comp, prefab, r, dump = base.node, base.comp, base.prefab, base.r, base.dump
 
-# Level index ranges per environment: the level button's environment picks the scene.
-SCENE_OF_INDEX = ["Sniper Snow"] * 6 + ["Sniper Forest"] * 12 + ["Sniper Desert"] * 12
+SCENE_OF_INDEX = base.SCENE_OF_INDEX
 
 # Sniper levels whose gun carries a fixed magazine: index -> shots.
 FIXED_MAGAZINES = {8: 4, 11: 2, 12: 4, 14: 15, 15: 4, 20: 2}
@@ -106,7 +105,7 @@ def level_set(set_name, rig, specs, first, scene_name, mode_digit):
     levels = []
     paths = []
     for i, spec in enumerate(specs):
-        n, p = snow.level_node(set_name, first + i, spec, set_name == "SniperLevels")
+        n, p = base.level_node(set_name, first + i, spec, set_name == "SniperLevels")
         levels.append(n)
         paths.append(p)
     quickest = min(range(len(specs)), key=lambda i: required_kills(specs[i]))
@@ -117,11 +116,8 @@ def level_set(set_name, rig, specs, first, scene_name, mode_digit):
         "player": rig + "/CameraPivot/WeaponPivot/Weapons",
         "MouseLook": rig + "/CameraPivot",
         "ourPlayer": rig})
-    ui = snow.game_ui(set_name, rig, mode_digit)
-    for c in ui["components"]:
-        if c["type"] == "LevelsOrientation":
-            c["fields"]["SceneName"] = list(SCENE_OF_INDEX)
-    return node(set_name, active=False, comps=[lc], children=levels + [ui] + snow.bullet_time(set_name, rig))
+    ui = base.game_ui(set_name, rig, mode_digit)
+    return node(set_name, active=False, comps=[lc], children=levels + [ui] + base.bullet_time(set_name, rig))
 
 
 def gameplay_scene(comment, environment, sniper_levels, assault_levels, first, scene_name):
@@ -131,11 +127,11 @@ def gameplay_scene(comment, environment, sniper_levels, assault_levels, first, s
         node("Game Mode", comps=[comp("ModeManager", {"SniperMode": "SniperPlayer", "SniperLevels": "SniperLevels",
                                                       "AssultMode": "AssaultPlayer", "AssultLevels": "AssultLevels"})]),
     ] + environment + [
-        snow.rig("prefabs/rigs/SniperRig", "SniperPlayer", "SniperLevels"),
-        snow.rig("prefabs/rigs/AssaultRig", "AssaultPlayer", "AssultLevels"),
+        base.rig("prefabs/rigs/SniperRig", "SniperPlayer", "SniperLevels"),
+        base.rig("prefabs/rigs/AssaultRig", "AssaultPlayer", "AssultLevels"),
         level_set("SniperLevels", "SniperPlayer", sniper_levels, first, scene_name, 0),
         level_set("AssultLevels", "AssaultPlayer", assault_levels, first, scene_name, 1),
-        snow.controls(),
+        base.controls(),
     ]
     return {"comment": comment, "objects": objects}
 
