@@ -737,7 +737,10 @@ def bullet_time(set_name, rig):
 # ---- levels ------------------------------------------------------------------
 
 
-def soldier(name, spec, route_path):
+ASSAULT_GUARD_GUN = {"damage": 4, "accuracy": 0.35}
+
+
+def soldier(name, spec, route_path, sniper):
     """A Soldier instance from (x, z, yaw) or a dict; a patrol route is a sibling object."""
     if isinstance(spec, dict):
         x, z = spec["at"]
@@ -750,8 +753,12 @@ def soldier(name, spec, route_path):
     fields = {"standWatch": not patrol and not hunt, "walkOnPatrol": bool(patrol), "huntPlayer": hunt}
     if patrol:
         fields["waypoints"] = ["%s/%d" % (route_path, i) for i in range(len(patrol))]
-    return prefab("prefabs/characters/Soldier", name, (x, 0, z), yaw,
-                  overrides=[{"path": ".", "component": "AI", "fields": fields}]), patrol
+    overrides = [{"path": ".", "component": "AI", "fields": fields}]
+    if not sniper:
+        # Village guards shoot worse than the template's soldier: the assault
+        # player has no cover on the open square and must survive three of them.
+        overrides.append({"path": ".", "component": "NPCAttack", "fields": ASSAULT_GUARD_GUN})
+    return prefab("prefabs/characters/Soldier", name, (x, 0, z), yaw, overrides=overrides), patrol
 
 
 def level_node(set_name, index, spec, sniper):
@@ -775,7 +782,7 @@ def level_node(set_name, index, spec, sniper):
             enemy_no += 1
             ename = "Enemy %d" % enemy_no
             rname = "Route %d" % enemy_no
-            n, patrol = soldier(ename, e, wpath + "/" + rname)
+            n, patrol = soldier(ename, e, wpath + "/" + rname, sniper)
             if patrol:
                 # Kept out of the soldier, so the waypoints stay put while he walks.
                 routes.append(node(rname, children=[node(str(i), pos=(px, 0, pz)) for i, (px, pz) in enumerate(patrol)]))
