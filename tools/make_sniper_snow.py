@@ -681,6 +681,18 @@ def controls():
     return node("Controls", comps=[
         comp("RectTransform"), comp("Canvas", {"sortingOrder": 1}),
         comp("CanvasScaler", {"referenceResolution": [REF_W, REF_H], "matchWidthOrHeight": 0.5})], children=[
+        # The rigs' scope overlay: under the buttons, above the world and the
+        # rig's own counters; black bars close the sides of the round lens.
+        node("Scope Overlay", active=False, comps=[fill()], children=[
+            node("Lens", comps=[rt((0.5, 0), (0.5, 1), size=(REF_H, 0)),
+                                comp("Image", {"color": WHITE, "sprite": "textures/demo_scope.png",
+                                               "raycastTarget": False}),
+                                comp("Scope", {"scopes": ["textures/demo_scope.png"]})]),
+            node("Left Bar", comps=[rt((0, 0), (0.5, 1), (-REF_H / 2, 0)),
+                                    comp("Image", {"color": [0, 0, 0, 1], "raycastTarget": False})]),
+            node("Right Bar", comps=[rt((0.5, 0), (1, 1), (REF_H / 2, 0)),
+                                     comp("Image", {"color": [0, 0, 0, 1], "raycastTarget": False})]),
+        ]),
         node("Look Pad", comps=[rt((0.35, 0), (1, 0.85)), comp("Image", {"color": [1, 1, 1, 0]}),
                                 comp("TouchPad", {"sensitivity": 0.12})]),
         node("Move Stick", comps=[rt((0, 0), (0, 0), (260, 260), (300, 300)),
@@ -838,7 +850,9 @@ def rig(prefab_path, name, set_name):
     overrides = [
         # The scope hides the crosshair of the level's screens as well as the rig's own markers.
         {"path": weapons, "component": "PlayerWeapons",
-         "fields": {"IndicatorCanvas": [name + "/HUD/Indicators", set_name + "/Game UI/HUD/Crosshair"]}},
+         "fields": {"IndicatorCanvas": [name + "/HUD/Indicators", set_name + "/Game UI/HUD/Crosshair"],
+                    "ZoomImageSniperMode": "Controls/Scope Overlay",
+                    "ZoomImageAssultMode": "Controls/Scope Overlay"}},
         {"path": "CameraPivot/Main Camera", "component": "Camera", "fields": {"farClipPlane": 700}},
     ]
     # No camera kick: the bullet-time bullet leaves along the main camera in
