@@ -94,7 +94,8 @@ SNIPER_LEVELS = [
          message="Fifteen rounds and three squads at the sawmill. Count your shots.",
          waves=[dict(enemies=[(42, 84, 180), (48, 86, 200), (52, 90, 210)]),
                 dict(enemies=[(40, 94, 170), (46, 96, 190), (52, 96, 200)]),
-                dict(enemies=[dict(at=(44, 100), yaw=180, hunt=True), dict(at=(50, 100), yaw=180, hunt=True)])]),
+                dict(enemies=[dict(at=(44, 100), yaw=180, hunt=True),
+                              dict(at=(50, 102), yaw=90, patrol=[(50, 102), (56, 102)])])]),
     # 15: four rounds in the magazine
     dict(kind="TimeTrial", time=120, star3=90, star2=45, cash=230, headshots=1,
          start=perch(TOWER_WEST, BOATHOUSE), traditional=True, look=(-70, 70, -30, 30),

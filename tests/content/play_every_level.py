@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Plays every forest and desert level to a win, headless.
+
+For each level of both lists a scenario is written from the generator's own
+level table: start the level, then wave by wave aim at each enemy the way a
+player would (the head while a head-shot goal is open and on walking guards,
+whose swinging arm covers the chest from the side; the chest otherwise),
+fire, reload every fifth round unless the level hands out a fixed magazine,
+and finally expect the level stored as completed. A level whose guard stands
+behind a wall, a tree or a post, out of the gun's reach, or whose start is so
+close that the guards kill the player, fails here.
+
+    play_every_level.py path/to/sniper
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import make_sniper_desert  # noqa: E402
+import make_sniper_forest  # noqa: E402
+import mission_common  # noqa: E402
+
+MODES = [
+    # list, level set, rig, mode digit, stored mode, gun index in the rig (a rifle that drops a man per body shot)
+    ("SNIPER_LEVELS", "SniperLevels", "SniperPlayer", 0, "SniperMode", 2),
+    ("ASSAULT_LEVELS", "AssultLevels", "AssaultPlayer", 1, "AssultMode", 5),
+]
+
+
+def scenario(scene, specs_name, level_set, rig, digit, mode, gun, index, spec):
+    lv = "%s/Level %d" % (level_set, index + 1)
+    steps = [{"wait": 0.5}, {"click": level_set + "/Game UI/Briefing/Panel/Start"}, {"wait": 3.0}]
+    if digit == 0:
+        steps += [{"press": "Zoom"}, {"wait": 1.0}]
+    fixed = digit == 0 and index in mission_common.FIXED_MAGAZINES
+    heads = spec.get("headshots", 0)
+    n = 0
+    for w, wave in enumerate(spec["waves"]):
+        enemies = wave["enemies"]
+        for k, e in enumerate(enemies):
+            n += 1
+            last = w == len(spec["waves"]) - 1 and k == len(enemies) - 1
+            walking = isinstance(e, dict) and bool(e.get("patrol"))
+            part = "Head" if heads > 0 or walking else "Chest"
+            heads -= part == "Head"
+            if n > 1 and (n - 1) % 5 == 0 and not fixed:
+                steps += [{"press": "Reload"}, {"wait": 5.0}]
+            enemy = "%s/Wave%d/Enemy %d" % (lv, w, n)
+            steps += [{"call": rig + "/CameraPivot", "component": "SmoothMouseLook", "method": "AimAtObject",
+                       "arg": enemy + "/" + part}, {"press": "Fire"}]
+            # A head shot or the last kill runs the slow-motion bullet first.
+            steps += [{"wait_real": 13.0}, {"wait": 1.0}] if part == "Head" or last else [{"wait": 2.0}]
+            steps.append({"expect": {"path": enemy, "component": "CharacterDamage", "field": "hitPoints",
+                                     "lt": 0.001}})
+        steps.append({"wait": 4.0})
+    steps.append({"expect": {"pref": "Level%dCompleteStatus%d" % (index, digit), "eq": {"string": "Completed"}}})
+    return {"comment": "%s, %s level %d played to a win" % (scene, specs_name, index + 1), "seed": 1, "scene": scene,
+            "prefs": {"ModeType": {"int": digit}, "modeType": {"string": mode}, "CurrentLevel": {"int": index},
+                      "CurrentLevel%dStatus%d" % (index, digit): {"string": "Unlocked"},
+                      "SelectedWeaponIndex": {"int": gun}},
+            "steps": steps}
+
+
+def main(argv):
+    if len(argv) != 1:
+        print(__doc__)
+        return 2
+    sniper = argv[0]
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
+    passed = failed = 0
+    with tempfile.TemporaryDirectory() as tmp:
+        for mod, scene in ((make_sniper_forest, "Sniper Forest"), (make_sniper_desert, "Sniper Desert")):
+            for specs_name, level_set, rig, digit, mode, gun in MODES:
+                for i, spec in enumerate(getattr(mod, specs_name)):
+                    index = mod.FIRST + i
+                    doc = scenario(scene, specs_name.split("_")[0].lower(), level_set, rig, digit, mode, gun,
+                                   index, spec)
+                    path = os.path.join(tmp, "%s_%d_%d.json" % (scene.split()[1].lower(), digit, index))
+                    with open(path, "w") as f:
+                        json.dump(doc, f)
+                    run = subprocess.run([sniper, "--headless", "--scenario", path], cwd=ROOT, env=env,
+                                         capture_output=True, text=True)
+                    if run.returncode == 0:
+                        passed += 1
+                        continue
+                    failed += 1
+                    print("%s: %s level %d (index %d) not won:" % (scene, level_set, index + 1, index))
+                    for line in run.stdout.splitlines():
+                        if '"ok":false' in line or "Player died" in line:
+                            print("   ", line[:300])
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
