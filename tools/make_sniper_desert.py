@@ -368,8 +368,8 @@ def environment():
         node("Environment", comps=[
             comp("RenderSettings", {"fog": True, "fogMode": "Linear", "fogColor": [0.92, 0.84, 0.68, 1],
                                     "fogStartDistance": 60, "fogEndDistance": 380,
-                                    "ambientLight": [0.72, 0.64, 0.52, 1], "ambientIntensity": 1.1,
-                                    "skyColor": [0.62, 0.74, 0.88, 1]}),
+                                    "ambientLight": [0.86, 0.76, 0.6, 1], "ambientIntensity": 1.2,
+                                    "skyColor": [0.8, 0.84, 0.88, 1]}),
             comp("AS_Environment", {"WindSpeed": [1.2, 0, -0.3]})]),
         node("Sun", rot=(58, 20, 0), comps=[comp("Light", {"type": "Directional", "color": [1.0, 0.9, 0.72, 1],
                                                            "intensity": 1.35, "shadows": "Hard",
