@@ -20,7 +20,7 @@ const char* CommandLine::Usage() {
          "  --scenario FILE      play a scenario file and exit 0 when every expectation held\n"
          "                       (headless unless a window flag is given)\n"
          "  --scene NAME         start in this scene\n"
-         "  --mode sniper|assault  play a mission of that mode (stores the mode and level, starts Sniper Snow)\n"
+         "  --mode sniper|assault  play a mission of that mode (stores the mode and level, starts the level's scene)\n"
          "  --level N            the mission's level number, from 0 (with --mode; default the stored one)\n"
          "  --seconds S          run length without a scenario (default 3 headless; the window runs until closed)\n"
          "  --seed N             seed of the random generator\n"

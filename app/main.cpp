@@ -31,7 +31,13 @@ using namespace sniper;
 namespace {
 
 constexpr const char* kDefaultScene = "Demo";
-constexpr const char* kMissionScene = "Sniper Snow";
+// Which gameplay scene holds a level, by the environment its button names:
+// the first six in the snow, the next twelve in the forest, the rest in the desert.
+const char* MissionSceneOf(int level) {
+  if (level < 6) return "Sniper Snow";
+  if (level < 18) return "Sniper Forest";
+  return "Sniper Desert";
+}
 
 std::string FindAssets(const CommandLine& cl) {
   if (!cl.assetsDir.empty()) return cl.assetsDir;
@@ -95,7 +101,7 @@ int Run(const CommandLine& cl) {
     SaveKeys::modeType().Set(sniperMode ? "SniperMode" : "AssultMode");
     if (cl.level) SaveKeys::CurrentLevel().Set(*cl.level);
     PlayerPrefs::Save();
-    if (cl.scene.empty() && !haveScenario) scenario.scene = kMissionScene;
+    if (cl.scene.empty() && !haveScenario) scenario.scene = MissionSceneOf(SaveKeys::CurrentLevel().Get());
 #else
     std::fprintf(stderr, "sniper: this build has no missions\n");
     return 2;
