@@ -693,7 +693,9 @@ def controls():
             node("Right Bar", comps=[rt((0.5, 0), (1, 1), (REF_H / 2, 0)),
                                      comp("Image", {"color": [0, 0, 0, 1], "raycastTarget": False})]),
         ]),
-        node("Look Pad", comps=[rt((0.35, 0), (1, 0.85)), comp("Image", {"color": [1, 1, 1, 0]}),
+        # The right thumb's look area. The middle of the screen stays free of
+        # UI, so a mouse click on the world is the game's fire button.
+        node("Look Pad", comps=[rt((0.62, 0), (1, 0.85)), comp("Image", {"color": [1, 1, 1, 0]}),
                                 comp("TouchPad", {"sensitivity": 0.12})]),
         node("Move Stick", comps=[rt((0, 0), (0, 0), (260, 260), (300, 300)),
                                   comp("Image", {"color": [1, 1, 1, 0.45], "sprite": "textures/demo_ring.png"}),
