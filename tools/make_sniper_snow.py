@@ -513,8 +513,10 @@ def button(name, text, pos, size, calls, color=ACCENT, text_color=(0.08, 0.08, 0
 
 def dialog(name, title, children, size=(1100, 700), active=False, title_color=ACCENT):
     # A dimmed screen that swallows touches, with a centred panel.
-    box = panel("Panel", (0.5, 0.5), (0.5, 0.5), size=size,
-                children=[label("Title", title, (0, 1), (1, 1), (0, -70), (0, 110), font=64, color=title_color,
+    box = panel("Panel", (0.5, 0.5), (0.5, 0.5), size=size, sprite=False,
+                children=[node("Edge", comps=[rt((0, 1), (1, 1), (0, -4), (0, 8)),
+                                              comp("Image", {"color": title_color, "raycastTarget": False})]),
+                          label("Title", title, (0, 1), (1, 1), (0, -70), (0, 110), font=64, color=title_color,
                                 bold=True)] + children)
     return node(name, active=active, comps=[fill(), comp("Image", {"color": DIM, "raycastTarget": True})],
                 children=[box])
