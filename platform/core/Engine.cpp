@@ -10,13 +10,12 @@
 namespace sniper {
 
 namespace {
-Engine* g_current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 50;
 }  // namespace
 
 Engine::Engine(const EngineConfig& config) : config_(config) {
-  SNIPER_ASSERT(g_current == nullptr, "only one engine may exist at a time");
-  g_current = this;
+  SNIPER_ASSERT(current_ == nullptr, "only one engine may exist at a time");
+  current_ = this;
   Log::SetConsoleEnabled(!config.quietLog);
   Random::InitState(config.seed);
   scenes_ = std::make_unique<SceneManager>(*this);
@@ -29,15 +28,14 @@ Engine::~Engine() {
   systems_.clear();
   scenes_.reset();
   Assets::Clear();
-  g_current = nullptr;
+  current_ = nullptr;
 }
 
 Engine& Engine::Get() {
-  SNIPER_ASSERT(g_current != nullptr, "no engine: create a sniper::Engine first");
-  return *g_current;
+  SNIPER_ASSERT(current_ != nullptr, "no engine: create a sniper::Engine first");
+  return *current_;
 }
 
-Engine* Engine::Current() { return g_current; }
 
 void Engine::RegisterObject(GameObject* go) { objects_.push_back(go); }
 

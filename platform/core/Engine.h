@@ -55,7 +55,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   static Engine& Get();
-  static Engine* Current();
+  static Engine* Current() { return current_; }
 
   // One whole frame; realDelta is the wall-clock (or virtual) frame length.
   void Frame(double realDelta);
@@ -105,6 +105,7 @@ class Engine {
   std::vector<GameObject*> roots_;
   bool inFrame_ = false;
   int logSink_ = 0;
+  static inline Engine* current_ = nullptr;
 };
 
 }  // namespace sniper

@@ -10,9 +10,13 @@ RoutineRecord* Rec(Routine::promise_type* p) {
   SNIPER_ASSERT(p->record != nullptr, "a routine must be started with StartCoroutine before it waits");
   return p->record;
 }
+inline TimeState& Clock() {
+  Engine* e = Engine::Current();
+  return e ? e->time() : Time::State();
+}
 void SetWait(RoutineRecord* r, WaitKind kind) {
   r->wait = kind;
-  r->frame = Time::State().frameCount;
+  r->frame = Clock().frameCount;
   if (r->predicate) r->predicate = nullptr;
 }
 }  // namespace
@@ -24,14 +28,14 @@ void Routine::promise_type::unhandled_exception() {
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSeconds w) {
   RoutineRecord* r = Rec(this);
   SetWait(r, WaitKind::ScaledTime);
-  r->until = Time::State().scaledTime + w.seconds;
+  r->until = Clock().scaledTime + w.seconds;
   return {this};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
   RoutineRecord* r = Rec(this);
   SetWait(r, WaitKind::RealTime);
-  r->until = Time::State().realTime + w.seconds;
+  r->until = Clock().realTime + w.seconds;
   return {this};
 }
 
@@ -43,7 +47,7 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitFrames w) {
   RoutineRecord* r = Rec(this);
   SetWait(r, WaitKind::Frames);
-  r->until = static_cast<double>(Time::State().frameCount + (w.frames < 1 ? 1 : w.frames));
+  r->until = static_cast<double>(Clock().frameCount + (w.frames < 1 ? 1 : w.frames));
   return {this};
 }
 
