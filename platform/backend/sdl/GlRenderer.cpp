@@ -388,8 +388,17 @@ GlProgram& GlRenderer::Bind(const Surface& s, int layer, bool receiveShadows, co
   int n = 0;
   if (s.lit) {
     bits |= kLit;
-    if (shadowOn_ && sunOn && receiveShadows) bits |= kShadows;
-    if (frame_.fogMode != 0) bits |= kFog;
+    // An object wholly beyond the shadow distance gets no shadow, one wholly
+    // nearer than where linear fog starts gets no fog.
+    float nearest = 0.0f, farthest = INFINITY;
+    if (bounds) {
+      const Vec3 closest = glm::clamp(frame_.eye, bounds->min(), bounds->max());
+      nearest = glm::length(closest - frame_.eye);
+      farthest = glm::length(glm::max(glm::abs(bounds->min() - frame_.eye), glm::abs(bounds->max() - frame_.eye)));
+    }
+    if (shadowOn_ && sunOn && receiveShadows && nearest < QualitySettings::shadowDistance()) bits |= kShadows;
+    if (frame_.fogMode != 0 && !(frame_.fogMode == static_cast<int>(FogMode::Linear) && farthest <= frame_.fogParams.y))
+      bits |= kFog;
     if (s.gloss > kSpecularGloss) bits |= kSpecular;
     for (const PointLight& l : lights.others) {
       if (n == kMaxLights || !LayerIn(l.light->cullingMask, layer)) continue;
