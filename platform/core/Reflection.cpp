@@ -23,10 +23,15 @@ struct EnumInfo {
   std::string name;
   std::vector<std::pair<std::string, int>> values;
 };
+// Looks names up by string_view without building a std::string.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 struct RegistryState {
   std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> types;
   std::unordered_map<std::type_index, Pending> pending;
-  std::unordered_map<std::string, std::type_index> byName;
+  std::unordered_map<std::string, std::type_index, NameHash, std::equal_to<>> byName;
   std::unordered_map<std::type_index, EnumInfo> enums;
   std::vector<std::type_index> building;
 };
@@ -62,17 +67,10 @@ TypeInfo& TypeRegistry::Ensure(std::type_index type) {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
-  static std::string lastName;
-  static const TypeInfo* lastInfo = nullptr;
-  if (lastInfo && R().pending.empty() && name == lastName) return lastInfo;
   BuildAllPending();
-  auto it = R().byName.find(std::string(name));
+  auto it = R().byName.find(name);
   if (it == R().byName.end()) return nullptr;
-  auto t = R().types.find(it->second);
-  if (t == R().types.end()) return nullptr;
-  lastName = std::string(name);
-  lastInfo = t->second.get();
-  return lastInfo;
+  return Find(it->second);
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) {

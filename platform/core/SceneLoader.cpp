@@ -1,3 +1,4 @@
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,69 +15,109 @@ namespace {
 
 constexpr int kMaxPrefabDepth = 16;
 
+// The JSON pointer of the value being read. The builder grows it by one step
+// on the way down and cuts it back on the way up, so a clean file builds no
+// pointer strings of its own: only errors and stored references copy it.
+class PointerStep {
+ public:
+  PointerStep(std::string& ptr, std::string_view key) : ptr_(ptr), size_(ptr.size()) {
+    ptr_ += '/';
+    ptr_ += key;
+  }
+  PointerStep(std::string& ptr, size_t index) : ptr_(ptr), size_(ptr.size()) {
+    char digits[24];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, index);
+    ptr_ += '/';
+    ptr_.append(digits, end);
+  }
+  PointerStep(const PointerStep&) = delete;
+  PointerStep& operator=(const PointerStep&) = delete;
+  ~PointerStep() { ptr_.resize(size_); }
+
+ private:
+  std::string& ptr_;
+  size_t size_;
+};
+
+bool IsOneOf(std::string_view key, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names)
+    if (key == n) return true;
+  return false;
+}
+
 struct Builder {
   LoadContext& ctx;
   int sceneHandle;
   std::vector<GameObject*> created;   // every object made, for clean-up on failure
   std::vector<GameObject*> fileRoots; // roots of the scene being built (absolute paths)
   int prefabDepth = 0;
+  std::string ptr;                    // pointer of the node being read, in ctx.file
 
-  GameObject* Node(const Json& node, const std::string& ptr, GameObject* parent, bool nodeIsPrefabRoot);
-  bool Transform_(GameObject* go, const Json& node, const std::string& ptr);
-  bool Components(GameObject* go, const Json& list, const std::string& ptr);
-  bool Fields(Behaviour* c, const TypeInfo* info, const Json& fields, const std::string& ptr);
-  GameObject* Instance(const Json& node, const std::string& ptr, GameObject* parent);
+  GameObject* Node(const Json& node, GameObject* parent, bool nodeIsPrefabRoot);
+  bool Transform_(GameObject* go, const Json& node);
+  bool Transform_(GameObject* go, const Json* position, const Json* rotation, const Json* scale);
+  bool Components(GameObject* go, const Json& list);
+  bool Fields(Behaviour* c, const TypeInfo* info, const Json& fields);
+  GameObject* Instance(const Json& node, GameObject* parent);
   void ResolveRefs();
   GameObject* Resolve(const LoadContext::PendingRef& ref);
+  void Error(std::string_view key, const std::string& what) { ctx.Error(ptr + '/' + std::string(key), what); }
 };
 
-bool ReadVec3(const Json& j, Vec3& out, LoadContext& ctx, const std::string& ptr) {
-  return Vec3FieldType()->read(&out, j, ctx, ptr);
-}
-
-bool Builder::Transform_(GameObject* go, const Json& node, const std::string& ptr) {
+bool Builder::Transform_(GameObject* go, const Json* position, const Json* rotation, const Json* scale) {
   bool ok = true;
   Transform* t = go->transform();
-  if (auto it = node.find("position"); it != node.end()) {
+  if (position) {
+    PointerStep step(ptr, "position");
     Vec3 p;
-    if ((ok &= ReadVec3(*it, p, ctx, ptr + "/position"))) t->SetLocalPosition(p);
+    if ((ok &= Vec3FieldType()->read(&p, *position, ctx, ptr))) t->SetLocalPosition(p);
   }
-  if (auto it = node.find("rotation"); it != node.end()) {
+  if (rotation) {
+    PointerStep step(ptr, "rotation");
     Quat q;
-    if ((ok &= QuatFieldType()->read(&q, *it, ctx, ptr + "/rotation"))) t->SetLocalRotation(q);
+    if ((ok &= QuatFieldType()->read(&q, *rotation, ctx, ptr))) t->SetLocalRotation(q);
   }
-  if (auto it = node.find("scale"); it != node.end()) {
+  if (scale) {
+    PointerStep step(ptr, "scale");
     Vec3 s;
-    if (it->is_number()) {
-      float f = it->get<float>();
-      t->SetLocalScale(Vec3(f));
-    } else if ((ok &= ReadVec3(*it, s, ctx, ptr + "/scale"))) {
+    if (scale->is_number()) {
+      t->SetLocalScale(Vec3(scale->get<float>()));
+    } else if ((ok &= Vec3FieldType()->read(&s, *scale, ctx, ptr))) {
       t->SetLocalScale(s);
     }
   }
   return ok;
 }
 
-bool Builder::Fields(Behaviour* c, const TypeInfo* info, const Json& fields, const std::string& ptr) {
+bool Builder::Transform_(GameObject* go, const Json& node) {
+  auto member = [&](const char* key) -> const Json* {
+    auto it = node.find(key);
+    return it == node.end() ? nullptr : &*it;
+  };
+  return Transform_(go, member("position"), member("rotation"), member("scale"));
+}
+
+bool Builder::Fields(Behaviour* c, const TypeInfo* info, const Json& fields) {
   if (!fields.is_object()) {
     ctx.Error(ptr, "expected an object of field values");
     return false;
   }
   bool ok = true;
   void* self = info->self ? info->self(c) : c;
-  for (auto& [key, value] : fields.items()) {
+  for (const auto& [key, value] : fields.get_ref<const Json::object_t&>()) {
     const FieldInfo* f = info->FindField(key);
     if (!f) {
-      ctx.Error(ptr + "/" + key, "unknown field of " + info->name);
+      Error(key, "unknown field of " + info->name);
       ok = false;
       continue;
     }
-    ok &= f->type->read(f->access(self), value, ctx, ptr + "/" + key);
+    PointerStep step(ptr, key);
+    ok &= f->type->read(f->access(self), value, ctx, ptr);
   }
   return ok;
 }
 
-bool Builder::Components(GameObject* go, const Json& list, const std::string& ptr) {
+bool Builder::Components(GameObject* go, const Json& list) {
   if (!list.is_array()) {
     ctx.Error(ptr, "expected an array of components");
     return false;
@@ -84,126 +125,138 @@ bool Builder::Components(GameObject* go, const Json& list, const std::string& pt
   bool ok = true;
   for (size_t i = 0; i < list.size(); ++i) {
     const Json& cj = list[i];
-    std::string cp = ptr + "/" + std::to_string(i);
-    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-      ctx.Error(cp, "a component needs a \"type\" string");
+    PointerStep step(ptr, i);
+    const Json *typeName = nullptr, *enabled = nullptr, *fields = nullptr;
+    if (cj.is_object()) {
+      for (const auto& [key, v] : cj.get_ref<const Json::object_t&>()) {
+        if (key == "type") typeName = &v;
+        else if (key == "fields") fields = &v;
+        else if (key == "enabled") enabled = &v;
+      }
+    }
+    if (!typeName || !typeName->is_string()) {
+      ctx.Error(ptr, "a component needs a \"type\" string");
       ok = false;
       continue;
     }
-    for (auto& [key, v] : cj.items()) {
-      if (key != "type" && key != "enabled" && key != "fields") {
-        ctx.Error(cp + "/" + key, "unknown key (a component has \"type\", \"enabled\" and \"fields\")");
+    for (const auto& [key, v] : cj.get_ref<const Json::object_t&>()) {
+      if (!IsOneOf(key, {"type", "enabled", "fields"})) {
+        Error(key, "unknown key (a component has \"type\", \"enabled\" and \"fields\")");
         ok = false;
       }
     }
-    std::string type = cj["type"].get<std::string>();
+    const std::string& type = typeName->get_ref<const std::string&>();
     const TypeInfo* info = TypeRegistry::Find(type);
     if (!info || !info->isComponent) {
-      ctx.Error(cp + "/type", "unknown component type '" + type + "'");
+      Error("type", "unknown component type '" + type + "'");
       ok = false;
       continue;
     }
     Behaviour* c = info->create();
     go->AttachComponent(c, info->tickMask);
-    if (auto e = cj.find("enabled"); e != cj.end()) {
-      if (!e->is_boolean()) {
-        ctx.Error(cp + "/enabled", "expected a boolean");
+    if (enabled) {
+      if (!enabled->is_boolean()) {
+        Error("enabled", "expected a boolean");
         ok = false;
       } else {
-        c->SetEnabled(e->get<bool>());
+        c->SetEnabled(enabled->get<bool>());
       }
     }
-    if (auto f = cj.find("fields"); f != cj.end()) ok &= Fields(c, info, *f, cp + "/fields");
+    if (fields) {
+      PointerStep fieldsStep(ptr, "fields");
+      ok &= Fields(c, info, *fields);
+    }
   }
   return ok;
 }
 
-GameObject* Builder::Instance(const Json& node, const std::string& ptr, GameObject* parent) {
+GameObject* Builder::Instance(const Json& node, GameObject* parent) {
   const Json& pj = node["prefab"];
   if (!pj.is_string()) {
-    ctx.Error(ptr + "/prefab", "expected a prefab path");
+    Error("prefab", "expected a prefab path");
     return nullptr;
   }
   if (prefabDepth >= kMaxPrefabDepth) {
-    ctx.Error(ptr + "/prefab", "prefabs nested too deep (does a prefab include itself?)");
+    Error("prefab", "prefabs nested too deep (does a prefab include itself?)");
     return nullptr;
   }
   std::string err;
   auto prefab = Assets::Load<Prefab>(pj.get<std::string>(), &err);
   if (!prefab) {
-    ctx.Error(ptr + "/prefab", err);
+    Error("prefab", err);
     return nullptr;
   }
-  std::string outerFile = ctx.file;
+  std::string outerFile = ctx.file, outerPtr = ptr;
   GameObject* outerBase = ctx.base;
   ctx.file = prefab->file;
+  ptr = "/root";
   ++prefabDepth;
-  GameObject* go = Node(prefab->root, "/root", parent, true);
+  GameObject* go = Node(prefab->root, parent, true);
   --prefabDepth;
   ctx.file = outerFile;
   ctx.base = outerBase;
+  ptr = outerPtr;
   if (!go) return nullptr;
 
   bool ok = true;
   for (auto& [key, v] : node.items()) {
-    static const char* known[] = {"prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "overrides", "children"};
-    bool k = false;
-    for (const char* n : known) k |= key == n;
-    if (!k) {
-      ctx.Error(ptr + "/" + key, "unknown key of a prefab instance");
+    if (!IsOneOf(key, {"prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "overrides",
+                       "children"})) {
+      Error(key, "unknown key of a prefab instance");
       ok = false;
     }
   }
   if (auto it = node.find("name"); it != node.end()) {
     if (it->is_string()) go->SetName(it->get<std::string>());
-    else { ctx.Error(ptr + "/name", "expected a string"); ok = false; }
+    else { Error("name", "expected a string"); ok = false; }
   }
   if (auto it = node.find("tag"); it != node.end()) {
     if (it->is_string()) go->SetTag(it->get<std::string>());
-    else { ctx.Error(ptr + "/tag", "expected a string"); ok = false; }
+    else { Error("tag", "expected a string"); ok = false; }
   }
   if (auto it = node.find("layer"); it != node.end()) {
     if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) go->SetLayer(it->get<int>());
-    else { ctx.Error(ptr + "/layer", "expected a layer number 0..31"); ok = false; }
+    else { Error("layer", "expected a layer number 0..31"); ok = false; }
   }
   if (auto it = node.find("active"); it != node.end()) {
     if (it->is_boolean()) go->SetActiveDuringLoad(it->get<bool>());
-    else { ctx.Error(ptr + "/active", "expected a boolean"); ok = false; }
+    else { Error("active", "expected a boolean"); ok = false; }
   }
-  ok &= Transform_(go, node, ptr);
+  ok &= Transform_(go, node);
   if (auto it = node.find("overrides"); it != node.end()) {
+    PointerStep overridesStep(ptr, "overrides");
     if (!it->is_array()) {
-      ctx.Error(ptr + "/overrides", "expected an array");
+      ctx.Error(ptr, "expected an array");
       ok = false;
     } else {
       for (size_t i = 0; i < it->size(); ++i) {
         const Json& o = (*it)[i];
-        std::string op = ptr + "/overrides/" + std::to_string(i);
+        PointerStep step(ptr, i);
         if (!o.is_object()) {
-          ctx.Error(op, "expected an object");
+          ctx.Error(ptr, "expected an object");
           ok = false;
           continue;
         }
         std::string path = o.value("path", std::string("."));
         Transform* t = go->transform()->Find(path);
         if (!t) {
-          ctx.Error(op + "/path", "no object '" + path + "' in the prefab");
+          Error("path", "no object '" + path + "' in the prefab");
           ok = false;
           continue;
         }
         GameObject* target = t->gameObject();
         if (auto a = o.find("active"); a != o.end() && a->is_boolean()) target->SetActiveDuringLoad(a->get<bool>());
         if (auto n = o.find("name"); n != o.end() && n->is_string()) target->SetName(n->get<std::string>());
-        ok &= Transform_(target, o, op);
+        ok &= Transform_(target, o);
         if (auto c = o.find("component"); c != o.end()) {
           if (!c->is_string()) {
-            ctx.Error(op + "/component", "expected a component type name");
+            Error("component", "expected a component type name");
             ok = false;
             continue;
           }
           Behaviour* comp = target->GetComponent(c->get<std::string>());
           if (!comp) {
-            ctx.Error(op + "/component", "'" + path + "' has no component " + c->get<std::string>());
+            Error("component", "'" + path + "' has no component " + c->get<std::string>());
             ok = false;
             continue;
           }
@@ -211,7 +264,8 @@ GameObject* Builder::Instance(const Json& node, const std::string& ptr, GameObje
           if (auto f = o.find("fields"); f != o.end()) {
             // References in overrides are relative to the file that wrote them.
             GameObject* saveBase = ctx.base;
-            ok &= Fields(comp, comp->typeInfo(), *f, op + "/fields");
+            PointerStep fieldsStep(ptr, "fields");
+            ok &= Fields(comp, comp->typeInfo(), *f);
             ctx.base = saveBase;
           }
         }
@@ -219,60 +273,80 @@ GameObject* Builder::Instance(const Json& node, const std::string& ptr, GameObje
     }
   }
   if (auto it = node.find("children"); it != node.end()) {
+    PointerStep childrenStep(ptr, "children");
     if (!it->is_array()) {
-      ctx.Error(ptr + "/children", "expected an array");
+      ctx.Error(ptr, "expected an array");
       ok = false;
     } else {
-      for (size_t i = 0; i < it->size(); ++i) ok &= Node((*it)[i], ptr + "/children/" + std::to_string(i), go, false) != nullptr;
+      for (size_t i = 0; i < it->size(); ++i) {
+        PointerStep step(ptr, i);
+        ok &= Node((*it)[i], go, false) != nullptr;
+      }
     }
   }
-  return ok ? go : go;  // errors are in ctx; the caller cleans up
+  return go;  // errors are in ctx; the caller cleans up
 }
 
-GameObject* Builder::Node(const Json& node, const std::string& ptr, GameObject* parent, bool nodeIsPrefabRoot) {
+GameObject* Builder::Node(const Json& node, GameObject* parent, bool nodeIsPrefabRoot) {
   if (!node.is_object()) {
     ctx.Error(ptr, "expected an object node");
     return nullptr;
   }
-  if (node.contains("prefab")) return Instance(node, ptr, parent);
+  if (node.contains("prefab")) return Instance(node, parent);
 
-  std::string name = "GameObject";
-  if (auto it = node.find("name"); it != node.end()) {
-    if (it->is_string()) name = it->get<std::string>();
-    else ctx.Error(ptr + "/name", "expected a string");
+  // One pass over the members; each known key is looked at once.
+  const Json *name = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr, *position = nullptr,
+             *rotation = nullptr, *scale = nullptr, *components = nullptr, *children = nullptr;
+  for (const auto& [key, v] : node.get_ref<const Json::object_t&>()) {
+    if (key == "name") name = &v;
+    else if (key == "position") position = &v;
+    else if (key == "components") components = &v;
+    else if (key == "children") children = &v;
+    else if (key == "rotation") rotation = &v;
+    else if (key == "scale") scale = &v;
+    else if (key == "tag") tag = &v;
+    else if (key == "layer") layer = &v;
+    else if (key == "active") active = &v;
+    else if (key != "static") Error(key, "unknown key of an object");
   }
-  GameObject* go = GameObject::CreateStaged(name, sceneHandle);
+
+  static const std::string kDefaultName = "GameObject";
+  const std::string* objectName = &kDefaultName;
+  if (name) {
+    if (name->is_string()) objectName = &name->get_ref<const std::string&>();
+    else Error("name", "expected a string");
+  }
+  GameObject* go = GameObject::CreateStaged(*objectName, sceneHandle);
   created.push_back(go);
   if (parent) go->transform()->SetParent(parent->transform(), false);
   if (nodeIsPrefabRoot) ctx.base = go;
 
-  for (auto& [key, v] : node.items()) {
-    static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "static"};
-    bool k = false;
-    for (const char* n : known) k |= key == n;
-    if (!k) ctx.Error(ptr + "/" + key, "unknown key of an object");
+  if (tag) {
+    if (tag->is_string()) go->SetTag(tag->get_ref<const std::string&>());
+    else Error("tag", "expected a string");
   }
-  if (auto it = node.find("tag"); it != node.end()) {
-    if (it->is_string()) go->SetTag(it->get<std::string>());
-    else ctx.Error(ptr + "/tag", "expected a string");
+  if (layer) {
+    if (layer->is_number_integer() && layer->get<int>() >= 0 && layer->get<int>() < 32) go->SetLayer(layer->get<int>());
+    else Error("layer", "expected a layer number 0..31");
   }
-  if (auto it = node.find("layer"); it != node.end()) {
-    if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) go->SetLayer(it->get<int>());
-    else ctx.Error(ptr + "/layer", "expected a layer number 0..31");
+  if (active) {
+    if (active->is_boolean()) go->SetActiveDuringLoad(active->get<bool>());
+    else Error("active", "expected a boolean");
   }
-  if (auto it = node.find("active"); it != node.end()) {
-    if (it->is_boolean()) go->SetActiveDuringLoad(it->get<bool>());
-    else ctx.Error(ptr + "/active", "expected a boolean");
+  Transform_(go, position, rotation, scale);
+  if (components) {
+    PointerStep step(ptr, "components");
+    Components(go, *components);
   }
-  Transform_(go, node, ptr);
-  if (auto it = node.find("components"); it != node.end()) Components(go, *it, ptr + "/components");
-  if (auto it = node.find("children"); it != node.end()) {
-    if (!it->is_array()) {
-      ctx.Error(ptr + "/children", "expected an array");
+  if (children) {
+    PointerStep childrenStep(ptr, "children");
+    if (!children->is_array()) {
+      ctx.Error(ptr, "expected an array");
     } else {
       GameObject* saveBase = ctx.base;
-      for (size_t i = 0; i < it->size(); ++i) {
-        Node((*it)[i], ptr + "/children/" + std::to_string(i), go, false);
+      for (size_t i = 0; i < children->size(); ++i) {
+        PointerStep step(ptr, i);
+        Node((*children)[i], go, false);
         ctx.base = saveBase;
       }
     }
@@ -395,7 +469,9 @@ static bool BuildStaged(const Json& doc, const std::string& file, int sceneHandl
   const Json& objects = doc["objects"];
   for (size_t i = 0; i < objects.size(); ++i) {
     ctx.base = nullptr;
-    GameObject* go = b.Node(objects[i], "/objects/" + std::to_string(i), nullptr, false);
+    PointerStep step(b.ptr, "objects");
+    PointerStep index(b.ptr, i);
+    GameObject* go = b.Node(objects[i], nullptr, false);
     if (go) b.fileRoots.push_back(go);
   }
   if (ctx.ok()) b.ResolveRefs();
@@ -427,7 +503,7 @@ static GameObject* BuildOne(const Json& node, const std::string& file, Transform
   int handle = Engine::Get().scenes().GetActiveScene().handle;
   if (parent) handle = parent->gameObject()->sceneHandle();
   Builder b{ctx, handle};
-  GameObject* go = b.Node(node, "", nullptr, asPrefabRoot);
+  GameObject* go = b.Node(node, nullptr, asPrefabRoot);
   if (go) {
     ctx.remapTo = go;
     if (ctx.ok()) b.ResolveRefs();
