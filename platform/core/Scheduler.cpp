@@ -125,6 +125,7 @@ void Scheduler::Resume(RoutineRecord* r) {
   } else if (r->root.handle().done()) {
     r->state = RoutineRecord::State::Done;
   }
+  if (r->state != RoutineRecord::State::Running) routinesToDrop_ = true;
   if (r->state != RoutineRecord::State::Running) {
     r->root = Routine();  // frees the frames
     r->predicate = nullptr;
@@ -156,6 +157,7 @@ void Scheduler::RunRoutines(bool fixedStepOnly) {
           } catch (const std::exception& e) {
             ReportFailure(r->owner, r->name->c_str(), e.what());
             r->state = RoutineRecord::State::Stopped;
+            routinesToDrop_ = true;
             r->root = Routine();
             continue;
           }
@@ -166,14 +168,18 @@ void Scheduler::RunRoutines(bool fixedStepOnly) {
     }
     if (due) Resume(r);
   }
-  if (outer) {
-    inRoutinePass_ = false;
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const std::unique_ptr<RoutineRecord>& r) {
-                                     return r->state != RoutineRecord::State::Running && !r->resuming;
-                                   }),
-                    routines_.end());
-  }
+  if (outer && routinesToDrop_) DropFinishedRoutines();
+  if (outer) inRoutinePass_ = false;
+}
+
+void Scheduler::DropFinishedRoutines() {
+  // Only between passes, so no record is resuming.
+  routinesToDrop_ = false;
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const std::unique_ptr<RoutineRecord>& r) {
+                                   return r->state != RoutineRecord::State::Running && !r->resuming;
+                                 }),
+                  routines_.end());
 }
 
 void Scheduler::StopRoutines(Behaviour* owner, const std::string* name) {
@@ -182,6 +188,7 @@ void Scheduler::StopRoutines(Behaviour* owner, const std::string* name) {
     if (r->owner != owner || r->state != RoutineRecord::State::Running) continue;
     if (name && r->name != name) continue;
     r->state = RoutineRecord::State::Stopped;
+    routinesToDrop_ = true;
     // A routine that stops itself is freed when its resume returns.
     if (!r->resuming) {
       r->root = Routine();
@@ -368,13 +375,7 @@ void Scheduler::RunDestruction(bool freeMemory) {
                   starts_.end());
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeRecord& r) { return r.cancelled; }),
                    invokes_.end());
-    if (!inRoutinePass_) {
-      routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                     [](const std::unique_ptr<RoutineRecord>& r) {
-                                       return r->state != RoutineRecord::State::Running && !r->resuming;
-                                     }),
-                      routines_.end());
-    }
+    if (!inRoutinePass_ && routinesToDrop_) DropFinishedRoutines();
     listsDirty_ = false;
   }
   // Nothing refers to the zombies any more: free them.

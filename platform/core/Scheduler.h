@@ -99,6 +99,7 @@ class Scheduler {
 
  private:
   void Resume(RoutineRecord* r);
+  void DropFinishedRoutines();
   void Compact(std::vector<Behaviour*>& list, uint32_t wantBit, uint32_t inBit);
   void DestroyNow(Behaviour* b, bool runHooks);
   void DestroyObjectNow(GameObject* go);
@@ -117,6 +118,7 @@ class Scheduler {
   std::vector<GameObject*> zombieObjects_;
   bool listsDirty_ = false;
   bool inRoutinePass_ = false;
+  bool routinesToDrop_ = false;  // a record has finished or stopped since the last clean-up
 };
 
 }  // namespace sniper
