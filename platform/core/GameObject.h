@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -51,14 +52,14 @@ class GameObject final : public Object {
   template <typename T>
   T* GetComponent() const {
     for (Behaviour* c = components_; c; c = c->next_)
-      if (T* t = dynamic_cast<T*>(c)) return t;
+      if (T* t = ComponentCast<T>(c)) return t;
     return nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (Behaviour* c = components_; c; c = c->next_)
-      if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (T* t = ComponentCast<T>(c)) out.push_back(t);
     return out;
   }
   // Self first, then children depth first.
@@ -110,7 +111,7 @@ class GameObject final : public Object {
     for (GameObject* go : AllObjects()) {
       if (go->isPendingDestroy() || (!includeInactive && !go->activeInHierarchy())) continue;
       for (Behaviour* c = go->components_; c; c = c->next_)
-        if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (T* t = ComponentCast<T>(c)) out.push_back(t);
     }
     return out;
   }
@@ -149,7 +150,7 @@ class GameObject final : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (Behaviour* c = components_; c; c = c->next_)
-      if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (T* t = ComponentCast<T>(c)) out.push_back(t);
     for (Transform* c = transform_.firstChild(); c; c = c->nextSibling())
       c->gameObject()->CollectInChildren<T>(out, includeInactive);
   }

@@ -12,7 +12,10 @@ GameObject* Transform::gameObject() const {
 }
 
 Vec3 Transform::localEulerAngles() const { return Quaternion::EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vec3& d) { localRotation_ = Quaternion::Euler(d); }
+void Transform::SetLocalEulerAngles(const Vec3& d) {
+  localRotation_ = Quaternion::Euler(d);
+  Touch();
+}
 
 Vec3 Transform::position() const {
   if (!parent_) return localPosition_;
@@ -35,10 +38,12 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touch();
 }
 
 void Transform::SetRotation(const Quat& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  Touch();
 }
 
 void Transform::SetEulerAngles(const Vec3& d) { SetRotation(Quaternion::Euler(d)); }
@@ -87,6 +92,7 @@ void Transform::Rotate(const Vec3& e, Space relativeTo) {
   Quat q = Quaternion::Euler(e);
   if (relativeTo == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * q);
+    Touch();
   } else {
     SetRotation(q * rotation());
   }
@@ -96,6 +102,7 @@ void Transform::Rotate(const Vec3& axis, float degrees, Space relativeTo) {
   Quat q = Quaternion::AngleAxis(degrees, axis);
   if (relativeTo == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * q);
+    Touch();
   } else {
     SetRotation(q * rotation());
   }
@@ -156,6 +163,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   bool wasRoot = parent_ == nullptr;
   Unlink();
   LinkAt(newParent, -1);
+  Touch();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);

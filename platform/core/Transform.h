@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object, local to its parent, and the
 // parent/child tree. Each GameObject embeds exactly one Transform.
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/Math.h"
@@ -13,7 +14,7 @@ enum class Space { World, Self };
 
 class Transform {
  public:
-  Transform() = default;
+  Transform() : stamp_(++changeCounter_) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -25,9 +26,18 @@ class Transform {
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
   Vec3 localEulerAngles() const;
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
   void SetLocalEulerAngles(const Vec3& degrees);
 
   Vec3 position() const;
@@ -80,7 +90,18 @@ class Transform {
   Transform* firstChild() const { return firstChild_; }
   Transform* nextSibling() const { return nextSibling_; }
 
+  // Change stamps, for caches of world poses: every edit of a local value or
+  // of the parent takes the next number of one counter. A world pose cached
+  // when the counter read N still holds while ChainStamp() <= N.
+  static uint64_t ChangeCounter() { return changeCounter_; }
+  uint64_t ChainStamp() const {
+    uint64_t s = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) s = s > p->stamp_ ? s : p->stamp_;
+    return s;
+  }
+
  private:
+  void Touch() { stamp_ = ++changeCounter_; }
   void Unlink();
   void LinkAt(Transform* newParent, int index);
 
@@ -90,6 +111,8 @@ class Transform {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  uint64_t stamp_;
+  static inline uint64_t changeCounter_ = 0;
 };
 
 }  // namespace sniper

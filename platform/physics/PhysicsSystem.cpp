@@ -1023,7 +1023,7 @@ void PhysicsWorld::ScanBody(BodyRecord* b) {
     attachAll = true;
     structureDirty = true;
   }
-  Pose p = WorldPose(t);
+  Pose p = b->CachedWorldPose(t);
   if (p.position == b->pose.position && p.rotation == b->pose.rotation) return;
   b->pose = p;
   MarkMoved(b);
@@ -1065,7 +1065,7 @@ void PhysicsWorld::ScanCollider(ColliderRecord* c) {
       if (c->inWorld) RefreshFilter(c->object3d.get());
     }
   }
-  Pose worldPose = WorldPose(t);
+  Pose worldPose = c->CachedWorldPose(t);
   Pose pose = c->mode == ColliderRecord::Mode::Child ? RelativePose(c, worldPose) : worldPose;
   ColliderGeometry g;
   bool ok = comp->Geometry(pose.scale, g);

@@ -49,6 +49,18 @@ struct RecordBase {
   Kind kind;
   uint64_t movedAt = 0;  // scan serial of the last change seen
   bool hot = false;      // on the list re-checked by every query
+  // The world pose of its object at the last scan, and the transform change
+  // counter then: while nothing on the object's chain changes, the pose is
+  // read from here instead of walking the chain again.
+  uint64_t scannedAt = 0;
+  Pose scannedPose;
+  Pose CachedWorldPose(const Transform* t) {
+    if (t->ChainStamp() > scannedAt) {
+      scannedPose = WorldPose(t);
+      scannedAt = Transform::ChangeCounter();
+    }
+    return scannedPose;
+  }
 };
 
 // Roles that decide which pairs need the narrow phase at all.

@@ -6,7 +6,7 @@ namespace sniper {
 
 void GroupState::Apply(const GameObject* go) {
   for (Behaviour* c = go->firstComponent(); c; c = GameObject::NextComponent(c)) {
-    auto* g = dynamic_cast<CanvasGroup*>(c);
+    auto* g = ComponentCast<CanvasGroup>(c);
     if (!g || !g->isActiveAndEnabled()) continue;
     float a = Mathf::Clamp01(g->alpha);
     if (g->ignoreParentGroups) {

@@ -164,7 +164,7 @@ void UISystem::Visit(GameObject* go, const RectLayout& layout, GroupState group,
     hideOwn = !m->showMaskGraphic;
   }
   for (Behaviour* c = go->firstComponent(); c; c = GameObject::NextComponent(c)) {
-    auto* g = dynamic_cast<Graphic*>(c);
+    auto* g = ComponentCast<Graphic>(c);
     if (g && g->isActiveAndEnabled()) elements_.push_back({g, layout, group, clipped, clip, hideOwn, order});
   }
   if (masks) {
@@ -237,7 +237,7 @@ bool UISystem::DeliverTo(GameObject* go, PointerEventKind kind, PointerEventData
   for (auto& r : comps) {
     Behaviour* c = r.Get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    if (auto* ui = dynamic_cast<UIBehaviour*>(c); ui && ui->ClaimsPointerEvent(kind)) claimed = true;
+    if (auto* ui = ComponentCast<UIBehaviour>(c); ui && ui->ClaimsPointerEvent(kind)) claimed = true;
     e.used = false;
     CallHook(c, kind, e);
     used = used || e.used;
@@ -263,7 +263,7 @@ void UISystem::InitializePotentialDrag(GameObject* from, PointerEventData& e) {
     if (!go) continue;
     bool found = false;
     for (Behaviour* c = go->firstComponent(); c; c = GameObject::NextComponent(c)) {
-      auto* ui = dynamic_cast<UIBehaviour*>(c);
+      auto* ui = ComponentCast<UIBehaviour>(c);
       if (!ui || !ui->isActiveAndEnabled() || !ui->ClaimsPointerEvent(PointerEventKind::BeginDrag)) continue;
       found = true;
       Scheduler::Guard(ui, "OnInitializePotentialDrag", [&] { ui->OnInitializePotentialDrag(e); });

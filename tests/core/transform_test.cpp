@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "tests/support/EngineFixture.h"
@@ -56,6 +59,34 @@ TEST_F(TransformTest, LookAtFacesTheTarget) {
   t->LookAt(Vec3(3, 4, 0));
   ExpectNear(t->forward(), Vector3::Normalized({3, 4, 0}));
   ExpectNear(glm::cross(t->right(), t->up()), t->forward());  // +X right, +Y up, +Z forward
+}
+
+TEST_F(TransformTest, ChainStampMovesWithEveryEditOnTheWayToTheRootOnly) {
+  Transform* root = Make("root")->transform();
+  Transform* mid = Make("mid")->transform();
+  Transform* leaf = Make("leaf")->transform();
+  Transform* other = Make("other")->transform();
+  mid->SetParent(root);
+  leaf->SetParent(mid);
+  other->SetParent(root);
+  const std::function<void()> edits[] = {
+      [&] { root->SetPosition({1, 2, 3}); },      [&] { mid->SetLocalRotation(Quaternion::Euler({0, 30, 0})); },
+      [&] { root->SetLocalScale({2, 2, 2}); },    [&] { leaf->Rotate({0, 0, 10}); },
+      [&] { mid->SetLocalEulerAngles({5, 0, 0}); }, [&] { leaf->SetParent(other); },
+      [&] { other->Translate({0, 1, 0}); },
+  };
+  for (size_t i = 0; i < std::size(edits); ++i) {
+    SCOPED_TRACE(i);
+    uint64_t seen = Transform::ChangeCounter();
+    ASSERT_LE(leaf->ChainStamp(), seen);
+    edits[i]();
+    EXPECT_GT(leaf->ChainStamp(), seen);
+  }
+  // Edits off the leaf's chain leave it alone.
+  uint64_t seen = Transform::ChangeCounter();
+  mid->SetPosition({9, 9, 9});
+  leaf->SetSiblingIndex(0);
+  EXPECT_LE(leaf->ChainStamp(), seen);
 }
 
 TEST_F(TransformTest, SiblingOrderIsKept) {
