@@ -1,0 +1,86 @@
+// The shipped rigs draw the held gun with the weapon camera alone, at the
+// lower right of the view and wholly in front of its near plane.
+#include <algorithm>
+
+#include "platform/core/Assets.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/MeshRenderer.h"
+#include "tests/player/inventory_fixture.h"
+
+namespace sniper::test {
+namespace {
+
+constexpr int kWeaponLayer = 8;
+
+struct ViewModelCase {
+  const char* rig;
+  const char* mode;
+  int index;
+  const char* weapon;
+};
+
+class ViewModelTest : public InventoryTest, public ::testing::WithParamInterface<ViewModelCase> {};
+
+void Renderers(Transform* t, std::vector<MeshRenderer*>& out) {
+  if (!t->gameObject()->activeInHierarchy()) return;
+  if (auto* r = t->gameObject()->GetComponent<MeshRenderer>(); r && r->enabled()) out.push_back(r);
+  for (int i = 0; i < t->childCount(); ++i) Renderers(t->GetChild(i), out);
+}
+
+TEST_P(ViewModelTest, HeldGunShowsAtTheLowerRightOfTheWeaponCamera) {
+  const ViewModelCase& c = GetParam();
+  PrefsManager::setModeType(c.mode);
+  PrefsManager::setCurrentLevel(3);
+  PrefsManager::SetSelectedWeaponIndex(c.index);
+  GameObject* ground = Make("Ground");
+  ground->transform()->SetPosition({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
+  std::string error;
+  auto prefab = Assets::Load<Prefab>(std::string("prefabs/rigs/") + c.rig, &error);
+  ASSERT_TRUE(prefab) << error;
+  GameObject* rig = Instantiate(prefab);
+  ASSERT_TRUE(rig);
+  rig->transform()->SetPosition({0, 1, 0});
+  // Past the raise animation, so the gun rests in its hold.
+  Frames(120);
+
+  Transform* mainT = rig->transform()->Find("CameraPivot/Main Camera");
+  Transform* weaponCamT = rig->transform()->Find("CameraPivot/Main Camera/Weapon Camera");
+  ASSERT_TRUE(mainT && weaponCamT);
+  auto* mainCam = mainT->gameObject()->GetComponent<Camera>();
+  auto* weaponCam = weaponCamT->gameObject()->GetComponent<Camera>();
+  ASSERT_TRUE(mainCam && weaponCam);
+  EXPECT_EQ(mainCam->cullingMask & (1 << kWeaponLayer), 0) << "the main camera draws the gun as well";
+  EXPECT_EQ(weaponCam->cullingMask, 1 << kWeaponLayer) << "the weapon camera draws the world again";
+
+  Transform* gun = rig->transform()->Find(std::string("CameraPivot/WeaponPivot/Weapons/") + c.weapon);
+  ASSERT_TRUE(gun && gun->gameObject()->activeInHierarchy()) << c.weapon;
+  std::vector<MeshRenderer*> parts;
+  Renderers(gun, parts);
+  ASSERT_GE(parts.size(), 3u);
+  Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+  for (MeshRenderer* r : parts) {
+    Transform* t = r->transform();
+    EXPECT_EQ(r->gameObject()->layer(), kWeaponLayer) << t->gameObject()->name();
+    for (int k = 0; k < 8; ++k) {
+      const Vec3 corner((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f);
+      const Vec3 v = weaponCam->WorldToViewportPoint(t->TransformPoint(corner));
+      EXPECT_GT(v.z, weaponCam->nearClipPlane) << t->gameObject()->name() << " reaches the eye";
+      lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+      hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+  }
+  // The gun's screen box: right of centre, below the crosshair, not filling the view.
+  EXPECT_GT(lo.x, 0.5f);
+  EXPECT_LT(hi.y, 0.5f);
+  EXPECT_LT((hi.x - lo.x) * (hi.y - lo.y), 0.25f);
+  EXPECT_LT(hi.z, weaponCam->farClipPlane);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rigs, ViewModelTest,
+                         ::testing::Values(ViewModelCase{"SniperRig.json", "SniperMode", 2, "SniperRifle"},
+                                           ViewModelCase{"AssaultRig.json", "AssultMode", 2, "AssaultRifle"},
+                                           ViewModelCase{"AssaultRig.json", "AssultMode", 4, "Shotgun"}));
+
+}  // namespace
+}  // namespace sniper::test
