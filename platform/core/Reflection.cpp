@@ -468,14 +468,25 @@ const FieldType* StructFieldType(std::type_index type) {
   return t;
 }
 
-const FieldType* VectorFieldType(const FieldType* element, std::function<size_t(const void*)> size,
+const FieldType* VectorFieldType(const FieldType* element, size_t elementSize, std::function<size_t(const void*)> size,
                                  std::function<void(void*, size_t)> resize, std::function<void*(void*, size_t)> at) {
   return Make(
       "list",
-      [element, resize, at](void* dst, const Json& j, LoadContext& ctx, const std::string& ptr) {
+      [element, elementSize, size, resize, at](void* dst, const Json& j, LoadContext& ctx, const std::string& ptr) {
         if (!j.is_array()) {
           ctx.Error(ptr, "expected an array, got " + KindOf(j));
           return false;
+        }
+        // A list read again (a prefab instance overriding the prefab's list)
+        // replaces it: references still pending into the old elements would
+        // be resolved into storage the resize frees, or over the new values.
+        if (size_t old = size(dst); old > 0 && !ctx.refs.empty()) {
+          const char* begin = static_cast<const char*>(at(dst, 0));
+          const char* end = static_cast<const char*>(at(dst, old - 1)) + elementSize;
+          std::erase_if(ctx.refs, [&](const LoadContext::PendingRef& r) {
+            const char* d = static_cast<const char*>(r.dst);
+            return d >= begin && d < end;
+          });
         }
         resize(dst, j.size());  // sized first: pending references point into the storage
         bool ok = true;

@@ -183,7 +183,7 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
   static const FieldType* Get();
 };
 
-const FieldType* VectorFieldType(const FieldType* element, std::function<size_t(const void*)> size,
+const FieldType* VectorFieldType(const FieldType* element, size_t elementSize, std::function<size_t(const void*)> size,
                                  std::function<void(void*, size_t)> resize,
                                  std::function<void*(void*, size_t)> at);
 
@@ -191,7 +191,7 @@ template <typename T>
 struct FieldTraits<std::vector<T>> {
   static const FieldType* Get() {
     static const FieldType* type = VectorFieldType(
-        FieldTraits<T>::Get(), [](const void* v) { return static_cast<const std::vector<T>*>(v)->size(); },
+        FieldTraits<T>::Get(), sizeof(T), [](const void* v) { return static_cast<const std::vector<T>*>(v)->size(); },
         [](void* v, size_t n) { static_cast<std::vector<T>*>(v)->resize(n); },
         [](void* v, size_t i) -> void* { return &(*static_cast<std::vector<T>*>(v))[i]; });
     return type;

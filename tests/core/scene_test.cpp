@@ -133,6 +133,31 @@ TEST_F(SceneTest, LoadsObjectsFieldsReferencesAndPrefabInstances) {
   EXPECT_EQ(seen, Json("/Boss"));
 }
 
+TEST_F(SceneTest, OverriddenListOfReferencesReplacesThePrefabsList) {
+  // The prefab's list holds pending references when the instance's override
+  // reads a longer list into the same field and moves its storage.
+  dir.Write("prefabs/Squad.json", R"({"root": {"name": "Squad", "children": [{"name": "Head"},
+      {"name": "Hand", "components": [{"type": "Gun", "fields": {"waves": [{"enemies": 1, "parent": "Head"}]}}]}]}})");
+  ASSERT_TRUE(Load(R"({"objects": [
+    {"name": "Boss"},
+    {"prefab": "prefabs/Squad", "name": "Squad1",
+     "overrides": [{"path": "Hand", "component": "Gun", "fields": {"waves": [
+        {"enemies": 2, "parent": "/Boss"}, {"enemies": 3, "parent": null}, {"enemies": 4, "parent": "/Boss"}]}}]},
+    {"prefab": "prefabs/Squad", "name": "Squad2",
+     "overrides": [{"path": "Hand", "component": "Gun", "fields": {"waves": [{"enemies": 5, "parent": null}]}}]}
+  ]})"));
+  Gun* gun = GameObject::Find("Squad1")->transform()->Find("Hand")->gameObject()->GetComponent<Gun>();
+  ASSERT_EQ(gun->waves.size(), 3u);
+  EXPECT_EQ(gun->waves[0].parent.Get(), GameObject::Find("Boss"));
+  EXPECT_EQ(gun->waves[1].parent.Get(), nullptr);
+  EXPECT_EQ(gun->waves[2].parent.Get(), GameObject::Find("Boss"));
+  // Same length, same storage: the prefab's "Head" must not land over the override's null.
+  Gun* second = GameObject::Find("Squad2")->transform()->Find("Hand")->gameObject()->GetComponent<Gun>();
+  ASSERT_EQ(second->waves.size(), 1u);
+  EXPECT_EQ(second->waves[0].enemies, 5);
+  EXPECT_EQ(second->waves[0].parent.Get(), nullptr);
+}
+
 TEST_F(SceneTest, ValidationErrorsNameFilePointerAndProblem) {
   const std::string file = dir.File("scenes/First.json");
   struct Case {
