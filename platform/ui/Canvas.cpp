@@ -30,6 +30,14 @@ Canvas* Canvas::rootCanvas() const {
 }
 
 RectLayout Canvas::RootLayout() const {
+  if (isWorldSpace()) {
+    RectLayout out;
+    const RectTransform* rt = GetComponent<RectTransform>();
+    const Vec2 size = rt ? rt->sizeDelta : Vec2(100.0f, 100.0f);
+    const Vec2 pivot = rt ? rt->pivot : Vec2(0.5f, 0.5f);
+    out.rect = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
+    return out;
+  }
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   float s = scaleFactor();
   RectLayout out;
@@ -54,6 +62,15 @@ RectLayout Canvas::RootLayout() const {
   return out;
 }
 
+Mat4 Canvas::canvasToWorld() const { return transform()->localToWorldMatrix(); }
+
+Canvas* Canvas::RootCanvasOf(const GameObject* go) {
+  Canvas* root = nullptr;
+  for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+    if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+  return root;
+}
+
 void Canvas::OnEnable() {
   UISystem& ui = UISystem::Get();
   enableSerial_ = ui.NextSerial();
@@ -61,7 +78,10 @@ void Canvas::OnEnable() {
   RootLayout();
 }
 
-void Canvas::Reflect(TypeBuilder<Canvas>& t) { t.Field("sortingOrder", &Canvas::sortingOrder); }
+void Canvas::Reflect(TypeBuilder<Canvas>& t) {
+  t.Field("renderMode", &Canvas::renderMode).Field("sortingOrder", &Canvas::sortingOrder);
+}
 SNIPER_COMPONENT(Canvas)
+SNIPER_ENUM(CanvasRenderMode, "CanvasRenderMode", {{"ScreenSpaceOverlay", 0}, {"WorldSpace", 2}})
 
 }  // namespace sniper

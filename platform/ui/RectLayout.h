@@ -1,6 +1,7 @@
 #pragma once
 // The computed placement of one UI element: its rect in its own units (origin
-// at its pivot) and the matrix from those units to screen pixels.
+// at its pivot) and the matrix from those units to screen pixels (under a
+// world-space canvas: to the canvas plane, see Canvas.h).
 #include "platform/core/Math.h"
 #include "platform/ui/Rect.h"
 

@@ -101,7 +101,9 @@ Rect RectTransform::rect() const { return layout().rect; }
 void RectTransform::GetWorldCorners(Vec3 corners[4]) const {
   Vec2 c[4];
   layout().ScreenCorners(c);
-  for (int i = 0; i < 4; ++i) corners[i] = Vec3(c[i].x, c[i].y, 0.0f);
+  const Canvas* root = Canvas::RootCanvasOf(gameObject());
+  const Mat4 toWorld = root && root->isWorldSpace() ? root->canvasToWorld() : Mat4(1.0f);
+  for (int i = 0; i < 4; ++i) corners[i] = Vec3(toWorld * Vec4(c[i].x, c[i].y, 0.0f, 1.0f));
 }
 
 Rect RectTransform::GetScreenRect() const { return layout().ScreenBounds(); }

@@ -10,6 +10,9 @@
 // a screen point under an overlay canvas) moves anchoredPosition with it the
 // next time the layout is read. Local scale and rotation come from the
 // Transform. All geometry queries compute from the current fields.
+// Under a world-space canvas "screen" reads as the canvas plane (canvas
+// units, origin at the canvas's pivot): Canvas::canvasToWorld() takes it into
+// the world, and the Transforms placed this way sit there in the world too.
 #include "platform/core/Reflection.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UIBehaviour.h"
@@ -35,7 +38,8 @@ class RectTransform : public UIBehaviour {
 
   // The rect in own units, origin at the pivot.
   Rect rect() const;
-  // Screen pixels: bottom-left, top-left, top-right, bottom-right; z = 0.
+  // Bottom-left, top-left, top-right, bottom-right: screen pixels with
+  // z = 0 under an overlay canvas, world metres under a world-space one.
   void GetWorldCorners(Vec3 corners[4]) const;
   Rect GetScreenRect() const;
   RectLayout layout() const;

@@ -1,6 +1,7 @@
 #pragma once
 // What a drawing back-end needs to draw the UI of one frame: every visible
-// graphic, back to front, in screen pixels (bottom-left origin, +y up).
+// graphic of the overlay canvases, back to front, in screen pixels
+// (bottom-left origin, +y up), and the world-space canvases apart.
 // The order is the hit order reversed: the last item is the one a tap hits
 // first. Colours already carry CanvasGroup alpha and transition tints.
 #include <memory>
@@ -73,10 +74,22 @@ struct UIDrawItem {
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
 };
 
+// The graphics of one world-space canvas: corners, vertices and clip rects
+// are in the canvas plane (canvas units), `toWorld` takes them into the
+// world. A back-end draws them in the 3D view, hidden by what stands in
+// front, before the overlay items.
+struct UIWorldCanvasDraw {
+  Ref<GameObject> canvas;
+  Mat4 toWorld{1.0f};
+  int sortingOrder = 0;
+  std::vector<UIDrawItem> items;  // back to front within the canvas
+};
+
 struct UIDrawList {
   int screenWidth = 0;
   int screenHeight = 0;
-  std::vector<UIDrawItem> items;
+  std::vector<UIDrawItem> items;  // overlay canvases
+  std::vector<UIWorldCanvasDraw> worldCanvases;
 };
 
 }  // namespace sniper

@@ -147,8 +147,16 @@ std::vector<Canvas*> UISystem::SortedRootCanvases() {
 
 void UISystem::CollectElements() {
   elements_.clear();
-  for (Canvas* c : SortedRootCanvases())
+  worldRoots_.clear();
+  for (Canvas* c : SortedRootCanvases()) {
+    visitWorld_ = -1;
+    if (c->isWorldSpace()) {
+      visitWorld_ = static_cast<int>(worldRoots_.size());
+      worldRoots_.push_back(c);
+    }
     Visit(c->gameObject(), c->RootLayout(), GroupState{}, false, Rect{}, c->sortingOrder, true);
+  }
+  visitWorld_ = -1;
 }
 
 void UISystem::Visit(GameObject* go, const RectLayout& layout, GroupState group, bool clipped, Rect clip, int order,
@@ -165,7 +173,7 @@ void UISystem::Visit(GameObject* go, const RectLayout& layout, GroupState group,
   }
   for (Behaviour* c = go->firstComponent(); c; c = GameObject::NextComponent(c)) {
     auto* g = ComponentCast<Graphic>(c);
-    if (g && g->isActiveAndEnabled()) elements_.push_back({g, layout, group, clipped, clip, hideOwn, order});
+    if (g && g->isActiveAndEnabled()) elements_.push_back({g, layout, group, clipped, clip, hideOwn, order, visitWorld_});
   }
   if (masks) {
     Rect bounds = layout.ScreenBounds();
@@ -187,6 +195,13 @@ const UIDrawList& UISystem::BuildDrawList() {
   drawList_.screenWidth = Screen::width();
   drawList_.screenHeight = Screen::height();
   drawList_.items.clear();
+  drawList_.worldCanvases.clear();
+  for (Canvas* c : worldRoots_) {
+    UIWorldCanvasDraw& w = drawList_.worldCanvases.emplace_back();
+    w.canvas = c->gameObject();
+    w.toWorld = c->canvasToWorld();
+    w.sortingOrder = c->sortingOrder;
+  }
   for (const Element& el : elements_) {
     const Graphic* g = el.graphic;
     if (el.hidden) continue;
@@ -203,7 +218,8 @@ const UIDrawList& UISystem::BuildDrawList() {
     item.color = c;
     item.object = g->gameObject();
     item.canvasSortingOrder = el.sortingOrder;
-    drawList_.items.push_back(std::move(item));
+    auto& list = el.world >= 0 ? drawList_.worldCanvases[el.world].items : drawList_.items;
+    list.push_back(std::move(item));
   }
   return drawList_;
 }
@@ -213,6 +229,7 @@ std::vector<GameObject*> UISystem::RaycastAll(Vec2 p) {
   std::vector<GameObject*> hits;
   for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
     const Element& el = *it;
+    if (el.world >= 0) continue;  // display only, see the header
     if (!el.graphic->raycastTarget || !el.group.blocksRaycasts) continue;
     if (el.clipped && !el.clip.Contains(p)) continue;
     Vec2 local;

@@ -9,6 +9,11 @@
 // front-most graphic that is a raycast target, inside its masks, and not in
 // a CanvasGroup that lets taps through. Inactive objects, disabled
 // components and objects being destroyed are neither drawn nor hit.
+//
+// World-space canvases are laid out in the same pass and drawn apart (see
+// UIDrawList::worldCanvases). Taps never hit them: the game's world canvases
+// (health bars over soldiers) only show, and a tap on the 3D view belongs to
+// the touch pad under it.
 #include <map>
 #include <string_view>
 #include <vector>
@@ -87,6 +92,7 @@ class UISystem : public EngineSystem {
     Rect clip;
     bool hidden;  // a mask that does not show its own graphic
     int sortingOrder;
+    int world;    // index in worldRoots_, or -1 on an overlay canvas
   };
   struct PointerState {
     PointerEventData data;
@@ -121,6 +127,8 @@ class UISystem : public EngineSystem {
   std::vector<Ref<EventSystem>> eventSystems_;
   std::vector<Ref<Graphic>> fades_;
   std::vector<Element> elements_;
+  std::vector<Canvas*> worldRoots_;  // world-space root canvases of the last layout pass
+  int visitWorld_ = -1;              // the world canvas being visited, or -1
   UIDrawList drawList_;
   uint64_t serial_ = 0;
   int clickDepth_ = 0;

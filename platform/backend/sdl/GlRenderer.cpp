@@ -765,6 +765,17 @@ void GlRenderer::RenderWorldFrame(RenderWorld& world, int width, int height) {
     DrawMeshItems(view, lights);
     DrawLines(view, lights);
     DrawParticles(view, lights);
+    if (mainViewOverlay_ && view.camera == world.mainCamera()) {
+      mainViewOverlay_(view.projection * view.view);
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glFrontFace(GL_CW);
+      glEnable(GL_SCISSOR_TEST);
+      glActiveTexture(GL_TEXTURE0 + kMainTexUnit);
+      current_ = nullptr;
+    }
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

@@ -9,6 +9,7 @@
 // offscreen target that is then blitted to the window.
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ class GlRenderer {
   bool Init(std::string& error);
   // Draws the world into the window's framebuffer (width x height pixels).
   void RenderWorldFrame(RenderWorld& world, int width, int height);
+
+  // Drawn into the main camera's view right after its geometry, with its
+  // target, viewport and depth buffer bound, given its view-projection (the
+  // world-space UI). It may change any GL state; the renderer sets its own again.
+  void SetMainViewOverlay(std::function<void(const Mat4& viewProjection)> draw) { mainViewOverlay_ = std::move(draw); }
 
   const FrameCounters& counters() const { return counters_; }
   GpuTextureCache& textures() { return textures_; }
@@ -155,6 +161,7 @@ class GlRenderer {
   float scale_ = 1.0f;   // render scale in effect this frame
   int mipBase_ = 0;
   FrameCounters counters_;
+  std::function<void(const Mat4&)> mainViewOverlay_;
 };
 
 }  // namespace sniper

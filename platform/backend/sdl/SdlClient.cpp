@@ -358,12 +358,21 @@ void SdlClient::Draw() {
     swapInterval_ = interval;
   }
 
-  renderer_->RenderWorldFrame(RenderWorld::Get(), w, h);
-  if (UISystem* ui = UISystem::Find()) {
+  // The UI is laid out first: its world-space canvases are drawn inside the
+  // main camera's view, the overlay canvases over the finished frame.
+  UISystem* ui = UISystem::Find();
+  const UIDrawList* uiList = nullptr;
+  if (ui) {
     // The controls' looks as this frame's updates left them.
     ui->RefreshControls();
-    ui_->Draw(ui->BuildDrawList(), w, h, renderer_->textures());
+    uiList = &ui->BuildDrawList();
   }
+  renderer_->SetMainViewOverlay([&](const Mat4& viewProjection) {
+    if (uiList) ui_->DrawWorld(*uiList, viewProjection, renderer_->textures());
+  });
+  renderer_->RenderWorldFrame(RenderWorld::Get(), w, h);
+  renderer_->SetMainViewOverlay(nullptr);  // it holds this frame's list
+  if (uiList) ui_->Draw(*uiList, w, h, renderer_->textures());
 
   const uint64_t ticks = SDL_GetPerformanceCounter();
   const double frame = Seconds(ticks - lastDrawTicks_);

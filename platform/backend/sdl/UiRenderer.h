@@ -1,8 +1,11 @@
 #pragma once
-// Draws the UI draw list over the 3D view: image triangles as the UI model
-// built them (fills, slices and sprites included), texts laid out with a real
-// font, each clipped to its mask or scroll viewport. Items keep their order;
-// neighbours with the same texture and clip share one draw call.
+// Draws the UI draw list: the overlay canvases over the 3D view (Draw), and
+// the world-space canvases inside it (DrawWorld, called by the scene
+// renderer after the main camera's geometry, depth-tested against it).
+// Image triangles as the UI model built them (fills, slices and sprites
+// included), texts laid out with a real font, each clipped to its mask or
+// scroll viewport. Items keep their order; neighbours with the same texture
+// and clip share one draw call.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -34,9 +37,16 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   bool Init(std::string& error);
+  // The overlay items, into the window's framebuffer.
   void Draw(const UIDrawList& list, int width, int height, GpuTextureCache& textures);
+  // The world-space canvases, into whatever target and viewport are bound,
+  // with this view-projection (depth test on, depth left unwritten).
+  // Restores nothing but what it changed: blending off, depth writes on,
+  // scissor off, culling off, no program or vertex array bound.
+  void DrawWorld(const UIDrawList& list, const Mat4& viewProjection, GpuTextureCache& textures);
 
-  int drawCalls() const { return drawCalls_; }
+  // Of the last Draw and the DrawWorld calls before it.
+  int drawCalls() const { return drawCalls_ + lastWorldDrawCalls_; }
   FontLibrary& fonts() { return fonts_; }
 
  private:
@@ -55,9 +65,12 @@ class UiRenderer {
   };
   void SetState(const State& s);
   void Flush();
+  void Append(const UIDrawItem& item, State s, GpuTextureCache& textures);
 
   FontLibrary fonts_;
   GlProgram program_;
+  GlProgram worldProgram_;
+  GlProgram* active_ = nullptr;  // the program of the pass being drawn
   GLuint vao_ = 0, vbo_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<TextQuad> quads_;
@@ -65,6 +78,8 @@ class UiRenderer {
   bool haveState_ = false;
   int height_ = 0;
   int drawCalls_ = 0;
+  int worldDrawCalls_ = 0, lastWorldDrawCalls_ = 0;
+  bool worldPass_ = false;
 };
 
 }  // namespace sniper
