@@ -21,6 +21,9 @@ import struct
 import sys
 import zlib
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import mission_base as base  # noqa: E402  (the enemy markers every mission shares)
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
@@ -284,6 +287,7 @@ def rounded_png(size=64, radius=14):
 
 
 TEXTURES = {"snow_star.png": star_png, "snow_rounded.png": rounded_png}
+TEXTURES.update(base.HUD_TEXTURES)
 
 # ---- environment prefabs ----------------------------------------------------
 
@@ -537,6 +541,7 @@ def game_ui(set_name, rig, mode_digit):
                                                            "raycastTarget": False})]) for i in range(3)]
     children = [
         node("HUD", comps=[fill()], children=[
+            base.indicators_node(),
             node("Crosshair", comps=[rt((0.5, 0.5), (0.5, 0.5), size=(64, 64)),
                                      comp("Image", {"color": WHITE, "sprite": "textures/demo_crosshair.png",
                                                     "raycastTarget": False})]),
@@ -756,7 +761,7 @@ def bullet_time(set_name, rig):
 ASSAULT_GUARD_GUN = {"damage": 4, "accuracy": 0.35}
 
 
-def soldier(name, spec, route_path, sniper):
+def soldier(name, spec, route_path, sniper, set_name, marker_id):
     """A Soldier instance from (x, z, yaw) or a dict; a patrol route is a sibling object."""
     if isinstance(spec, dict):
         x, z = spec["at"]
@@ -769,7 +774,7 @@ def soldier(name, spec, route_path, sniper):
     fields = {"standWatch": not patrol and not hunt, "walkOnPatrol": bool(patrol), "huntPlayer": hunt}
     if patrol:
         fields["waypoints"] = ["%s/%d" % (route_path, i) for i in range(len(patrol))]
-    overrides = [{"path": ".", "component": "AI", "fields": fields}]
+    overrides = [{"path": ".", "component": "AI", "fields": fields}] + base.enemy_marker_overrides(set_name, marker_id)
     if not sniper:
         # Village guards shoot worse than the template's soldier: the assault
         # player has no cover on the open square and must survive three of them.
@@ -798,7 +803,7 @@ def level_node(set_name, index, spec, sniper):
             enemy_no += 1
             ename = "Enemy %d" % enemy_no
             rname = "Route %d" % enemy_no
-            n, patrol = soldier(ename, e, wpath + "/" + rname, sniper)
+            n, patrol = soldier(ename, e, wpath + "/" + rname, sniper, set_name, enemy_no)
             if patrol:
                 # Kept out of the soldier, so the waypoints stay put while he walks.
                 routes.append(node(rname, children=[node(str(i), pos=(px, 0, pz)) for i, (px, pz) in enumerate(patrol)]))
@@ -842,7 +847,8 @@ def level_set(set_name, rig, specs, sniper, mode_digit):
         "MouseLook": rig + "/CameraPivot",
         "ourPlayer": rig})
     return node(set_name, active=False, comps=[lc],
-                children=levels + [game_ui(set_name, rig, mode_digit)] + bullet_time(set_name, rig))
+                children=levels + [game_ui(set_name, rig, mode_digit)] + bullet_time(set_name, rig) +
+                [base.marker_templates()])
 
 
 RIG_GUNS = {"SniperPlayer": ["Pistol", "SniperRifle", "HeavySniper"],
@@ -852,9 +858,8 @@ RIG_GUNS = {"SniperPlayer": ["Pistol", "SniperRifle", "HeavySniper"],
 def rig(prefab_path, name, set_name):
     weapons = "CameraPivot/WeaponPivot/Weapons"
     overrides = [
-        # The scope hides the crosshair of the level's screens as well as the rig's own markers.
         {"path": weapons, "component": "PlayerWeapons",
-         "fields": {"IndicatorCanvas": [name + "/HUD/Indicators", set_name + "/Game UI/HUD/Crosshair"],
+         "fields": {"IndicatorCanvas": base.indicator_canvases(name, set_name),
                     "ZoomImageSniperMode": "Controls/Scope Overlay",
                     "ZoomImageAssultMode": "Controls/Scope Overlay"}},
         {"path": "CameraPivot/Main Camera", "component": "Camera", "fields": {"farClipPlane": 700}},

@@ -4,10 +4,13 @@ the desert. Taken from the snow generator; kept here so the forest and desert
 scenes do not change when the snow village does.
 
 The screens use the shared UI textures and the marker and bullet materials
-(materials/snow_*.json).
+(materials/snow_*.json). The HUD's off-screen arrows and enemy markers use
+textures/hud_*.png, drawn here and written by tools/make_sniper_snow.py.
 """
 import json
 import math
+import struct
+import zlib
 
 # The scene of each level index: the level button's environment picks it.
 SCENE_OF_INDEX = ["Sniper Snow"] * 6 + ["Sniper Forest"] * 12 + ["Sniper Desert"] * 12
@@ -120,6 +123,127 @@ def dialog(name, title, children, size=(1100, 700), active=False, title_color=AC
                 children=[box])
 
 
+# ---- enemy markers -------------------------------------------------------------
+# Every enemy of a mission carries two markers (components of the Soldier
+# template, off there): ArrowIndicat puts a red arrow on the screen edge
+# towards him while he is out of view, until his hit points are down to 2;
+# ArrowIndicator a small red chevron over his head while he is in view, until
+# he dies. Both follow a copy of an empty marker template kept over him; the
+# HUD's indicator manager draws the arrows. The scope and bullet time hide
+# the manager with the other HUD canvases (the inventory's IndicatorCanvas).
+
+INDICATORS = "Off Screen Indicators"
+ENEMY_ARROW, ENEMY_OVERHEAD = 0, 1  # indicator styles, by number
+INDICATOR_STYLES = [
+    {"arrowSprite": "textures/hud_arrow.png", "color": [1.0, 0.3, 0.22, 0.95], "size": [60, 60],
+     "showOffScreen": True, "showOnScreen": False},
+    {"onScreenSprite": "textures/hud_marker.png", "color": [1.0, 0.32, 0.24, 0.9], "size": [28, 28],
+     "showOffScreen": False, "showOnScreen": True},
+]
+
+
+def indicators_path(set_name):
+    return set_name + "/Game UI/HUD/" + INDICATORS
+
+
+def indicators_node():
+    # First in the HUD, so the bars and buttons are drawn over the arrows.
+    return node(INDICATORS, comps=[fill(), comp("OffScreenIndicator", {"indicators": INDICATOR_STYLES,
+                                                                        "edgeMargin": 48})])
+
+
+def marker_templates():
+    return node("Markers", children=[node("Enemy Marker")])
+
+
+def enemy_marker_overrides(set_name, player_id):
+    f = {"offScreenArrow": indicators_path(set_name), "cube": set_name + "/Markers/Enemy Marker",
+         "playerId": player_id}
+    return [{"path": ".", "component": "ArrowIndicat", "enabled": True, "fields": dict(f, indicatorId=ENEMY_ARROW)},
+            {"path": ".", "component": "ArrowIndicator", "enabled": True,
+             "fields": dict(f, indicatorId=ENEMY_OVERHEAD)}]
+
+
+def indicator_canvases(name, set_name):
+    # The scope hides the crosshair and the arrows of the level's screens as well as the rig's own markers.
+    return [name + "/HUD/Indicators", set_name + "/Game UI/HUD/Crosshair", indicators_path(set_name)]
+
+
+def png(width, height, pixels):
+    """RGBA rows, top row first."""
+    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
+
+    def chunk(tag, data):
+        c = struct.pack(">I", len(data)) + tag + data
+        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def inside(poly, x, y):
+    hit = False
+    j = len(poly) - 1
+    for i in range(len(poly)):
+        xi, yi = poly[i]
+        xj, yj = poly[j]
+        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+            hit = not hit
+        j = i
+    return hit
+
+
+def outlined_png(shape, outline, size=64, samples=4):
+    """A white shape with a dark rim (the Image tints the white), anti-aliased.
+    `shape` and `outline` are polygons in a square of side 2 centred on the origin, +y up."""
+    rows = []
+    n = samples * samples
+    for py in range(size):
+        row = []
+        for px in range(size):
+            body = rim = 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    x = ((px + (sx + 0.5) / samples) / size) * 2 - 1
+                    y = 1 - ((py + (sy + 0.5) / samples) / size) * 2
+                    if inside(shape, x, y):
+                        body += 1
+                    elif inside(outline, x, y):
+                        rim += 1
+            a = (body + rim * 0.8) / n
+            grey = 255 if body + rim == 0 else int(round(255 * body / (body + rim) + 24 * rim / (body + rim)))
+            row += [grey, grey, grey, int(round(255 * a))]
+        rows.append(row)
+    return png(size, size, rows)
+
+
+def grown(poly, by):
+    # Pushed out from the centroid: a rim round a convex-ish shape.
+    cx = sum(p[0] for p in poly) / len(poly)
+    cy = sum(p[1] for p in poly) / len(poly)
+    out = []
+    for x, y in poly:
+        dx, dy = x - cx, y - cy
+        d = math.hypot(dx, dy) or 1.0
+        out.append((x + dx / d * by, y + dy / d * by))
+    return out
+
+
+def arrow_png():
+    # An arrowhead pointing up (+y), notched at its base.
+    shape = [(0, 0.86), (0.7, -0.5), (0, -0.2), (-0.7, -0.5)]
+    return outlined_png(shape, grown(shape, 0.14))
+
+
+def marker_png():
+    # A chevron pointing down at the soldier under it.
+    shape = [(-0.72, 0.55), (0.72, 0.55), (0, -0.7)]
+    return outlined_png(shape, grown(shape, 0.16))
+
+
+HUD_TEXTURES = {"hud_arrow.png": arrow_png, "hud_marker.png": marker_png}
+
+
 def game_ui(set_name, rig, mode_digit):
     ui = set_name + "/Game UI"
     lc = set_name
@@ -135,6 +259,7 @@ def game_ui(set_name, rig, mode_digit):
                                                            "raycastTarget": False})]) for i in range(3)]
     children = [
         node("HUD", comps=[fill()], children=[
+            indicators_node(),
             node("Crosshair", comps=[rt((0.5, 0.5), (0.5, 0.5), size=(64, 64)),
                                      comp("Image", {"color": WHITE, "sprite": "textures/demo_crosshair.png",
                                                     "raycastTarget": False})]),
@@ -331,7 +456,7 @@ def bullet_time(set_name, rig):
     ]
 
 
-def soldier(name, spec, route_path):
+def soldier(name, spec, route_path, set_name, marker_id):
     """A Soldier instance from (x, z, yaw) or a dict; a patrol route is a sibling object."""
     if isinstance(spec, dict):
         x, z = spec["at"]
@@ -344,8 +469,8 @@ def soldier(name, spec, route_path):
     fields = {"standWatch": not patrol and not hunt, "walkOnPatrol": bool(patrol), "huntPlayer": hunt}
     if patrol:
         fields["waypoints"] = ["%s/%d" % (route_path, i) for i in range(len(patrol))]
-    return prefab("prefabs/characters/Soldier", name, (x, 0, z), yaw,
-                  overrides=[{"path": ".", "component": "AI", "fields": fields}]), patrol
+    overrides = [{"path": ".", "component": "AI", "fields": fields}] + enemy_marker_overrides(set_name, marker_id)
+    return prefab("prefabs/characters/Soldier", name, (x, 0, z), yaw, overrides=overrides), patrol
 
 
 def level_node(set_name, index, spec, sniper):
@@ -369,7 +494,7 @@ def level_node(set_name, index, spec, sniper):
             enemy_no += 1
             ename = "Enemy %d" % enemy_no
             rname = "Route %d" % enemy_no
-            n, patrol = soldier(ename, e, wpath + "/" + rname)
+            n, patrol = soldier(ename, e, wpath + "/" + rname, set_name, enemy_no)
             if patrol:
                 # Kept out of the soldier, so the waypoints stay put while he walks.
                 routes.append(node(rname, children=[node(str(i), pos=(px, 0, pz)) for i, (px, pz) in enumerate(patrol)]))
@@ -405,9 +530,7 @@ RIG_GUNS = {"SniperPlayer": ["Pistol", "SniperRifle", "HeavySniper"],
 def rig(prefab_path, name, set_name):
     weapons = "CameraPivot/WeaponPivot/Weapons"
     overrides = [
-        # The scope hides the crosshair of the level's screens as well as the rig's own markers.
-        {"path": weapons, "component": "PlayerWeapons",
-         "fields": {"IndicatorCanvas": [name + "/HUD/Indicators", set_name + "/Game UI/HUD/Crosshair"]}},
+        {"path": weapons, "component": "PlayerWeapons", "fields": {"IndicatorCanvas": indicator_canvases(name, set_name)}},
         {"path": "CameraPivot/Main Camera", "component": "Camera", "fields": {"farClipPlane": 700}},
     ]
     # No camera kick: the bullet-time bullet leaves along the main camera in

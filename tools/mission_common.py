@@ -117,7 +117,8 @@ def level_set(set_name, rig, specs, first, scene_name, mode_digit):
         "MouseLook": rig + "/CameraPivot",
         "ourPlayer": rig})
     ui = base.game_ui(set_name, rig, mode_digit)
-    return node(set_name, active=False, comps=[lc], children=levels + [ui] + base.bullet_time(set_name, rig))
+    return node(set_name, active=False, comps=[lc],
+                children=levels + [ui] + base.bullet_time(set_name, rig) + [base.marker_templates()])
 
 
 def gameplay_scene(comment, environment, sniper_levels, assault_levels, first, scene_name):
