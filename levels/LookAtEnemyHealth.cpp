@@ -25,12 +25,19 @@ void LookAtEnemyHealth::Start() {
 void LookAtEnemyHealth::Update() {
   Transform* target = cameraToLookAt;
   if (!target) return;
-  Vec3 at = target->position();
-  const Vec3 own = transform()->position();
-  at.y = own.y;
+  // As Transform::LookAt, with the walk up the soldier's hierarchy done once
+  // for the position and once for the rotation: every enemy runs this each tick.
+  Transform* self = transform();
+  const Transform* parent = self->parent();
+  const Vec3 own = parent ? parent->TransformPoint(self->localPosition()) : self->localPosition();
+  Vec3 dir = target->position() - own;
+  dir.y = 0.0f;  // at the bar's own height
   // Standing on the bar: no direction to turn to.
-  if (glm::length(at - own) < 1e-4f) return;
-  transform()->LookAt(at);
+  if (glm::length(dir) < 1e-4f) return;
+  Quat local = Quaternion::LookRotation(dir, Vec3(0, 1, 0));
+  if (parent) local = glm::normalize(glm::inverse(parent->rotation()) * local);
+  // Unchanged (neither moved nor turned): the Transform keeps its change stamp.
+  if (local != self->localRotation()) self->SetLocalRotation(local);
 }
 
 void LookAtEnemyHealth::Reflect(TypeBuilder<LookAtEnemyHealth>& t) {

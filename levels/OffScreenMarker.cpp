@@ -33,12 +33,19 @@ void OffScreenMarker::Follow(bool remove, float height) {
   GameObject* marker = playerCube;
   if (!marker || marker->isPendingDestroy()) return;
   if (remove) RemoveMarker();
-  marker->transform()->SetPosition(transform()->position() + Vec3(0, height, 0));
+  const Vec3 at = transform()->position() + Vec3(0, height, 0);
+  if (marker->transform()->position() != at) marker->transform()->SetPosition(at);
 }
 
 const float* OffScreenMarker::CharacterHitPoints() const {
+  if (looked_ && damage_.Get()) return hitPoints_;
+  // Not found yet, or gone since: look again (a damage model added later is seen).
   // By its registered name: the level library does not link the damage model.
-  return ReflectedField<float>(NamedRef<"CharacterDamage">::FindOn(gameObject()), "hitPoints");
+  Behaviour* damage = NamedRef<"CharacterDamage">::FindOn(gameObject());
+  damage_ = damage;
+  hitPoints_ = ReflectedField<float>(damage, "hitPoints");
+  looked_ = damage != nullptr;
+  return hitPoints_;
 }
 
 void OffScreenMarker::OnDestroy() { RemoveMarker(); }

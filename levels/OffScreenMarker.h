@@ -40,6 +40,13 @@ class OffScreenMarker : public Behaviour {
         .template Field<Ref<GameObject>>("cube", &T::cube)
         .template Field<Ref<GameObject>>("playerCube", &T::playerCube);
   }
+
+ private:
+  // Read every tick: the lookup by name is done once and kept while the
+  // damage model lives.
+  mutable Ref<Behaviour> damage_;
+  mutable const float* hitPoints_ = nullptr;
+  mutable bool looked_ = false;
 };
 
 }  // namespace sniper

@@ -72,6 +72,7 @@ void OffScreenIndicator::Drop(Tracked& t) {
   if (GameObject* arrow = t.arrow.Get()) Object::Destroy(arrow);
   t.arrow = nullptr;
   t.image = nullptr;
+  t.rect = nullptr;
   t.shown = false;
 }
 
@@ -102,19 +103,33 @@ void OffScreenIndicator::LateUpdate() {
     if (!t.target.Get()) Drop(t);
   tracked_.erase(std::remove_if(tracked_.begin(), tracked_.end(), [](const Tracked& t) { return !t.target.Get(); }),
                  tracked_.end());
-  for (Tracked& t : tracked_) {
-    if (!camera) {
-      Hide(t);
-      continue;
-    }
-    Place(t, camera);
+  if (tracked_.empty()) return;
+  if (!camera) {
+    for (Tracked& t : tracked_) Hide(t);
+    return;
   }
+  // Taken once a frame: the camera asks the render world for the screen at every query.
+  View view;
+  view.pixelRect = camera->pixelRect();
+  view.worldToCamera = camera->worldToCameraMatrix();
+  view.projection = camera->projectionMatrix();
+  const RectLayout area = RectTransform::LayoutOf(gameObject());
+  for (Tracked& t : tracked_) Place(t, view, area);
 }
 
-void OffScreenIndicator::Place(Tracked& t, Camera* camera) {
+Vec3 OffScreenIndicator::View::ToScreen(const Vec3& world) const {
+  const Vec4 v = worldToCamera * Vec4(world, 1.0f);
+  const Vec4 clip = projection * v;
+  float w = clip.w;
+  if (std::fabs(w) < 1e-6f) w = w < 0.0f ? -1e-6f : 1e-6f;
+  const Vec4& r = pixelRect;
+  return {r.x + (clip.x / w + 1.0f) * 0.5f * r.z, r.y + (clip.y / w + 1.0f) * 0.5f * r.w, v.z};
+}
+
+void OffScreenIndicator::Place(Tracked& t, const View& view, const RectLayout& area) {
   const IndicatorStyle& style = indicators[std::clamp(t.style, 0, static_cast<int>(indicators.size()) - 1)];
-  const Vec4 r = camera->pixelRect();
-  const Vec3 sp = camera->WorldToScreenPoint(t.target->position());
+  const Vec4 r = view.pixelRect;
+  const Vec3 sp = view.ToScreen(t.target->position());
   const bool behind = sp.z <= 0.0f;
   t.onScreen = !behind && sp.x >= r.x && sp.x <= r.x + r.z && sp.y >= r.y && sp.y <= r.y + r.w;
 
@@ -141,25 +156,27 @@ void OffScreenIndicator::Place(Tracked& t, Camera* camera) {
   }
 
   GameObject* arrow = t.arrow.Get();
+  const bool wasShown = t.shown && arrow && arrow->activeSelf();
   if (!arrow) {
     arrow = MakeArrow(t.style);
     t.arrow = arrow;
     t.image = arrow->GetComponent<Image>();
+    t.rect = arrow->GetComponent<RectTransform>();
   }
   if (!arrow->activeSelf()) arrow->SetActive(true);
   if (Image* image = t.image.Get()) {
-    image->sprite = sprite;
+    if (image->sprite != sprite) image->sprite = sprite;
     image->color = style.color;
   }
-  if (auto* rt = arrow->GetComponent<RectTransform>()) {
-    const RectLayout parent = RectTransform::LayoutOf(gameObject());
+  if (RectTransform* rt = t.rect.Get()) {
     Vec2 local;
-    if (parent.ScreenToLocal(pos, local)) {
+    if (area.ScreenToLocal(pos, local)) {
       rt->anchorMin = rt->anchorMax = Vec2(0.5f, 0.5f);
-      rt->anchoredPosition = local - parent.rect.center();
+      rt->anchoredPosition = local - area.rect.center();
     }
   }
-  arrow->transform()->SetLocalRotation(Quaternion::AngleAxis(angle, Vec3(0, 0, 1)));
+  // Most frames nothing turns: the Transform is left alone (and unstamped) then.
+  if (!wasShown || angle != t.angle) arrow->transform()->SetLocalRotation(Quaternion::AngleAxis(angle, Vec3(0, 0, 1)));
   t.shown = true;
   t.screenPosition = pos;
   t.angle = angle;

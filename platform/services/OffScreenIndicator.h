@@ -15,11 +15,13 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
+#include "platform/ui/RectLayout.h"
 
 namespace sniper {
 
 class Camera;
 class Image;
+class RectTransform;
 class Sprite;
 
 struct IndicatorStyle {
@@ -44,6 +46,7 @@ class OffScreenIndicator : public Behaviour {
     int style = 0;
     Ref<GameObject> arrow;
     Ref<Image> image;
+    Ref<RectTransform> rect;
     bool onScreen = false;
     bool shown = false;
     Vec2 screenPosition{0, 0};  // pixels from the bottom-left of the screen
@@ -64,7 +67,14 @@ class OffScreenIndicator : public Behaviour {
   static void Reflect(TypeBuilder<OffScreenIndicator>& t);
 
  private:
-  void Place(Tracked& t, Camera* camera);
+  // The camera as every target of a frame sees it.
+  struct View {
+    Vec4 pixelRect{0.0f};
+    Mat4 worldToCamera{1.0f}, projection{1.0f};
+    Vec3 ToScreen(const Vec3& world) const;  // as Camera::WorldToScreenPoint
+  };
+  // `area`: this object's layout, the same for every arrow of a frame.
+  void Place(Tracked& t, const View& view, const RectLayout& area);
   void Hide(Tracked& t);
   void Drop(Tracked& t);
   GameObject* MakeArrow(int style);

@@ -21,8 +21,10 @@ void Slider::Set(float v, bool notify) {
   float newValue = ClampValue(v);
   float old = value();
   value_ = newValue;
+  // The same value again (a health bar set every tick) changes nothing.
+  if (newValue == old) return;
   UpdateVisuals();
-  if (notify && newValue != old) onValueChanged.Invoke(newValue);
+  if (notify) onValueChanged.Invoke(newValue);
 }
 
 float Slider::normalizedValue() const {
@@ -37,7 +39,12 @@ void Slider::UpdateVisuals() {
   int a = axis();
   if (RectTransform* fill = fillRect.Get()) {
     Vec2 mn{0.0f, 0.0f}, mx{1.0f, 1.0f};
-    Image* image = fill->GetComponent<Image>();
+    // Looked up when the fill changes, not at every refresh.
+    if (fillImageOf_ != fillRect.id() || !fillImage_.Get()) {
+      fillImageOf_ = fillRect.id();
+      fillImage_ = fill->GetComponent<Image>();
+    }
+    Image* image = fillImage_.Get();
     if (image && image->type == ImageType::Filled) {
       image->fillAmount = n;
     } else if (reversed()) {

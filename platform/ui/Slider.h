@@ -10,6 +10,8 @@
 
 namespace sniper {
 
+class Image;
+
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
 class Slider : public Selectable {
@@ -54,6 +56,8 @@ class Slider : public Selectable {
 
   float value_ = 0.0f;
   Vec2 offset_{0.0f, 0.0f};  // where on the handle the pointer took it
+  Ref<Image> fillImage_;     // the Image on fillRect, if any
+  ObjectId fillImageOf_{};   // the fillRect it was looked up on
 };
 
 }  // namespace sniper

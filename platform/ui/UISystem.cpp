@@ -114,8 +114,9 @@ void UISystem::PollInput() {
 void UISystem::Draw() {
   RefreshControls();
   // A layout pass every frame keeps UI Transforms in step with their rects,
-  // with or without a back-end drawing.
-  CollectElements();
+  // with or without a back-end drawing. World-space canvases are left to the
+  // draw list: nothing else reads them, and every soldier carries one.
+  CollectElements(false);
   float dt = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
   std::erase_if(fades_, [&](const Ref<Graphic>& r) {
     Graphic* g = r.Get();
@@ -133,11 +134,15 @@ void UISystem::RefreshControls(bool instant) {
 
 // ---- tree walk ---------------------------------------------------------------
 
-std::vector<Canvas*> UISystem::SortedRootCanvases() {
+std::vector<Canvas*> UISystem::SortedRootCanvases(bool withWorld) {
   DropGone(canvases_);
   std::vector<Canvas*> roots;
-  for (auto& r : canvases_)
-    if (Canvas* c = r.Get(); c->isRootCanvas() && !c->gameObject()->isPendingDestroy()) roots.push_back(c);
+  for (auto& r : canvases_) {
+    Canvas* c = r.Get();
+    // Before the walk up the tree: a soldier's bar sits deep in his hierarchy.
+    if (!withWorld && c->isWorldSpace()) continue;
+    if (c->isRootCanvas() && !c->gameObject()->isPendingDestroy()) roots.push_back(c);
+  }
   std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->enableSerial() < b->enableSerial();
@@ -145,10 +150,10 @@ std::vector<Canvas*> UISystem::SortedRootCanvases() {
   return roots;
 }
 
-void UISystem::CollectElements() {
+void UISystem::CollectElements(bool withWorld) {
   elements_.clear();
   worldRoots_.clear();
-  for (Canvas* c : SortedRootCanvases()) {
+  for (Canvas* c : SortedRootCanvases(withWorld)) {
     visitWorld_ = -1;
     if (c->isWorldSpace()) {
       visitWorld_ = static_cast<int>(worldRoots_.size());
@@ -191,7 +196,7 @@ void UISystem::Visit(GameObject* go, const RectLayout& layout, GroupState group,
 
 const UIDrawList& UISystem::BuildDrawList() {
   RefreshControls();
-  CollectElements();
+  CollectElements(true);
   drawList_.screenWidth = Screen::width();
   drawList_.screenHeight = Screen::height();
   drawList_.items.clear();
@@ -225,11 +230,10 @@ const UIDrawList& UISystem::BuildDrawList() {
 }
 
 std::vector<GameObject*> UISystem::RaycastAll(Vec2 p) {
-  CollectElements();
+  CollectElements(false);  // taps go through world-space canvases
   std::vector<GameObject*> hits;
   for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
     const Element& el = *it;
-    if (el.world >= 0) continue;  // display only, see the header
     if (!el.graphic->raycastTarget || !el.group.blocksRaycasts) continue;
     if (el.clipped && !el.clip.Contains(p)) continue;
     Vec2 local;

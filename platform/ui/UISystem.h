@@ -106,10 +106,12 @@ class UISystem : public EngineSystem {
     bool used = false;
   };
 
-  void CollectElements();
+  // Lays the trees out into elements_; world-space canvases only when asked
+  // (they are only drawn, so only the draw list needs them).
+  void CollectElements(bool withWorld);
   void Visit(GameObject* go, const RectLayout& layout, GroupState group, bool clipped, Rect clip, int order,
              bool isRoot);
-  std::vector<Canvas*> SortedRootCanvases();
+  std::vector<Canvas*> SortedRootCanvases(bool withWorld);
 
   BubbleResult Bubble(GameObject* from, PointerEventKind kind, PointerEventData& e);
   bool DeliverTo(GameObject* go, PointerEventKind kind, PointerEventData& e, bool& claimed);
