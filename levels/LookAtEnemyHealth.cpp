@@ -28,6 +28,9 @@ void LookAtEnemyHealth::Update() {
   // As Transform::LookAt, with the walk up the soldier's hierarchy done once
   // for the position and once for the rotation: every enemy runs this each tick.
   Transform* self = transform();
+  // Neither the bar's chain nor the player moved since the last turn: it still faces him.
+  if (turned_ && turnedTo_.Get() == target && self->ChainStamp() <= turnedAt_ && target->ChainStamp() <= turnedAt_)
+    return;
   const Transform* parent = self->parent();
   const Vec3 own = parent ? parent->TransformPoint(self->localPosition()) : self->localPosition();
   Vec3 dir = target->position() - own;
@@ -36,8 +39,10 @@ void LookAtEnemyHealth::Update() {
   if (glm::length(dir) < 1e-4f) return;
   Quat local = Quaternion::LookRotation(dir, Vec3(0, 1, 0));
   if (parent) local = glm::normalize(glm::inverse(parent->rotation()) * local);
-  // Unchanged (neither moved nor turned): the Transform keeps its change stamp.
   if (local != self->localRotation()) self->SetLocalRotation(local);
+  turned_ = true;
+  turnedTo_ = target;
+  turnedAt_ = Transform::ChangeCounter();
 }
 
 void LookAtEnemyHealth::Reflect(TypeBuilder<LookAtEnemyHealth>& t) {

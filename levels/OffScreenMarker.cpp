@@ -33,8 +33,11 @@ void OffScreenMarker::Follow(bool remove, float height) {
   GameObject* marker = playerCube;
   if (!marker || marker->isPendingDestroy()) return;
   if (remove) RemoveMarker();
-  const Vec3 at = transform()->position() + Vec3(0, height, 0);
-  if (marker->transform()->position() != at) marker->transform()->SetPosition(at);
+  // The object has not moved since the marker was last placed over it.
+  if (!remove && marker == placed_.Get() && transform()->ChainStamp() <= placedAt_) return;
+  marker->transform()->SetPosition(transform()->position() + Vec3(0, height, 0));
+  placed_ = marker;
+  placedAt_ = Transform::ChangeCounter();
 }
 
 const float* OffScreenMarker::CharacterHitPoints() const {

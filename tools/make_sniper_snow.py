@@ -541,7 +541,7 @@ def game_ui(set_name, rig, mode_digit):
                                                            "raycastTarget": False})]) for i in range(3)]
     children = [
         node("HUD", comps=[fill()], children=[
-            base.indicators_node(),
+            base.indicators_node(rig),
             node("Crosshair", comps=[rt((0.5, 0.5), (0.5, 0.5), size=(64, 64)),
                                      comp("Image", {"color": WHITE, "sprite": "textures/demo_crosshair.png",
                                                     "raycastTarget": False})]),

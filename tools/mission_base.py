@@ -146,10 +146,11 @@ def indicators_path(set_name):
     return set_name + "/Game UI/HUD/" + INDICATORS
 
 
-def indicators_node():
-    # First in the HUD, so the bars and buttons are drawn over the arrows.
-    return node(INDICATORS, comps=[fill(), comp("OffScreenIndicator", {"indicators": INDICATOR_STYLES,
-                                                                        "edgeMargin": 48})])
+def indicators_node(rig):
+    # First in the HUD, so the bars and buttons are drawn over the arrows. The
+    # rig's own camera, so the arrows need not look for the main one each frame.
+    return node(INDICATORS, comps=[fill(), comp("OffScreenIndicator", {
+        "indicators": INDICATOR_STYLES, "edgeMargin": 48, "cam": rig + "/CameraPivot/Main Camera"})])
 
 
 def marker_templates():
@@ -259,7 +260,7 @@ def game_ui(set_name, rig, mode_digit):
                                                            "raycastTarget": False})]) for i in range(3)]
     children = [
         node("HUD", comps=[fill()], children=[
-            indicators_node(),
+            indicators_node(rig),
             node("Crosshair", comps=[rt((0.5, 0.5), (0.5, 0.5), size=(64, 64)),
                                      comp("Image", {"color": WHITE, "sprite": "textures/demo_crosshair.png",
                                                     "raycastTarget": False})]),
