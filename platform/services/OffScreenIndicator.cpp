@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/gtc/matrix_access.hpp>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -111,19 +113,20 @@ void OffScreenIndicator::LateUpdate() {
   // Taken once a frame: the camera asks the render world for the screen at every query.
   View view;
   view.pixelRect = camera->pixelRect();
-  view.worldToCamera = camera->worldToCameraMatrix();
-  view.projection = camera->projectionMatrix();
+  const Mat4 worldToCamera = camera->worldToCameraMatrix();
+  view.worldToClip = camera->projectionMatrix() * worldToCamera;
+  view.depthRow = glm::row(worldToCamera, 2);
   const RectLayout area = RectTransform::LayoutOf(gameObject());
   for (Tracked& t : tracked_) Place(t, view, area);
 }
 
 Vec3 OffScreenIndicator::View::ToScreen(const Vec3& world) const {
-  const Vec4 v = worldToCamera * Vec4(world, 1.0f);
-  const Vec4 clip = projection * v;
+  const Vec4 p(world, 1.0f);
+  const Vec4 clip = worldToClip * p;
   float w = clip.w;
   if (std::fabs(w) < 1e-6f) w = w < 0.0f ? -1e-6f : 1e-6f;
   const Vec4& r = pixelRect;
-  return {r.x + (clip.x / w + 1.0f) * 0.5f * r.z, r.y + (clip.y / w + 1.0f) * 0.5f * r.w, v.z};
+  return {r.x + (clip.x / w + 1.0f) * 0.5f * r.z, r.y + (clip.y / w + 1.0f) * 0.5f * r.w, glm::dot(depthRow, p)};
 }
 
 void OffScreenIndicator::Place(Tracked& t, const View& view, const RectLayout& area) {

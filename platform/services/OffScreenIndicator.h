@@ -70,7 +70,8 @@ class OffScreenIndicator : public Behaviour {
   // The camera as every target of a frame sees it.
   struct View {
     Vec4 pixelRect{0.0f};
-    Mat4 worldToCamera{1.0f}, projection{1.0f};
+    Mat4 worldToClip{1.0f};
+    Vec4 depthRow{0.0f};  // camera-space z of a world point: dot with (x, y, z, 1)
     Vec3 ToScreen(const Vec3& world) const;  // as Camera::WorldToScreenPoint
   };
   // `area`: this object's layout, the same for every arrow of a frame.
