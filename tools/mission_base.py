@@ -124,22 +124,23 @@ def dialog(name, title, children, size=(1100, 700), active=False, title_color=AC
 
 
 # ---- enemy markers -------------------------------------------------------------
-# Every enemy of a mission carries two markers (components of the Soldier
-# template, off there): ArrowIndicat puts a red arrow on the screen edge
-# towards him while he is out of view, until his hit points are down to 2;
-# ArrowIndicator a small red chevron over his head while he is in view, until
-# he dies. Both follow a copy of an empty marker template kept over him; the
-# HUD's indicator manager draws the arrows. The scope and bullet time hide
-# the manager with the other HUD canvases (the inventory's IndicatorCanvas).
+# Every enemy of a mission carries an ArrowIndicat (a component of the Soldier
+# template, off there) that keeps a copy of an empty marker template just
+# over his health bar until his hit points are down to 2. The HUD's
+# indicator manager shows it as a small red chevron over him while he is in
+# view and as a red arrow on the screen edge towards him while he is not:
+# one tracked target per enemy, as every one of them costs a little each
+# frame. The scope and bullet time hide the manager with the other HUD
+# canvases (the inventory's IndicatorCanvas).
 
 INDICATORS = "Off Screen Indicators"
-ENEMY_ARROW, ENEMY_OVERHEAD = 0, 1  # indicator styles, by number
+ENEMY_STYLE = 0  # indicator style, by number
 INDICATOR_STYLES = [
-    {"arrowSprite": "textures/hud_arrow.png", "color": [1.0, 0.3, 0.22, 0.95], "size": [60, 60],
-     "showOffScreen": True, "showOnScreen": False},
-    {"onScreenSprite": "textures/hud_marker.png", "color": [1.0, 0.32, 0.24, 0.9], "size": [28, 28],
-     "showOffScreen": False, "showOnScreen": True},
+    {"arrowSprite": "textures/hud_arrow.png", "onScreenSprite": "textures/hud_marker.png",
+     "color": [1.0, 0.3, 0.22, 0.95], "size": [60, 60], "onScreenSize": [28, 28],
+     "showOffScreen": True, "showOnScreen": True},
 ]
+MARKER_HEIGHT = 2.55  # metres over the soldier's feet: just over his health bar
 
 
 def indicators_path(set_name):
@@ -158,11 +159,9 @@ def marker_templates():
 
 
 def enemy_marker_overrides(set_name, player_id):
-    f = {"offScreenArrow": indicators_path(set_name), "cube": set_name + "/Markers/Enemy Marker",
-         "playerId": player_id}
-    return [{"path": ".", "component": "ArrowIndicat", "enabled": True, "fields": dict(f, indicatorId=ENEMY_ARROW)},
-            {"path": ".", "component": "ArrowIndicator", "enabled": True,
-             "fields": dict(f, indicatorId=ENEMY_OVERHEAD)}]
+    return [{"path": ".", "component": "ArrowIndicat", "enabled": True, "fields": {
+        "offScreenArrow": indicators_path(set_name), "cube": set_name + "/Markers/Enemy Marker",
+        "playerId": player_id, "indicatorId": ENEMY_STYLE, "Hight": MARKER_HEIGHT}}]
 
 
 def indicator_canvases(name, set_name):

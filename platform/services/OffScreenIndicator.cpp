@@ -21,6 +21,7 @@ void IndicatorStyle::ReflectStruct(TypeBuilder<IndicatorStyle>& t) {
       .Field("onScreenSprite", &IndicatorStyle::onScreenSprite)
       .Field("color", &IndicatorStyle::color)
       .Field("size", &IndicatorStyle::size)
+      .Field("onScreenSize", &IndicatorStyle::onScreenSize)
       .Field("showOffScreen", &IndicatorStyle::showOffScreen)
       .Field("showOnScreen", &IndicatorStyle::showOnScreen);
 }
@@ -101,9 +102,12 @@ void OffScreenIndicator::LateUpdate() {
   Camera* camera = cam.Get();
   if (!camera) camera = Camera::main();
   // Targets that were destroyed take their arrows with them.
-  for (Tracked& t : tracked_)
-    if (!t.target.Get()) Drop(t);
-  tracked_.erase(std::remove_if(tracked_.begin(), tracked_.end(), [](const Tracked& t) { return !t.target.Get(); }),
+  tracked_.erase(std::remove_if(tracked_.begin(), tracked_.end(),
+                                [this](Tracked& t) {
+                                  if (t.target.Get()) return false;
+                                  Drop(t);
+                                  return true;
+                                }),
                  tracked_.end());
   if (tracked_.empty()) return;
   if (!camera) {
@@ -139,9 +143,11 @@ void OffScreenIndicator::Place(Tracked& t, const View& view, const RectLayout& a
   Vec2 pos(sp.x, sp.y);
   float angle = 0.0f;
   std::shared_ptr<Sprite> sprite;
+  Vec2 size = style.size;
   if (t.onScreen) {
     if (!style.showOnScreen) return Hide(t);
     sprite = style.onScreenSprite;
+    if (style.onScreenSize.x > 0.0f && style.onScreenSize.y > 0.0f) size = style.onScreenSize;
   } else {
     if (!style.showOffScreen) return Hide(t);
     const Vec2 centre(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
@@ -177,6 +183,7 @@ void OffScreenIndicator::Place(Tracked& t, const View& view, const RectLayout& a
       rt->anchorMin = rt->anchorMax = Vec2(0.5f, 0.5f);
       rt->anchoredPosition = local - area.rect.center();
     }
+    rt->sizeDelta = size;
   }
   // Most frames nothing turns: the Transform is left alone (and unstamped) then.
   if (!wasShown || angle != t.angle) arrow->transform()->SetLocalRotation(Quaternion::AngleAxis(angle, Vec3(0, 0, 1)));

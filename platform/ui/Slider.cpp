@@ -37,15 +37,23 @@ void Slider::SetNormalizedValue(float n) { SetValue(Mathf::Lerp(minValue, maxVal
 void Slider::UpdateVisuals() {
   float n = normalizedValue();
   int a = axis();
-  if (RectTransform* fill = fillRect.Get()) {
+  RectTransform* fill = fillRect.Get();
+  // Looked up when the fill changes, not at every refresh.
+  if (fill && (fillImageOf_ != fillRect.id() || !fillImage_.Get())) {
+    fillImageOf_ = fillRect.id();
+    fillImage_ = fill->GetComponent<Image>();
+  }
+  Image* image = fill ? fillImage_.Get() : nullptr;
+  const bool filled = image && image->type == ImageType::Filled;
+  // The fill and handle are driven by the slider alone: placed for the same
+  // value, direction and parts, they are where they were left.
+  const Shown shown{n, direction, fillRect.id(), handleRect.id(), filled};
+  if (shownValid_ && shown == shown_) return;
+  shown_ = shown;
+  shownValid_ = true;
+  if (fill) {
     Vec2 mn{0.0f, 0.0f}, mx{1.0f, 1.0f};
-    // Looked up when the fill changes, not at every refresh.
-    if (fillImageOf_ != fillRect.id() || !fillImage_.Get()) {
-      fillImageOf_ = fillRect.id();
-      fillImage_ = fill->GetComponent<Image>();
-    }
-    Image* image = fillImage_.Get();
-    if (image && image->type == ImageType::Filled) {
+    if (filled) {
       image->fillAmount = n;
     } else if (reversed()) {
       mn[a] = 1.0f - n;

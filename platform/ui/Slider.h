@@ -34,7 +34,8 @@ class Slider : public Selectable {
   void SetNormalizedValue(float n);
   float ClampValue(float v) const;
 
-  // Places the fill and the handle for the current value.
+  // Places the fill and the handle for the current value (nothing to do when
+  // they already show it).
   void UpdateVisuals();
 
   void Refresh(bool instant) override;
@@ -58,6 +59,15 @@ class Slider : public Selectable {
   Vec2 offset_{0.0f, 0.0f};  // where on the handle the pointer took it
   Ref<Image> fillImage_;     // the Image on fillRect, if any
   ObjectId fillImageOf_{};   // the fillRect it was looked up on
+  struct Shown {
+    float normalized;
+    SliderDirection direction;
+    ObjectId fill, handle;
+    bool filled;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown shown_{};  // what the fill and handle show
+  bool shownValid_ = false;
 };
 
 }  // namespace sniper

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -103,6 +104,37 @@ TEST_F(IndicatorTest, TargetsInViewHideTheArrowUnlessTheStyleMarksThem) {
   Frames(1);
   EXPECT_TRUE(manager->Find(plain)->shown);
   EXPECT_TRUE(manager->Find(plain)->arrow->activeInHierarchy());
+}
+
+// One style for both: the edge arrow at `size`, the marker in view at
+// `onScreenSize`, one arrow object switching between them.
+TEST_F(IndicatorTest, AStyleWithBothLooksSwitchesSpriteAndSizeAtTheEdge) {
+  IndicatorStyle& both = manager->indicators[1];
+  both.arrowSprite = std::make_shared<Sprite>();
+  both.onScreenSprite = std::make_shared<Sprite>();
+  both.size = {60, 60};
+  both.onScreenSize = {24, 24};
+  Transform* target = Target({2, 1, 10});
+  manager->AddIndicator(target, 1);
+  struct Step {
+    Vec3 at;
+    bool onScreen;
+  };
+  const Step steps[] = {{{2, 1, 10}, true}, {{-80, 1, 10}, false}, {{2, 1, 10}, true}};
+  for (const Step& st : steps) {
+    target->SetPosition(st.at);
+    Frames(1);
+    const auto* t = manager->Find(target);
+    ASSERT_TRUE(t->shown);
+    EXPECT_EQ(t->onScreen, st.onScreen);
+    EXPECT_EQ(t->image->sprite, st.onScreen ? both.onScreenSprite : both.arrowSprite);
+    const Vec2 size = t->arrow->GetComponent<RectTransform>()->sizeDelta;
+    EXPECT_FLOAT_EQ(size.x, st.onScreen ? 24.0f : 60.0f);
+    // An arrow in view is upright, whichever way it last pointed.
+    if (st.onScreen) {
+      EXPECT_FLOAT_EQ(t->angle, 0.0f);
+    }
+  }
 }
 
 TEST_F(IndicatorTest, RemovedOrDestroyedTargetsLoseTheirArrows) {
