@@ -25,23 +25,27 @@ void LookAtEnemyHealth::Start() {
 void LookAtEnemyHealth::Update() {
   Transform* target = cameraToLookAt;
   if (!target) return;
-  // As Transform::LookAt, with the walk up the soldier's hierarchy done once
-  // for the position and once for the rotation: every enemy runs this each tick.
   Transform* self = transform();
   // Neither the bar's chain nor the player moved since the last turn: it still faces him.
-  if (turned_ && turnedTo_.Get() == target && self->ChainStamp() <= turnedAt_ && target->ChainStamp() <= turnedAt_)
+  if (turned_ && turnedTo_ == cameraToLookAt.id() && self->ChainStamp() <= turnedAt_ &&
+      target->ChainStamp() <= turnedAt_)
     return;
-  const Transform* parent = self->parent();
-  const Vec3 own = parent ? parent->TransformPoint(self->localPosition()) : self->localPosition();
+  // As Transform::LookAt, with one walk up the soldier's hierarchy for both
+  // the bar's position and its parent's rotation: every enemy runs this each tick.
+  Vec3 own = self->localPosition();
+  Quat parentRotation = Quaternion::Identity();
+  for (const Transform* t = self->parent(); t; t = t->parent()) {
+    own = t->localPosition() + t->localRotation() * (t->localScale() * own);
+    parentRotation = t->localRotation() * parentRotation;
+  }
   Vec3 dir = target->position() - own;
   dir.y = 0.0f;  // at the bar's own height
   // Standing on the bar: no direction to turn to.
   if (glm::length(dir) < 1e-4f) return;
-  Quat local = Quaternion::LookRotation(dir, Vec3(0, 1, 0));
-  if (parent) local = glm::normalize(glm::inverse(parent->rotation()) * local);
+  const Quat local = glm::normalize(glm::inverse(parentRotation) * Quaternion::LookRotation(dir, Vec3(0, 1, 0)));
   if (local != self->localRotation()) self->SetLocalRotation(local);
   turned_ = true;
-  turnedTo_ = target;
+  turnedTo_ = cameraToLookAt.id();
   turnedAt_ = Transform::ChangeCounter();
 }
 

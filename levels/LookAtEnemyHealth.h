@@ -20,7 +20,7 @@ class LookAtEnemyHealth : public Behaviour {
 
  private:
   bool turned_ = false;
-  Ref<Transform> turnedTo_;  // the player it last turned to
+  ObjectId turnedTo_{};  // the player it last turned to
   uint64_t turnedAt_ = 0;  // Transform::ChangeCounter() after the last turn
 };
 
