@@ -34,9 +34,10 @@ void OffScreenMarker::Follow(bool remove, float height) {
   if (!marker || marker->isPendingDestroy()) return;
   if (remove) RemoveMarker();
   // The object has not moved since the marker was last placed over it.
-  if (!remove && marker == placed_.Get() && transform()->ChainStamp() <= placedAt_) return;
+  if (!remove && marker == placed_.Get() && height == placedHeight_ && transform()->ChainStamp() <= placedAt_) return;
   marker->transform()->SetPosition(transform()->position() + Vec3(0, height, 0));
   placed_ = marker;
+  placedHeight_ = height;
   placedAt_ = Transform::ChangeCounter();
 }
 

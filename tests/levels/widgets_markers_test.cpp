@@ -90,6 +90,24 @@ TEST_F(MarkerWidgetTest, TheHealthBarTurnsAboutTheVerticalToFaceThePlayer) {
   Frames(1);
   f = bar->transform()->forward();
   EXPECT_NEAR(f.z, -1.0f, 1e-4f);
+
+  // Over a soldier who walks and turns on the spot, it keeps facing the
+  // player: his moves are undone, not inherited.
+  GameObject* soldier = Make("Soldier");
+  soldier->transform()->SetPosition(Vec3(0, 0, 5));
+  bar->transform()->SetParent(soldier->transform(), false);
+  bar->transform()->SetLocalPosition(Vec3(0, 2, 0));
+  for (float yaw : {0.0f, 90.0f, 200.0f}) {
+    soldier->transform()->SetRotation(Quaternion::Euler(0, yaw, 0));
+    Frames(1);
+    f = bar->transform()->forward();
+    EXPECT_NEAR(f.z, -1.0f, 1e-4f) << yaw;  // from (0, 2, 5) towards the player at z = -5
+    EXPECT_NEAR(f.x, 0.0f, 1e-4f) << yaw;
+  }
+  soldier->transform()->SetPosition(Vec3(-10, 0, -5));
+  Frames(1);
+  f = bar->transform()->forward();
+  EXPECT_NEAR(f.x, 1.0f, 1e-4f);
 }
 
 }  // namespace
