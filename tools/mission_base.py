@@ -4,8 +4,8 @@ the desert. Taken from the snow generator; kept here so the forest and desert
 scenes do not change when the snow village does.
 
 The screens use the shared UI textures and the marker and bullet materials
-(materials/snow_*.json). The HUD's off-screen arrows and enemy markers use
-textures/hud_*.png, drawn here and written by tools/make_sniper_snow.py.
+(materials/snow_*.json). The HUD's off-screen arrows use
+textures/hud_arrow.png, drawn here and written by tools/make_sniper_snow.py.
 """
 import json
 import math
@@ -126,19 +126,18 @@ def dialog(name, title, children, size=(1100, 700), active=False, title_color=AC
 # ---- enemy markers -------------------------------------------------------------
 # Every enemy of a mission carries an ArrowIndicat (a component of the Soldier
 # template, off there) that keeps a copy of an empty marker template just
-# over his health bar until his hit points are down to 2. The HUD's
-# indicator manager shows it as a small red chevron over him while he is in
-# view and as a red arrow on the screen edge towards him while he is not:
-# one tracked target per enemy, as every one of them costs a little each
-# frame. The scope and bullet time hide the manager with the other HUD
-# canvases (the inventory's IndicatorCanvas).
+# over his health bar until his hit points are down to 2. While he is out of
+# view the HUD's indicator manager shows a red arrow on the screen edge
+# towards him; in view his health bar is enough. One tracked target per
+# enemy and nothing drawn for those in view: each costs a little every frame.
+# The scope and bullet time hide the manager with the other HUD canvases
+# (the inventory's IndicatorCanvas).
 
 INDICATORS = "Off Screen Indicators"
 ENEMY_STYLE = 0  # indicator style, by number
 INDICATOR_STYLES = [
-    {"arrowSprite": "textures/hud_arrow.png", "onScreenSprite": "textures/hud_marker.png",
-     "color": [1.0, 0.3, 0.22, 0.95], "size": [60, 60], "onScreenSize": [28, 28],
-     "showOffScreen": True, "showOnScreen": True},
+    {"arrowSprite": "textures/hud_arrow.png", "color": [1.0, 0.3, 0.22, 0.95], "size": [60, 60],
+     "showOffScreen": True, "showOnScreen": False},
 ]
 MARKER_HEIGHT = 2.55  # metres over the soldier's feet: just over his health bar
 
@@ -235,13 +234,7 @@ def arrow_png():
     return outlined_png(shape, grown(shape, 0.14))
 
 
-def marker_png():
-    # A chevron pointing down at the soldier under it.
-    shape = [(-0.72, 0.55), (0.72, 0.55), (0, -0.7)]
-    return outlined_png(shape, grown(shape, 0.16))
-
-
-HUD_TEXTURES = {"hud_arrow.png": arrow_png, "hud_marker.png": marker_png}
+HUD_TEXTURES = {"hud_arrow.png": arrow_png}
 
 
 def game_ui(set_name, rig, mode_digit):

@@ -21,7 +21,6 @@ void IndicatorStyle::ReflectStruct(TypeBuilder<IndicatorStyle>& t) {
       .Field("onScreenSprite", &IndicatorStyle::onScreenSprite)
       .Field("color", &IndicatorStyle::color)
       .Field("size", &IndicatorStyle::size)
-      .Field("onScreenSize", &IndicatorStyle::onScreenSize)
       .Field("showOffScreen", &IndicatorStyle::showOffScreen)
       .Field("showOnScreen", &IndicatorStyle::showOnScreen);
 }
@@ -143,11 +142,9 @@ void OffScreenIndicator::Place(Tracked& t, const View& view, const RectLayout& a
   Vec2 pos(sp.x, sp.y);
   float angle = 0.0f;
   std::shared_ptr<Sprite> sprite;
-  Vec2 size = style.size;
   if (t.onScreen) {
     if (!style.showOnScreen) return Hide(t);
     sprite = style.onScreenSprite;
-    if (style.onScreenSize.x > 0.0f && style.onScreenSize.y > 0.0f) size = style.onScreenSize;
   } else {
     if (!style.showOffScreen) return Hide(t);
     const Vec2 centre(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
@@ -183,7 +180,6 @@ void OffScreenIndicator::Place(Tracked& t, const View& view, const RectLayout& a
       rt->anchorMin = rt->anchorMax = Vec2(0.5f, 0.5f);
       rt->anchoredPosition = local - area.rect.center();
     }
-    rt->sizeDelta = size;
   }
   // Most frames nothing turns: the Transform is left alone (and unstamped) then.
   if (!wasShown || angle != t.angle) arrow->transform()->SetLocalRotation(Quaternion::AngleAxis(angle, Vec3(0, 0, 1)));

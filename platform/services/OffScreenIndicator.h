@@ -29,7 +29,6 @@ struct IndicatorStyle {
   std::shared_ptr<Sprite> onScreenSprite;  // null: the plain colour
   Color color = Color::White();
   Vec2 size{40.0f, 40.0f};                 // canvas units
-  Vec2 onScreenSize{0.0f, 0.0f};           // of the on-screen marker; zero: `size`
   bool showOffScreen = true;               // the edge arrow
   bool showOnScreen = false;               // a marker on the target while it is in view
   static void ReflectStruct(TypeBuilder<IndicatorStyle>& t);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
@@ -106,14 +108,12 @@ TEST_F(IndicatorTest, TargetsInViewHideTheArrowUnlessTheStyleMarksThem) {
   EXPECT_TRUE(manager->Find(plain)->arrow->activeInHierarchy());
 }
 
-// One style for both: the edge arrow at `size`, the marker in view at
-// `onScreenSize`, one arrow object switching between them.
-TEST_F(IndicatorTest, AStyleWithBothLooksSwitchesSpriteAndSizeAtTheEdge) {
+// One style for both looks: one arrow object switching sprite at the screen
+// edge, upright again once the target is back in view.
+TEST_F(IndicatorTest, AStyleWithBothLooksSwitchesSpriteAtTheEdge) {
   IndicatorStyle& both = manager->indicators[1];
   both.arrowSprite = std::make_shared<Sprite>();
   both.onScreenSprite = std::make_shared<Sprite>();
-  both.size = {60, 60};
-  both.onScreenSize = {24, 24};
   Transform* target = Target({2, 1, 10});
   manager->AddIndicator(target, 1);
   struct Step {
@@ -128,12 +128,14 @@ TEST_F(IndicatorTest, AStyleWithBothLooksSwitchesSpriteAndSizeAtTheEdge) {
     ASSERT_TRUE(t->shown);
     EXPECT_EQ(t->onScreen, st.onScreen);
     EXPECT_EQ(t->image->sprite, st.onScreen ? both.onScreenSprite : both.arrowSprite);
-    const Vec2 size = t->arrow->GetComponent<RectTransform>()->sizeDelta;
-    EXPECT_FLOAT_EQ(size.x, st.onScreen ? 24.0f : 60.0f);
-    // An arrow in view is upright, whichever way it last pointed.
-    if (st.onScreen) {
-      EXPECT_FLOAT_EQ(t->angle, 0.0f);
+    // The arrow object is turned as the record says: upright in view, towards the target out of it.
+    const float expected = st.onScreen ? 0.0f : t->angle;
+    if (!st.onScreen) {
+      EXPECT_NEAR(t->angle, 90.0f, 1.0f);  // pointing left
     }
+    const float turned = Quaternion::EulerAngles(t->arrow->transform()->localRotation()).z;
+    const float off = std::fmod(turned - expected + 720.0f, 360.0f);
+    EXPECT_NEAR(std::min(off, 360.0f - off), 0.0f, 1e-2f);
   }
 }
 
