@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -25,10 +26,17 @@ Engine::Engine(const EngineConfig& config) : config_(config) {
 
 Engine::~Engine() {
   scheduler_.DestroyEverything();
+  systemsSerial_ = NextSystemsSerial();  // nothing cached may point into the list being torn down
   systems_.clear();
+  systemsSerial_ = NextSystemsSerial();
   scenes_.reset();
   Assets::Clear();
   current_ = nullptr;
+}
+
+uint64_t Engine::NextSystemsSerial() {
+  static std::atomic<uint64_t> serial{0};
+  return ++serial;
 }
 
 Engine& Engine::Get() {

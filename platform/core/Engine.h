@@ -76,13 +76,25 @@ class Engine {
     auto s = std::make_unique<S>(std::forward<Args>(args)...);
     S* raw = s.get();
     systems_.push_back(std::move(s));
+    systemsSerial_ = NextSystemsSerial();
     return raw;
   }
+  // The first system of type S (or derived), or null. Systems are asked for
+  // many times a frame, so the answer is kept per type until the list of
+  // systems changes (or another engine is asked).
   template <typename S>
   S* GetSystem() const {
+    struct Cached {
+      uint64_t serial = 0;
+      S* system = nullptr;
+    };
+    static thread_local Cached cached;
+    if (cached.serial == systemsSerial_) return cached.system;
+    S* found = nullptr;
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<S*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<S*>(s.get()))) break;
+    cached = {systemsSerial_, found};
+    return found;
   }
   void NotifySceneUnloading(int sceneHandle);
 
@@ -101,6 +113,9 @@ class Engine {
   Scheduler scheduler_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  // Unique to this engine's current list of systems, across all engines.
+  uint64_t systemsSerial_ = NextSystemsSerial();
+  static uint64_t NextSystemsSerial();
   std::vector<GameObject*> objects_;
   std::vector<GameObject*> roots_;
   bool inFrame_ = false;

@@ -241,5 +241,24 @@ TEST_F(LifecycleTest, SystemAddedInsideAHookJoinsTheSameFrame) {
   EXPECT_EQ(adder->added->draws, 2);
 }
 
+// Systems are looked up many times a frame and the answer is remembered: it
+// must follow systems added later and never outlive the engine that owns them.
+TEST_F(LifecycleTest, SystemLookupFollowsAddedSystemsAndANewEngine) {
+  EXPECT_EQ(engine->GetSystem<LateSystem>(), nullptr);
+  auto* first = engine->AddSystem<LateSystem>();
+  EXPECT_EQ(engine->GetSystem<LateSystem>(), first);
+  engine->AddSystem<LateSystem>();
+  EXPECT_EQ(engine->GetSystem<LateSystem>(), first);  // the first one added still answers
+  EXPECT_EQ(engine->GetSystem<SystemSpy>(), nullptr);
+
+  engine.reset();
+  EngineConfig cfg;
+  cfg.quietLog = true;
+  engine = std::make_unique<Engine>(cfg);
+  EXPECT_EQ(engine->GetSystem<LateSystem>(), nullptr);
+  auto* again = engine->AddSystem<LateSystem>();
+  EXPECT_EQ(engine->GetSystem<LateSystem>(), again);
+}
+
 }  // namespace
 }  // namespace sniper::test
