@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,11 +16,13 @@
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/RayTree.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace sniper {
 
+class CharacterJoint;
 class Joint;
 class Transform;
 struct BodyRecord;
@@ -47,15 +50,19 @@ struct RecordBase {
   enum class Kind : uint8_t { Collider, Body };
   explicit RecordBase(Kind k) : kind(k) {}
   Kind kind;
+  bool hot = false;  // on the list re-checked by every query
+  // The last scan left the world as the record's inputs were then (see
+  // ScanBody and ScanCollider); cleared by whatever else changes the record.
+  bool clean = false;
+  int rayItem = -1;      // the object's place in the ray tree, -1: not in it
   uint64_t movedAt = 0;  // scan serial of the last change seen
-  bool hot = false;      // on the list re-checked by every query
   // The world pose of its object at the last scan, and the transform change
   // counter then: while nothing on the object's chain changes, the pose is
   // read from here instead of walking the chain again.
   uint64_t scannedAt = 0;
   Pose scannedPose;
-  Pose CachedWorldPose(const Transform* t) {
-    if (t->ChainStamp() > scannedAt) {
+  const Pose& CachedWorldPose(const Transform* t, uint64_t chainStamp) {
+    if (chainStamp > scannedAt) {
       scannedPose = WorldPose(t);
       scannedAt = Transform::ChangeCounter();
     }
@@ -73,6 +80,12 @@ enum RoleBits : uint8_t {
 
 struct ColliderRecord : RecordBase {
   ColliderRecord() : RecordBase(Kind::Collider) {}
+  // The component's shape fields (isTrigger up to Collider::shapeFieldsEnd)
+  // as the last clean scan saw them.
+  static constexpr size_t kMaxFieldBytes = 192;
+  bool FieldsEdited() const { return std::memcmp(fields, snapshot.data(), fieldBytes) != 0; }
+  void TakeSnapshot() { std::memcpy(snapshot.data(), fields, fieldBytes); }
+
   enum class Mode : uint8_t {
     Static,      // its own static object
     Child,       // a child shape of its body's compound
@@ -81,9 +94,15 @@ struct ColliderRecord : RecordBase {
   };
   Collider* component = nullptr;
   GameObject* object = nullptr;
+  const Transform* transform = nullptr;  // the object's
   ObjectId id;
   size_t index = 0;  // in PhysicsWorld::colliders
   BodyRecord* body = nullptr;
+  uint64_t bodyPoseSeen = 0;  // the body's poseVersion at the last clean scan
+  const unsigned char* fields = nullptr;
+  uint32_t fieldBytes = 0;
+  bool controller = false;
+  bool onBodyObject = false;  // a child shape on its body's own object: its pose follows the body's
   Mode mode = Mode::Static;
   bool attached = false;
   bool needsAttach = true;
@@ -101,6 +120,7 @@ struct ColliderRecord : RecordBase {
   bool trigger = false;
   bool detect = true;  // controllers only
   int ignoreCount = 0;  // pairs in PhysicsWorld::ignoredPairs
+  std::array<unsigned char, kMaxFieldBytes> snapshot{};
 };
 
 struct JointRecord;
@@ -109,6 +129,7 @@ struct BodyRecord : RecordBase {
   BodyRecord() : RecordBase(Kind::Body) {}
   Rigidbody* component = nullptr;
   GameObject* object = nullptr;
+  const Transform* transform = nullptr;  // the object's
   ObjectId id;
   size_t index = 0;
   std::unique_ptr<btRigidBody> body;
@@ -126,6 +147,11 @@ struct BodyRecord : RecordBase {
   Transform* parent = nullptr;
   // What the world holds, to see edits of the component's fields.
   Pose pose;  // pivot pose (scale unused)
+  uint64_t poseVersion = 1;  // counts changes of pose, for the child shapes placed relative to it
+  // Kinematic: saves of its state Bullet still has to make (its velocity from
+  // the last move, then from standing still); 0 when a save would change nothing.
+  int savesDue = 0;
+  bool onSaveList = false;
   float mass = -1;
   bool kinematic = false;
   bool gravity = true;
@@ -140,6 +166,7 @@ struct BodyRecord : RecordBase {
 
 struct JointRecord {
   Joint* component = nullptr;
+  CharacterJoint* character = nullptr;  // the component, when it is one
   ObjectId id;
   size_t index = 0;
   BodyRecord* a = nullptr;
@@ -193,7 +220,7 @@ struct PhysicsWorld {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{*this, &dispatcher, &broadphase, &solver, &config};
   PairFilter filter{*this};
 
   // ---- settings ----
@@ -222,16 +249,45 @@ struct PhysicsWorld {
   bool scanInFixed = false;
   std::vector<RecordBase*> hot;
   uint64_t steps = 0;
+  // The transform change counter after the last scan of every body and of the
+  // hot ones, and whether a body record was changed by something else since:
+  // with neither, no body can have moved.
+  uint64_t bodiesScannedAt = 0, hotBodiesScannedAt = 0;
+  bool bodyTouched = true, hotBodyTouched = true;
+  void Unclean(BodyRecord* b);
+  void Unclean(ColliderRecord* c) { c->clean = false; }
+  void SetBodyPose(BodyRecord* b, const Pose& p);
+
+  // ---- Bullet's per-step chores (see DynamicsWorld) ----
+  std::vector<BodyRecord*> simulated;  // bodies in the world that are not kinematic
+  std::vector<BodyRecord*> saveList;   // kinematic bodies with savesDue > 0
+  float savedStep = -1;                // the step length of the last saves
+  void SaveKinematicStates(float dt);
+  void UpdateSimulatedAabbs();
+  void MarkSaveDue(BodyRecord* b);
 
   // ---- rays ----
   RayTree rayTree;
   bool rayTreeRebuild = true;  // objects joined or left the world
   bool rayTreeRefit = false;   // objects moved
+  std::vector<int> rayMoved;   // items of the ray tree whose boxes changed since its last refit
+  bool rayMovedAll = false;    // too many to list
   const RayTree& RayTreeForQuery();
+  void RayItemMoved(const btCollisionObject* o) {
+    const auto* r = static_cast<const RecordBase*>(o->getUserPointer());
+    if (!r || r->rayItem < 0 || rayMovedAll) return;
+    if (rayMoved.size() >= rayTree.items().size()) {
+      rayMovedAll = true;
+      rayMoved.clear();
+    } else {
+      rayMoved.push_back(r->rayItem);
+    }
+  }
   // Bullet's updateSingleAabb, also telling the ray tree.
   void UpdateAabb(btCollisionObject* o) {
     world.updateSingleAabb(o);
     rayTreeRefit = true;
+    RayItemMoved(o);
   }
 
   // ---- contacts ----

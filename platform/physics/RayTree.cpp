@@ -22,16 +22,25 @@ void RayTree::Build(const btCollisionObjectArray& objects) {
     boxes_.emplace_back(p->m_aabbMin, p->m_aabbMax);
   }
   nodes_.clear();
+  parent_.clear();
   items_.clear();
+  leafOf_.clear();
   refits_ = 0;
   if (all.empty()) return;
   order_.resize(all.size());
   for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
   nodes_.reserve(2 * all.size());
+  parent_.reserve(2 * all.size());
   nodes_.emplace_back();
+  parent_.push_back(-1);
   BuildNode(0, 0, static_cast<int>(all.size()), 0);
   items_.reserve(all.size());
   for (int i : order_) items_.push_back(all[static_cast<size_t>(i)]);
+  leafOf_.resize(items_.size());
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    const Node& n = nodes_[i];
+    for (int k = 0; k < n.count; ++k) leafOf_[static_cast<size_t>(n.first + k)] = static_cast<int>(i);
+  }
   Refit();
   refits_ = 0;
 }
@@ -120,37 +129,58 @@ void RayTree::BuildNode(int node, int begin, int end, int depth) {
   int left = static_cast<int>(nodes_.size());
   nodes_.emplace_back();
   nodes_.emplace_back();
+  parent_.push_back(node);
+  parent_.push_back(node);
   nodes_[static_cast<size_t>(node)].first = left;
   nodes_[static_cast<size_t>(node)].count = 0;
   BuildNode(left, begin, mid, depth + 1);
   BuildNode(left + 1, mid, end, depth + 1);
 }
 
+bool RayTree::FitNode(Node& n) {
+  btVector3 mn, mx;
+  if (n.count) {
+    const btBroadphaseProxy* p = items_[static_cast<size_t>(n.first)].object->getBroadphaseHandle();
+    mn = p->m_aabbMin;
+    mx = p->m_aabbMax;
+    for (int k = 1; k < n.count; ++k) {
+      p = items_[static_cast<size_t>(n.first + k)].object->getBroadphaseHandle();
+      mn.setMin(p->m_aabbMin);
+      mx.setMax(p->m_aabbMax);
+    }
+  } else {
+    const Node& a = nodes_[static_cast<size_t>(n.first)];
+    const Node& b = nodes_[static_cast<size_t>(n.first + 1)];
+    mn = btVector3(std::min(a.mn[0], b.mn[0]), std::min(a.mn[1], b.mn[1]), std::min(a.mn[2], b.mn[2]));
+    mx = btVector3(std::max(a.mx[0], b.mx[0]), std::max(a.mx[1], b.mx[1]), std::max(a.mx[2], b.mx[2]));
+  }
+  bool same = true;
+  for (int k = 0; k < 3; ++k) {
+    same = same && n.mn[k] == mn[k] && n.mx[k] == mx[k];
+    n.mn[k] = mn[k];
+    n.mx[k] = mx[k];
+  }
+  return !same;
+}
+
 void RayTree::Refit() {
   ++refits_;
   // Children always follow their parent in the array.
-  for (size_t i = nodes_.size(); i-- > 0;) {
-    Node& n = nodes_[i];
-    btVector3 mn, mx;
-    if (n.count) {
-      const btBroadphaseProxy* p = items_[static_cast<size_t>(n.first)].object->getBroadphaseHandle();
-      mn = p->m_aabbMin;
-      mx = p->m_aabbMax;
-      for (int k = 1; k < n.count; ++k) {
-        p = items_[static_cast<size_t>(n.first + k)].object->getBroadphaseHandle();
-        mn.setMin(p->m_aabbMin);
-        mx.setMax(p->m_aabbMax);
-      }
-    } else {
-      const Node& a = nodes_[static_cast<size_t>(n.first)];
-      const Node& b = nodes_[static_cast<size_t>(n.first + 1)];
-      mn = btVector3(std::min(a.mn[0], b.mn[0]), std::min(a.mn[1], b.mn[1]), std::min(a.mn[2], b.mn[2]));
-      mx = btVector3(std::max(a.mx[0], b.mx[0]), std::max(a.mx[1], b.mx[1]), std::max(a.mx[2], b.mx[2]));
-    }
-    for (int k = 0; k < 3; ++k) {
-      n.mn[k] = mn[k];
-      n.mx[k] = mx[k];
-    }
+  for (size_t i = nodes_.size(); i-- > 0;) FitNode(nodes_[i]);
+}
+
+void RayTree::Refit(const std::vector<int>& movedItems) {
+  // Walking up from many leaves costs more than one pass over the array.
+  if (movedItems.size() * 8 > items_.size()) {
+    Refit();
+    return;
+  }
+  ++refits_;
+  // A node whose box comes out as it was leaves its parent as it was; any
+  // other moved item below that parent walks up past it by itself.
+  for (int item : movedItems) {
+    for (int node = leafOf_[static_cast<size_t>(item)]; node >= 0 && FitNode(nodes_[static_cast<size_t>(node)]);)
+      node = parent_[static_cast<size_t>(node)];
   }
 }
 
