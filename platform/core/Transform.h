@@ -112,12 +112,12 @@ class Transform {
   void LinkAt(Transform* newParent, int index);
 
   Transform* parent_ = nullptr;
+  uint64_t stamp_;  // beside parent_: ChainStamp reads the two together
   Transform* firstChild_ = nullptr;
   Transform* nextSibling_ = nullptr;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
-  uint64_t stamp_;
   static inline uint64_t changeCounter_ = 0;
 };
 

@@ -954,7 +954,8 @@ btMatrix3x3 JointBasis(const Vec3& axisWorld, const Vec3& swingWorld) {
 
 void PhysicsWorld::DropJoint(JointRecord* j) {
   if (j->constraint) {
-    world.removeConstraint(j->constraint.get());
+    if (j->inWorld) world.removeConstraint(j->constraint.get());
+    j->inWorld = false;
     j->constraint.reset();
   }
   for (BodyRecord* b : {j->a, j->b}) {
@@ -1022,7 +1023,8 @@ void PhysicsWorld::BuildJoint(JointRecord* j) {
   } else {
     j->constraint = std::make_unique<btFixedConstraint>(*a->body, bodyB, frameA, frameB);
   }
-  world.addConstraint(j->constraint.get(), !jc->enableCollision);
+  j->inWorld = !a->kinematic || (b && !b->kinematic);
+  if (j->inWorld) world.addConstraint(j->constraint.get(), !jc->enableCollision);
   j->a = a;
   j->b = b;
   a->joints.push_back(j);
@@ -1079,7 +1081,7 @@ void PhysicsWorld::ScanBody(BodyRecord* b) {
     attachAll = true;
     structureDirty = true;
   }
-  const Pose& p = b->CachedWorldPose(t, stamp);
+  const Pose& p = CachedWorldPose(b->scannedAt, b->scannedPose, t, stamp);
   if (p.position == b->pose.position && p.rotation == b->pose.rotation) return;
   b->pose = p;
   ++b->poseVersion;
@@ -1141,7 +1143,7 @@ void PhysicsWorld::ScanCollider(ColliderRecord* c) {
     c->scannedPose = owner->scannedPose;
     c->scannedAt = owner->scannedAt;
   }
-  const Pose& worldPose = c->CachedWorldPose(t, stamp);
+  const Pose& worldPose = CachedWorldPose(c->scannedAt, c->scannedPose, t, stamp);
   Pose pose = c->mode == ColliderRecord::Mode::Child ? RelativePose(c, worldPose) : worldPose;
   auto clean = [&] {
     c->TakeSnapshot();

@@ -45,7 +45,8 @@ struct Pose {
 };
 Pose WorldPose(const Transform* t);
 
-// Our record behind a Bullet object's user pointer.
+// Our record behind a Bullet object's user pointer. The records are read on
+// every scan: what the scan's first look needs comes first, in few cache lines.
 struct RecordBase {
   enum class Kind : uint8_t { Collider, Body };
   explicit RecordBase(Kind k) : kind(k) {}
@@ -56,19 +57,19 @@ struct RecordBase {
   bool clean = false;
   int rayItem = -1;      // the object's place in the ray tree, -1: not in it
   uint64_t movedAt = 0;  // scan serial of the last change seen
-  // The world pose of its object at the last scan, and the transform change
-  // counter then: while nothing on the object's chain changes, the pose is
-  // read from here instead of walking the chain again.
+  // The transform change counter when scannedPose (in the derived records)
+  // was taken: while nothing on the object's chain changes, the pose is read
+  // from there instead of walking the chain again.
   uint64_t scannedAt = 0;
-  Pose scannedPose;
-  const Pose& CachedWorldPose(const Transform* t, uint64_t chainStamp) {
-    if (chainStamp > scannedAt) {
-      scannedPose = WorldPose(t);
-      scannedAt = Transform::ChangeCounter();
-    }
-    return scannedPose;
-  }
 };
+
+inline const Pose& CachedWorldPose(uint64_t& scannedAt, Pose& scannedPose, const Transform* t, uint64_t chainStamp) {
+  if (chainStamp > scannedAt) {
+    scannedPose = WorldPose(t);
+    scannedAt = Transform::ChangeCounter();
+  }
+  return scannedPose;
+}
 
 // Roles that decide which pairs need the narrow phase at all.
 enum RoleBits : uint8_t {
@@ -78,7 +79,7 @@ enum RoleBits : uint8_t {
   kRoleController = 8,  // character controller
 };
 
-struct ColliderRecord : RecordBase {
+struct alignas(64) ColliderRecord : RecordBase {
   ColliderRecord() : RecordBase(Kind::Collider) {}
   // The component's shape fields (isTrigger up to Collider::shapeFieldsEnd)
   // as the last clean scan saw them.
@@ -92,20 +93,25 @@ struct ColliderRecord : RecordBase {
     Follower,    // its own kinematic object that follows its body (triggers, concave meshes)
     Controller,  // a character controller's capsule
   };
-  Collider* component = nullptr;
-  GameObject* object = nullptr;
+  // What the scan's first look reads.
   const Transform* transform = nullptr;  // the object's
-  ObjectId id;
-  size_t index = 0;  // in PhysicsWorld::colliders
+  const unsigned char* fields = nullptr;
   BodyRecord* body = nullptr;
   uint64_t bodyPoseSeen = 0;  // the body's poseVersion at the last clean scan
-  const unsigned char* fields = nullptr;
+  GameObject* object = nullptr;
   uint32_t fieldBytes = 0;
-  bool controller = false;
-  bool onBodyObject = false;  // a child shape on its body's own object: its pose follows the body's
+  int layer = 0;
   Mode mode = Mode::Static;
   bool attached = false;
+  bool onBodyObject = false;  // a child shape on its body's own object: its pose follows the body's
+  bool controller = false;
+  std::array<unsigned char, kMaxFieldBytes> snapshot{};
+
+  Collider* component = nullptr;
+  ObjectId id;
+  size_t index = 0;  // in PhysicsWorld::colliders
   bool needsAttach = true;
+  Pose scannedPose;
   int child = -1;  // index in the body's compound
   bool hasShape = false;
   ColliderGeometry geometry;
@@ -116,20 +122,19 @@ struct ColliderRecord : RecordBase {
   // body's pivot; other modes: world.
   Transform* parent = nullptr;
   Pose pose;
-  int layer = 0;
   bool trigger = false;
   bool detect = true;  // controllers only
   int ignoreCount = 0;  // pairs in PhysicsWorld::ignoredPairs
-  std::array<unsigned char, kMaxFieldBytes> snapshot{};
 };
 
 struct JointRecord;
 
 struct BodyRecord : RecordBase {
   BodyRecord() : RecordBase(Kind::Body) {}
+  const Transform* transform = nullptr;  // the object's
+  Pose scannedPose;
   Rigidbody* component = nullptr;
   GameObject* object = nullptr;
-  const Transform* transform = nullptr;  // the object's
   ObjectId id;
   size_t index = 0;
   std::unique_ptr<btRigidBody> body;
@@ -172,6 +177,10 @@ struct JointRecord {
   BodyRecord* a = nullptr;
   BodyRecord* b = nullptr;  // null: the world
   std::unique_ptr<btTypedConstraint> constraint;
+  // Between two kinematic bodies (or one and the world) a constraint does
+  // nothing but cost Bullet a look every step: it stays out of the world until
+  // a body turns dynamic, which drops and builds it again anyway.
+  bool inWorld = false;
   // Frames in each body's pivot space, fixed when first built.
   bool framesSet = false;
   btTransform frameA, frameB;
