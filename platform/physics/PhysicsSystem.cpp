@@ -16,6 +16,7 @@
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/CollisionMeshShapes.h"
 #include "platform/physics/FixedJoint.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace sniper {
@@ -370,6 +371,7 @@ ColliderRecord* PhysicsWorld::AddCollider(Collider* c) {
   r->object = c->gameObject();
   r->transform = r->object->transform();
   r->controller = c->isController();
+  r->meshShaped = dynamic_cast<MeshCollider*>(c) != nullptr;
   r->fields = reinterpret_cast<const unsigned char*>(&c->isTrigger);
   const auto* end = static_cast<const unsigned char*>(c->shapeFieldsEnd());
   SNIPER_ASSERT(end > r->fields && static_cast<size_t>(end - r->fields) <= ColliderRecord::kMaxFieldBytes,
@@ -415,6 +417,7 @@ BodyRecord* PhysicsWorld::AddBody(Rigidbody* rb) {
   bodies.push_back(std::move(rec));
   Unclean(b);
   bodyByObject[b->object] = b;
+  if (addedBodies.size() <= kAddedBodiesListed) addedBodies.push_back(b->object);
   structureDirty = true;
   attachAll = true;
   bodyOrderDirty = true;
@@ -466,8 +469,25 @@ void PhysicsWorld::RemoveJoint(JointRecord* j) {
 
 // ---- attachment ------------------------------------------------------------
 
+bool PhysicsWorld::ResolveMayChange(const ColliderRecord* c) const {
+  // Resolve finds the nearest body up the chain and the mode its shape takes.
+  // Both stay as they were unless the chain changed since, a body joined on
+  // it, the collider turned trigger or back, or its mesh may have turned
+  // concave; otherwise Resolve would change nothing.
+  if (c->meshShaped || addedBodies.size() > kAddedBodiesListed) return true;
+  if (!c->controller && c->component->isTrigger != c->trigger) return true;
+  if (c->transform->ChainStamp() > c->resolvedAt) return true;
+  if (addedBodies.empty()) return false;
+  for (const Transform* t = c->transform; t; t = t->parent()) {
+    for (const GameObject* added : addedBodies)
+      if (t->gameObject() == added) return true;
+  }
+  return false;
+}
+
 void PhysicsWorld::Resolve(ColliderRecord* c) {
   c->needsAttach = false;
+  c->resolvedAt = Transform::ChangeCounter();
   Collider* comp = c->component;
   BodyRecord* body = nullptr;
   if (!c->controller) {
@@ -484,9 +504,10 @@ void PhysicsWorld::Resolve(ColliderRecord* c) {
     mode = ColliderRecord::Mode::Controller;
   } else if (body) {
     mode = ColliderRecord::Mode::Child;
+    // Only a mesh can be concave; the other shapes need not be asked.
     ColliderGeometry g;
-    bool concave = comp->Geometry(WorldPose(c->object->transform()).scale, g) && g.shape == ColliderShape::Mesh &&
-                   !g.convex;
+    bool concave = c->meshShaped && comp->Geometry(WorldPose(c->object->transform()).scale, g) &&
+                   g.shape == ColliderShape::Mesh && !g.convex;
     if (comp->isTrigger || concave) mode = ColliderRecord::Mode::Follower;
   }
   if (c->attached && c->body == body && c->mode == mode) {
@@ -620,6 +641,7 @@ void PhysicsWorld::RemoveStandalone(ColliderRecord* c) {
 
 void PhysicsWorld::Attach(ColliderRecord* c) {
   Transform* t = c->object->transform();
+  c->resolvedAt = Transform::ChangeCounter();
   c->parent = t->parent();
   c->layer = c->object->layer();
   c->trigger = !c->controller && c->component->isTrigger;
@@ -1046,8 +1068,9 @@ void PhysicsWorld::SyncStructure() {
     attachAll = false;
     for (size_t i = 0; i < colliders.size(); ++i) {
       ColliderRecord* c = colliders[i].get();
-      if (all || c->needsAttach || !c->attached) Resolve(c);
+      if (c->needsAttach || !c->attached || (all && ResolveMayChange(c))) Resolve(c);
     }
+    if (all) addedBodies.clear();
     for (BodyRecord* b : bodyOrder)
       if (b->shapeDirty) RebuildBody(b);
     BuildJoints();

@@ -105,12 +105,14 @@ struct alignas(64) ColliderRecord : RecordBase {
   bool attached = false;
   bool onBodyObject = false;  // a child shape on its body's own object: its pose follows the body's
   bool controller = false;
+  bool meshShaped = false;  // a MeshCollider: the only kind whose shape may be concave
   std::array<unsigned char, kMaxFieldBytes> snapshot{};
 
   Collider* component = nullptr;
   ObjectId id;
   size_t index = 0;  // in PhysicsWorld::colliders
   bool needsAttach = true;
+  uint64_t resolvedAt = 0;  // transform change counter when its body and mode were last worked out
   Pose scannedPose;
   int child = -1;  // index in the body's compound
   bool hasShape = false;
@@ -247,7 +249,11 @@ struct PhysicsWorld {
   bool structureDirty = false;
   int addedSinceOptimize = 0;
   int fixedLeavesAtOptimize = 0;
-  bool attachAll = false;
+  bool attachAll = false;  // every collider's body and mode may have changed (see ResolveMayChange)
+  // Objects of bodies added since then: the colliders below them may belong
+  // to them now. Past a few, every collider is looked at again.
+  static constexpr size_t kAddedBodiesListed = 8;
+  std::vector<const GameObject*> addedBodies;
   bool bodyOrderDirty = true;
   std::vector<BodyRecord*> bodyOrder;  // parents before children
 
@@ -321,6 +327,7 @@ struct PhysicsWorld {
   void MarkMoved(RecordBase* r);
   void PruneHot();
   void Resolve(ColliderRecord* c);
+  bool ResolveMayChange(const ColliderRecord* c) const;
   void Attach(ColliderRecord* c);
   void Detach(ColliderRecord* c);
   bool BuildShape(ColliderRecord* c, const Vec3& scale);

@@ -42,9 +42,17 @@ class RayTree {
   std::vector<int> parent_;  // of each node; -1 for the root
   std::vector<int> leafOf_;  // the leaf holding each item
   std::vector<Item> items_;
-  std::vector<btVector3> centres_;
-  std::vector<std::pair<btVector3, btVector3>> boxes_;
-  std::vector<int> order_;
+  // An item while the tree is built: its box and centre, where it came from
+  // and the bin the current split put it in.
+  struct Prim {
+    float c[3];
+    float mn[3];
+    float mx[3];
+    int item;
+    int bin;
+  };
+  std::vector<Item> all_;
+  std::vector<Prim> prims_;
   int refits_ = 0;
 };
 
