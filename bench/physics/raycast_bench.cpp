@@ -17,6 +17,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RayTree.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace {
@@ -152,7 +153,7 @@ void BM_RawAllHits(benchmark::State& state) {
   state.counters["hitsPerRay"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 
-// What a frame pays besides its casts: the look at every transform that the
+// What a frame pays besides its casts: the look at every record that the
 // first query of a frame (and every fixed step) makes, and a whole step.
 void BM_FullSync(benchmark::State& state) {
   TheScene();
@@ -169,6 +170,18 @@ void BM_FixedStep(benchmark::State& state) {
   }
 }
 
+// What a query pays after objects joined or left the world (a shell
+// ejected, a soldier spawned): the ray tree built again over every object.
+void BM_RayTreeBuild(benchmark::State& state) {
+  Scene& s = TheScene();
+  RayTree tree;
+  for (auto _ : state) {
+    tree.Build(s.world->getCollisionObjectArray());
+    benchmark::DoNotOptimize(tree.nodes().data());
+  }
+  state.counters["items"] = static_cast<double>(tree.items().size());
+}
+
 BENCHMARK(BM_OurClosestHit);
 BENCHMARK(BM_RawClosestHit);
 BENCHMARK(BM_OurAllHits);
@@ -176,6 +189,7 @@ BENCHMARK(BM_OurAllHitsNewVector);
 BENCHMARK(BM_RawAllHits);
 BENCHMARK(BM_FullSync)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FixedStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RayTreeBuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -26,17 +26,23 @@ class Transform {
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
   Vec3 localEulerAngles() const;
+  // Writing the value a transform already holds (an animation at rest) is no
+  // change for the stamps below.
   void SetLocalPosition(const Vec3& p) {
+    bool same = localPosition_ == p;
     localPosition_ = p;
-    Touch();
+    if (!same) Touch();
   }
   void SetLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
-    Touch();
+    Quat n = glm::normalize(q);
+    bool same = localRotation_ == n;
+    localRotation_ = n;
+    if (!same) Touch();
   }
   void SetLocalScale(const Vec3& s) {
+    bool same = localScale_ == s;
     localScale_ = s;
-    Touch();
+    if (!same) Touch();
   }
   void SetLocalEulerAngles(const Vec3& degrees);
 
@@ -106,12 +112,12 @@ class Transform {
   void LinkAt(Transform* newParent, int index);
 
   Transform* parent_ = nullptr;
+  uint64_t stamp_;  // beside parent_: ChainStamp reads the two together
   Transform* firstChild_ = nullptr;
   Transform* nextSibling_ = nullptr;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
-  uint64_t stamp_;
   static inline uint64_t changeCounter_ = 0;
 };
 

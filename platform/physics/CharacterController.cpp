@@ -268,6 +268,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   Vec3 end = pos - offset;
   t->SetPosition(end);
   rec->pose = WorldPose(t);
+  rec->clean = false;
   rec->object3d->setWorldTransform(w.StandaloneTransform(rec, rec->pose));
   w.UpdateAabb(rec->object3d.get());
   collisionFlags = flags;

@@ -42,6 +42,9 @@ class CharacterController : public Collider {
   void OnEnable() override;
   static void Reflect(TypeBuilder<CharacterController>& t);
 
+ protected:
+  const void* shapeFieldsEnd() const override { return &detectCollisions + 1; }
+
  private:
   float fallSpeed_ = 0;  // m/s downwards, SimpleMove's own gravity
 };

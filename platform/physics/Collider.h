@@ -66,6 +66,11 @@ class Collider : public Behaviour {
 
  protected:
   void* physicsRecord() const { return record_; }
+  // Where the fields that make up the shape end: the physics system keeps a
+  // copy of the bytes from isTrigger to here and compares it with the fields
+  // to see edits without asking for the geometry again. Fields that change
+  // on their own (what a move reports) must lie beyond it.
+  virtual const void* shapeFieldsEnd() const { return &center + 1; }
 
  private:
   friend class PhysicsSystem;

@@ -16,6 +16,7 @@
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/CollisionMeshShapes.h"
 #include "platform/physics/FixedJoint.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace sniper {
@@ -303,6 +304,27 @@ bool PhysicsWorld::ControllerBlocks(const ColliderRecord* self, const ColliderRe
 
 // ---- registration ----------------------------------------------------------
 
+void PhysicsWorld::Unclean(BodyRecord* b) {
+  b->clean = false;
+  bodyTouched = hotBodyTouched = true;
+}
+
+void PhysicsWorld::SetBodyPose(BodyRecord* b, const Pose& p) {
+  b->pose = p;
+  ++b->poseVersion;
+  Unclean(b);
+}
+
+void PhysicsWorld::MarkSaveDue(BodyRecord* b) {
+  // The save after a move gives the body that move's velocity; the one after
+  // that, standing still, a velocity that every later save would repeat.
+  b->savesDue = 2;
+  if (!b->onSaveList) {
+    b->onSaveList = true;
+    saveList.push_back(b);
+  }
+}
+
 void PhysicsWorld::MarkMoved(RecordBase* r) {
   r->movedAt = scanSerial;
   if (!r->hot) {
@@ -347,6 +369,14 @@ ColliderRecord* PhysicsWorld::AddCollider(Collider* c) {
   ColliderRecord* r = rec.get();
   r->component = c;
   r->object = c->gameObject();
+  r->transform = r->object->transform();
+  r->controller = c->isController();
+  r->meshShaped = dynamic_cast<MeshCollider*>(c) != nullptr;
+  r->fields = reinterpret_cast<const unsigned char*>(&c->isTrigger);
+  const auto* end = static_cast<const unsigned char*>(c->shapeFieldsEnd());
+  SNIPER_ASSERT(end > r->fields && static_cast<size_t>(end - r->fields) <= ColliderRecord::kMaxFieldBytes,
+                "a collider's shape fields must follow isTrigger and fit the record's copy");
+  r->fieldBytes = static_cast<uint32_t>(end - r->fields);
   r->id = c->id();
   r->index = colliders.size();
   colliders.push_back(std::move(rec));
@@ -381,10 +411,13 @@ BodyRecord* PhysicsWorld::AddBody(Rigidbody* rb) {
   BodyRecord* b = rec.get();
   b->component = rb;
   b->object = rb->gameObject();
+  b->transform = b->object->transform();
   b->id = rb->id();
   b->index = bodies.size();
   bodies.push_back(std::move(rec));
+  Unclean(b);
   bodyByObject[b->object] = b;
+  if (addedBodies.size() <= kAddedBodiesListed) addedBodies.push_back(b->object);
   structureDirty = true;
   attachAll = true;
   bodyOrderDirty = true;
@@ -405,9 +438,11 @@ void PhysicsWorld::RemoveBody(BodyRecord* b) {
   if (b->inWorld) world.removeRigidBody(b->body.get());
   b->inWorld = false;
   rayTreeRebuild = true;
+  if (auto s = std::find(simulated.begin(), simulated.end(), b); s != simulated.end()) simulated.erase(s);
   auto it = bodyByObject.find(b->object);
   if (it != bodyByObject.end() && it->second == b) bodyByObject.erase(it);
   Unhot(hot, b);
+  if (b->onSaveList) saveList.erase(std::find(saveList.begin(), saveList.end(), b));
   bodyOrder.clear();
   bodyOrderDirty = true;
   structureDirty = true;
@@ -421,6 +456,7 @@ JointRecord* PhysicsWorld::AddJoint(Joint* j) {
   r->component = j;
   r->id = j->id();
   r->index = joints.size();
+  r->character = dynamic_cast<CharacterJoint*>(j);
   joints.push_back(std::move(rec));
   structureDirty = true;
   return r;
@@ -433,11 +469,28 @@ void PhysicsWorld::RemoveJoint(JointRecord* j) {
 
 // ---- attachment ------------------------------------------------------------
 
+bool PhysicsWorld::ResolveMayChange(const ColliderRecord* c) const {
+  // Resolve finds the nearest body up the chain and the mode its shape takes.
+  // Both stay as they were unless the chain changed since, a body joined on
+  // it, the collider turned trigger or back, or its mesh may have turned
+  // concave; otherwise Resolve would change nothing.
+  if (c->meshShaped || addedBodies.size() > kAddedBodiesListed) return true;
+  if (!c->controller && c->component->isTrigger != c->trigger) return true;
+  if (c->transform->ChainStamp() > c->resolvedAt) return true;
+  if (addedBodies.empty()) return false;
+  for (const Transform* t = c->transform; t; t = t->parent()) {
+    for (const GameObject* added : addedBodies)
+      if (t->gameObject() == added) return true;
+  }
+  return false;
+}
+
 void PhysicsWorld::Resolve(ColliderRecord* c) {
   c->needsAttach = false;
+  c->resolvedAt = Transform::ChangeCounter();
   Collider* comp = c->component;
   BodyRecord* body = nullptr;
-  if (!comp->isController()) {
+  if (!c->controller) {
     for (Transform* t = c->object->transform(); t; t = t->parent()) {
       auto it = bodyByObject.find(t->gameObject());
       if (it != bodyByObject.end()) {
@@ -447,17 +500,21 @@ void PhysicsWorld::Resolve(ColliderRecord* c) {
     }
   }
   ColliderRecord::Mode mode = ColliderRecord::Mode::Static;
-  if (comp->isController()) {
+  if (c->controller) {
     mode = ColliderRecord::Mode::Controller;
   } else if (body) {
     mode = ColliderRecord::Mode::Child;
+    // Only a mesh can be concave; the other shapes need not be asked.
     ColliderGeometry g;
-    bool concave = comp->Geometry(WorldPose(c->object->transform()).scale, g) && g.shape == ColliderShape::Mesh &&
-                   !g.convex;
+    bool concave = c->meshShaped && comp->Geometry(WorldPose(c->object->transform()).scale, g) &&
+                   g.shape == ColliderShape::Mesh && !g.convex;
     if (comp->isTrigger || concave) mode = ColliderRecord::Mode::Follower;
   }
   if (c->attached && c->body == body && c->mode == mode) {
-    c->parent = c->object->transform()->parent();
+    if (Transform* parent = c->object->transform()->parent(); parent != c->parent) {
+      c->parent = parent;
+      Unclean(c);
+    }
     return;
   }
   Detach(c);
@@ -584,9 +641,12 @@ void PhysicsWorld::RemoveStandalone(ColliderRecord* c) {
 
 void PhysicsWorld::Attach(ColliderRecord* c) {
   Transform* t = c->object->transform();
+  c->resolvedAt = Transform::ChangeCounter();
   c->parent = t->parent();
   c->layer = c->object->layer();
-  c->trigger = !c->component->isController() && c->component->isTrigger;
+  c->trigger = !c->controller && c->component->isTrigger;
+  c->onBodyObject = c->mode == ColliderRecord::Mode::Child && c->object == c->body->object;
+  Unclean(c);
   Pose worldPose = WorldPose(t);
   c->pose = c->mode == ColliderRecord::Mode::Child ? RelativePose(c, worldPose) : worldPose;
   BuildShape(c, worldPose.scale);
@@ -636,6 +696,8 @@ void PhysicsWorld::Detach(ColliderRecord* c) {
     }
   }
   c->attached = false;
+  c->onBodyObject = false;
+  Unclean(c);
   c->body = nullptr;
   c->child = -1;
   c->shape.reset();
@@ -648,13 +710,14 @@ void PhysicsWorld::RebuildBody(BodyRecord* b) {
   if (b->inWorld) RemoveBodyFromWorld(b);
   b->parent = b->object->transform()->parent();
   Pose pivot = WorldPose(b->object->transform());
-  b->pose = pivot;
+  SetBodyPose(b, pivot);
   // Old shapes stay alive until the new compound replaces the old one.
   std::vector<std::unique_ptr<btCollisionShape>> old;
   std::vector<ColliderRecord*> shaped, shapeless;
   for (ColliderRecord* c : b->children) {
     Pose worldPose = WorldPose(c->object->transform());
     c->pose = RelativePose(c, worldPose);
+    Unclean(c);
     old.push_back(std::move(c->shape));
     BuildShape(c, worldPose.scale);
     (c->hasShape ? shaped : shapeless).push_back(c);
@@ -740,6 +803,7 @@ void PhysicsWorld::ApplyBodyFlags(BodyRecord* b) {
   float mass = std::max(rb->mass, 1e-7f);
   int flags = body->getCollisionFlags();
   if (rb->isKinematic) {
+    MarkSaveDue(b);
     body->setMassProps(0, btVector3(0, 0, 0));
     body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     body->setActivationState(DISABLE_DEACTIVATION);
@@ -795,6 +859,11 @@ void PhysicsWorld::AddBodyToWorld(BodyRecord* b) {
   ++addedSinceOptimize;
   rayTreeRebuild = true;
   b->inWorld = true;
+  if (b->kinematic) {
+    MarkSaveDue(b);
+  } else {
+    simulated.push_back(b);
+  }
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(BodyRecord* b) {
@@ -804,11 +873,14 @@ void PhysicsWorld::RemoveBodyFromWorld(BodyRecord* b) {
   b->inWorld = false;
   rayTreeRebuild = true;
   structureDirty = true;  // the joints come back at the next sync
+  auto it = std::find(simulated.begin(), simulated.end(), b);
+  if (it != simulated.end()) simulated.erase(it);
 }
 
 void PhysicsWorld::UpdateFollowers(BodyRecord* b) {
   for (ColliderRecord* f : b->followers) {
     f->pose = WorldPose(f->object->transform());
+    Unclean(f);
     if (!f->object3d) continue;
     f->object3d->setWorldTransform(StandaloneTransform(f, f->pose));
     if (f->inWorld) UpdateAabb(f->object3d.get());
@@ -875,10 +947,11 @@ void PhysicsWorld::WakeAround(const btCollisionObject* o) {
 
 namespace {
 
-std::array<float, 6> JointSettings(const Joint* j) {
+std::array<float, 6> JointSettings(const JointRecord* r) {
+  const Joint* j = r->component;
   std::array<float, 6> s{};
   s[0] = j->enableCollision ? 1.0f : 0.0f;
-  if (auto* cj = dynamic_cast<const CharacterJoint*>(j)) {
+  if (const CharacterJoint* cj = r->character) {
     s[1] = cj->lowTwistLimit.limit;
     s[2] = cj->highTwistLimit.limit;
     s[3] = cj->swing1Limit.limit;
@@ -903,7 +976,8 @@ btMatrix3x3 JointBasis(const Vec3& axisWorld, const Vec3& swingWorld) {
 
 void PhysicsWorld::DropJoint(JointRecord* j) {
   if (j->constraint) {
-    world.removeConstraint(j->constraint.get());
+    if (j->inWorld) world.removeConstraint(j->constraint.get());
+    j->inWorld = false;
     j->constraint.reset();
   }
   for (BodyRecord* b : {j->a, j->b}) {
@@ -922,7 +996,7 @@ void PhysicsWorld::BuildJoints() {
       // unless the connected body changed.
       Joint* jc = j->component;
       if (jc->connectedBody.id() != j->connectedId) j->framesSet = false;
-      if (!j->framesSet || JointSettings(jc) != j->settings) DropJoint(j.get());
+      if (!j->framesSet || JointSettings(j.get()) != j->settings) DropJoint(j.get());
     }
     if (!j->constraint) BuildJoint(j.get());
   }
@@ -944,7 +1018,7 @@ void PhysicsWorld::BuildJoint(JointRecord* j) {
     Vec3 anchorWorld = t->TransformPoint(jc->anchor);
     Quat rot = t->rotation();
     Vec3 swing = Vec3(0, 1, 0);
-    if (auto* cj = dynamic_cast<CharacterJoint*>(jc)) swing = cj->swingAxis;
+    if (CharacterJoint* cj = j->character) swing = cj->swingAxis;
     btTransform frameWorld(JointBasis(rot * jc->axis, rot * swing), ToBt(anchorWorld));
     j->frameA = ToBt(a->pose.position, a->pose.rotation).inverse() * frameWorld;
     j->frameB = b ? ToBt(b->pose.position, b->pose.rotation).inverse() * frameWorld : frameWorld;
@@ -954,8 +1028,8 @@ void PhysicsWorld::BuildJoint(JointRecord* j) {
   btTransform frameA = Offset(a->com).inverse() * j->frameA;
   btTransform frameB = b ? Offset(b->com).inverse() * j->frameB : j->frameB;
   btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
-  j->settings = JointSettings(jc);
-  if (auto* cj = dynamic_cast<CharacterJoint*>(jc)) {
+  j->settings = JointSettings(j);
+  if (CharacterJoint* cj = j->character) {
     // Bullet's twist range is symmetric: turn B's frame to the middle of ours.
     float low = std::min(cj->lowTwistLimit.limit, cj->highTwistLimit.limit);
     float high = std::max(cj->lowTwistLimit.limit, cj->highTwistLimit.limit);
@@ -971,7 +1045,8 @@ void PhysicsWorld::BuildJoint(JointRecord* j) {
   } else {
     j->constraint = std::make_unique<btFixedConstraint>(*a->body, bodyB, frameA, frameB);
   }
-  world.addConstraint(j->constraint.get(), !jc->enableCollision);
+  j->inWorld = !a->kinematic || (b && !b->kinematic);
+  if (j->inWorld) world.addConstraint(j->constraint.get(), !jc->enableCollision);
   j->a = a;
   j->b = b;
   a->joints.push_back(j);
@@ -988,13 +1063,14 @@ void PhysicsWorld::SyncStructure() {
       if (!b->body) b->shapeDirty = true;
     // Bodies first, so that their pivots are known to the colliders joining them.
     for (BodyRecord* b : bodyOrder)
-      if (!b->body) b->pose = WorldPose(b->object->transform());
+      if (!b->body) SetBodyPose(b, WorldPose(b->object->transform()));
     bool all = attachAll;
     attachAll = false;
     for (size_t i = 0; i < colliders.size(); ++i) {
       ColliderRecord* c = colliders[i].get();
-      if (all || c->needsAttach || !c->attached) Resolve(c);
+      if (c->needsAttach || !c->attached || (all && ResolveMayChange(c))) Resolve(c);
     }
+    if (all) addedBodies.clear();
     for (BodyRecord* b : bodyOrder)
       if (b->shapeDirty) RebuildBody(b);
     BuildJoints();
@@ -1015,7 +1091,12 @@ void PhysicsWorld::OptimizeTrees() {
 }
 
 void PhysicsWorld::ScanBody(BodyRecord* b) {
-  Transform* t = b->object->transform();
+  const Transform* t = b->transform;
+  uint64_t stamp = t->ChainStamp();
+  // Nothing on its chain has changed since the last scan and nothing else
+  // has touched the record: that scan's answer still holds.
+  if (b->clean && stamp <= b->scannedAt) return;
+  b->clean = true;
   if (t->parent() != b->parent) {
     // Reparented: the order of write-back and who owns which collider may change.
     b->parent = t->parent();
@@ -1023,9 +1104,10 @@ void PhysicsWorld::ScanBody(BodyRecord* b) {
     attachAll = true;
     structureDirty = true;
   }
-  Pose p = b->CachedWorldPose(t);
+  const Pose& p = CachedWorldPose(b->scannedAt, b->scannedPose, t, stamp);
   if (p.position == b->pose.position && p.rotation == b->pose.rotation) return;
   b->pose = p;
+  ++b->poseVersion;
   MarkMoved(b);
   if (!b->body) return;
   btTransform bt = ToBt(p.position, p.rotation) * Offset(b->com);
@@ -1034,6 +1116,8 @@ void PhysicsWorld::ScanBody(BodyRecord* b) {
     // Placed, not pushed: a kinematic body gets its velocity from the move instead.
     b->body->setInterpolationWorldTransform(bt);
     b->body->activate(true);
+  } else {
+    MarkSaveDue(b);
   }
   b->written = bt;
   if (b->inWorld) UpdateAabb(b->body.get());
@@ -1042,7 +1126,17 @@ void PhysicsWorld::ScanBody(BodyRecord* b) {
 
 void PhysicsWorld::ScanCollider(ColliderRecord* c) {
   if (!c->attached) return;
-  Transform* t = c->object->transform();
+  const Transform* t = c->transform;
+  uint64_t stamp = t->ChainStamp();
+  const bool edited = c->FieldsEdited();
+  const bool wasClean = c->clean;
+  // The scan reads the chain's transforms, the shape fields, the layer and,
+  // for a child placed relative to its body, the body's pose: with none of
+  // them changed since a scan that left the record clean it would change nothing.
+  if (wasClean && !edited && stamp <= c->scannedAt && c->object->layer() == c->layer &&
+      (c->mode != ColliderRecord::Mode::Child || c->onBodyObject || c->bodyPoseSeen == c->body->poseVersion))
+    return;
+  c->clean = false;
   Collider* comp = c->component;
   if (t->parent() != c->parent) {
     c->needsAttach = true;
@@ -1050,7 +1144,7 @@ void PhysicsWorld::ScanCollider(ColliderRecord* c) {
     bodyOrderDirty = true;
     return;
   }
-  bool trigger = !comp->isController() && comp->isTrigger;
+  bool trigger = !c->controller && comp->isTrigger;
   if (trigger != c->trigger) {
     // May move between a body's compound and a follower of its own.
     c->needsAttach = true;
@@ -1058,18 +1152,37 @@ void PhysicsWorld::ScanCollider(ColliderRecord* c) {
     structureDirty = true;
     return;
   }
-  if (comp->isController()) {
+  if (c->controller) {
     bool detect = static_cast<CharacterController*>(comp)->detectCollisions;
     if (detect != c->detect) {
       c->detect = detect;
       if (c->inWorld) RefreshFilter(c->object3d.get());
     }
   }
-  Pose worldPose = c->CachedWorldPose(t);
+  // A shape on its body's own object has the body's world pose, found by the
+  // body's scan just before.
+  BodyRecord* owner = c->onBodyObject ? c->body : nullptr;
+  if (owner && owner->scannedAt >= stamp && stamp > c->scannedAt) {
+    c->scannedPose = owner->scannedPose;
+    c->scannedAt = owner->scannedAt;
+  }
+  const Pose& worldPose = CachedWorldPose(c->scannedAt, c->scannedPose, t, stamp);
   Pose pose = c->mode == ColliderRecord::Mode::Child ? RelativePose(c, worldPose) : worldPose;
+  auto clean = [&] {
+    c->TakeSnapshot();
+    if (c->body) c->bodyPoseSeen = c->body->poseVersion;
+    c->clean = true;
+  };
+  // A clean record's shape was built from the fields it copied, at the scale
+  // of its pose: with both the same, so is the shape.
+  bool same = wasClean && !edited && pose.scale == c->pose.scale;
   ColliderGeometry g;
-  bool ok = comp->Geometry(pose.scale, g);
-  if (ok != c->hasShape || (ok && !(g == c->geometry))) {
+  bool ok = c->hasShape;
+  if (!same) {
+    ok = comp->Geometry(pose.scale, g);
+    same = ok == c->hasShape && (!ok || g == c->geometry);
+  }
+  if (!same) {
     MarkMoved(c);
     if (c->mode == ColliderRecord::Mode::Child) {
       c->pose = pose;
@@ -1087,6 +1200,9 @@ void PhysicsWorld::ScanCollider(ColliderRecord* c) {
       BuildShape(c, pose.scale);
       AddStandalone(c);
       if (c->mode == ColliderRecord::Mode::Static && c->object3d) WakeAround(c->object3d.get());
+      c->layer = c->object->layer();
+      clean();
+      return;
     }
     c->layer = c->object->layer();
     return;
@@ -1097,6 +1213,7 @@ void PhysicsWorld::ScanCollider(ColliderRecord* c) {
     if (btCollisionObject* o = ObjectOf(c)) RefreshFilter(o);
     MarkMoved(c);
   }
+  clean();
   if (pose.SameAs(c->pose)) return;
   c->pose = pose;
   MarkMoved(c);
@@ -1120,23 +1237,81 @@ void PhysicsWorld::Sync(bool full) {
   const TimeState& time = Time::State();
   bool newPhase = time.frameCount != scanFrame || steps != scanStep || time.inFixedStep != scanInFixed;
   if (structureDirty) SyncStructure();
+  const uint64_t counter = Transform::ChangeCounter();
   if (full || newPhase) {
     ++scanSerial;
     scanFrame = time.frameCount;
     scanStep = steps;
     scanInFixed = time.inFixedStep;
     if (bodyOrderDirty) SortBodies();
-    for (BodyRecord* b : bodyOrder) ScanBody(b);
+    // No transform changed and no body record was touched since every body
+    // was last scanned: none can have moved.
+    if (bodyTouched || counter != bodiesScannedAt) {
+      bodyTouched = hotBodyTouched = false;
+      for (BodyRecord* b : bodyOrder) ScanBody(b);
+      bodiesScannedAt = hotBodiesScannedAt = counter;
+    }
     for (size_t i = 0; i < colliders.size(); ++i) ScanCollider(colliders[i].get());
     PruneHot();
   } else if (!hot.empty()) {
-    // Bodies first: children of a body are placed relative to its pivot.
-    for (size_t i = 0; i < hot.size(); ++i)
-      if (hot[i]->kind == RecordBase::Kind::Body) ScanBody(static_cast<BodyRecord*>(hot[i]));
+    // Bodies first: children of a body are placed relative to its pivot. The
+    // hot bodies are those of the last scan and new ones, which count as touched.
+    if (hotBodyTouched || counter != hotBodiesScannedAt) {
+      hotBodyTouched = false;
+      for (size_t i = 0; i < hot.size(); ++i)
+        if (hot[i]->kind == RecordBase::Kind::Body) ScanBody(static_cast<BodyRecord*>(hot[i]));
+      hotBodiesScannedAt = counter;
+    }
     for (size_t i = 0; i < hot.size(); ++i)
       if (hot[i]->kind == RecordBase::Kind::Collider) ScanCollider(static_cast<ColliderRecord*>(hot[i]));
   }
   if (structureDirty) SyncStructure();
+}
+
+// ---- Bullet's per-step chores ----------------------------------------------
+
+void PhysicsWorld::SaveKinematicStates(float dt) {
+  // Bullet saves every kinematic body's state and works out its velocity
+  // since the last save; a body that has not moved since the save after its
+  // last move would get exactly the velocity it has. That velocity depends on
+  // the step's length too: a new length takes Bullet's loop over them all.
+  const bool everyBody = dt != savedStep;
+  if (everyBody) {
+    savedStep = dt;
+    world.SaveEveryKinematicState(dt);
+  }
+  size_t keep = 0;
+  for (BodyRecord* b : saveList) {
+    btRigidBody* body = b->body.get();
+    if (b->inWorld && body && body->isKinematicObject()) {
+      if (body->getActivationState() == ISLAND_SLEEPING) {
+        saveList[keep++] = b;  // Bullet leaves it until it wakes
+        continue;
+      }
+      if (!everyBody) body->saveKinematicState(dt);
+    }
+    if (--b->savesDue > 0) {
+      saveList[keep++] = b;
+    } else {
+      b->onSaveList = false;
+    }
+  }
+  saveList.resize(keep);
+}
+
+void PhysicsWorld::UpdateSimulatedAabbs() {
+  // Only simulated bodies move inside a step; we refresh the boxes of the
+  // rest as we move them. In Bullet's order, so that the broadphase meets
+  // them as it would in its own loop.
+  std::sort(simulated.begin(), simulated.end(), [](const BodyRecord* x, const BodyRecord* y) {
+    return x->body->getWorldArrayIndex() < y->body->getWorldArrayIndex();
+  });
+  for (BodyRecord* b : simulated) {
+    btRigidBody* body = b->body.get();
+    if (!body->isActive()) continue;
+    world.updateSingleAabb(body);
+    RayItemMoved(body);
+  }
 }
 
 // ---- stepping --------------------------------------------------------------
@@ -1183,6 +1358,7 @@ void PhysicsWorld::ApplyBodyFields(BodyRecord* b, float dt) {
     }
     b->wroteOnce = false;  // written back to the transform after the step
     b->moveWrite = true;
+    if (b->kinematic) MarkSaveDue(b);
     if (b->inWorld) UpdateAabb(body);
   }
   Rigidbody::Pending& f = rb->pending_;
@@ -1230,7 +1406,7 @@ void PhysicsWorld::WriteBack() {
       btTransform pivot = t * Offset(-b->com);
       Transform* tr = b->object->transform();
       tr->SetPositionAndRotation(ToVec(pivot.getOrigin()), glm::normalize(ToQuat(pivot.getRotation())));
-      b->pose = WorldPose(tr);  // what the transform really holds, so the next scan sees no change
+      SetBodyPose(b, WorldPose(tr));  // what the transform really holds, so the next scan sees no change
       UpdateFollowers(b);
     }
     if (b->kinematic) continue;
@@ -1268,12 +1444,26 @@ const RayTree& PhysicsWorld::RayTreeForQuery() {
   // objects it is worth building again.
   constexpr int kRefitsBeforeRebuild = 50;
   if (rayTreeRebuild || (rayTreeRefit && rayTree.refitsSinceBuild() >= kRefitsBeforeRebuild)) {
-    rayTree.Build(world.getCollisionObjectArray());
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    rayTree.Build(objects);
+    for (int i = 0; i < objects.size(); ++i) {
+      if (auto* r = static_cast<RecordBase*>(objects[i]->getUserPointer())) r->rayItem = -1;
+    }
+    const std::vector<RayTree::Item>& items = rayTree.items();
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (auto* r = static_cast<RecordBase*>(items[i].object->getUserPointer())) r->rayItem = static_cast<int>(i);
+    }
     rayTreeRebuild = rayTreeRefit = false;
   } else if (rayTreeRefit) {
-    rayTree.Refit();
+    if (rayMovedAll) {
+      rayTree.Refit();
+    } else {
+      rayTree.Refit(rayMoved);
+    }
     rayTreeRefit = false;
   }
+  rayMoved.clear();
+  rayMovedAll = false;
   return rayTree;
 }
 

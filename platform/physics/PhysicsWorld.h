@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,11 +16,13 @@
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/RayTree.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace sniper {
 
+class CharacterJoint;
 class Joint;
 class Transform;
 struct BodyRecord;
@@ -42,26 +45,31 @@ struct Pose {
 };
 Pose WorldPose(const Transform* t);
 
-// Our record behind a Bullet object's user pointer.
+// Our record behind a Bullet object's user pointer. The records are read on
+// every scan: what the scan's first look needs comes first, in few cache lines.
 struct RecordBase {
   enum class Kind : uint8_t { Collider, Body };
   explicit RecordBase(Kind k) : kind(k) {}
   Kind kind;
+  bool hot = false;  // on the list re-checked by every query
+  // The last scan left the world as the record's inputs were then (see
+  // ScanBody and ScanCollider); cleared by whatever else changes the record.
+  bool clean = false;
+  int rayItem = -1;      // the object's place in the ray tree, -1: not in it
   uint64_t movedAt = 0;  // scan serial of the last change seen
-  bool hot = false;      // on the list re-checked by every query
-  // The world pose of its object at the last scan, and the transform change
-  // counter then: while nothing on the object's chain changes, the pose is
-  // read from here instead of walking the chain again.
+  // The transform change counter when scannedPose (in the derived records)
+  // was taken: while nothing on the object's chain changes, the pose is read
+  // from there instead of walking the chain again.
   uint64_t scannedAt = 0;
-  Pose scannedPose;
-  Pose CachedWorldPose(const Transform* t) {
-    if (t->ChainStamp() > scannedAt) {
-      scannedPose = WorldPose(t);
-      scannedAt = Transform::ChangeCounter();
-    }
-    return scannedPose;
-  }
 };
+
+inline const Pose& CachedWorldPose(uint64_t& scannedAt, Pose& scannedPose, const Transform* t, uint64_t chainStamp) {
+  if (chainStamp > scannedAt) {
+    scannedPose = WorldPose(t);
+    scannedAt = Transform::ChangeCounter();
+  }
+  return scannedPose;
+}
 
 // Roles that decide which pairs need the narrow phase at all.
 enum RoleBits : uint8_t {
@@ -71,22 +79,41 @@ enum RoleBits : uint8_t {
   kRoleController = 8,  // character controller
 };
 
-struct ColliderRecord : RecordBase {
+struct alignas(64) ColliderRecord : RecordBase {
   ColliderRecord() : RecordBase(Kind::Collider) {}
+  // The component's shape fields (isTrigger up to Collider::shapeFieldsEnd)
+  // as the last clean scan saw them.
+  static constexpr size_t kMaxFieldBytes = 192;
+  bool FieldsEdited() const { return std::memcmp(fields, snapshot.data(), fieldBytes) != 0; }
+  void TakeSnapshot() { std::memcpy(snapshot.data(), fields, fieldBytes); }
+
   enum class Mode : uint8_t {
     Static,      // its own static object
     Child,       // a child shape of its body's compound
     Follower,    // its own kinematic object that follows its body (triggers, concave meshes)
     Controller,  // a character controller's capsule
   };
-  Collider* component = nullptr;
-  GameObject* object = nullptr;
-  ObjectId id;
-  size_t index = 0;  // in PhysicsWorld::colliders
+  // What the scan's first look reads.
+  const Transform* transform = nullptr;  // the object's
+  const unsigned char* fields = nullptr;
   BodyRecord* body = nullptr;
+  uint64_t bodyPoseSeen = 0;  // the body's poseVersion at the last clean scan
+  GameObject* object = nullptr;
+  uint32_t fieldBytes = 0;
+  int layer = 0;
   Mode mode = Mode::Static;
   bool attached = false;
+  bool onBodyObject = false;  // a child shape on its body's own object: its pose follows the body's
+  bool controller = false;
+  bool meshShaped = false;  // a MeshCollider: the only kind whose shape may be concave
+  std::array<unsigned char, kMaxFieldBytes> snapshot{};
+
+  Collider* component = nullptr;
+  ObjectId id;
+  size_t index = 0;  // in PhysicsWorld::colliders
   bool needsAttach = true;
+  uint64_t resolvedAt = 0;  // transform change counter when its body and mode were last worked out
+  Pose scannedPose;
   int child = -1;  // index in the body's compound
   bool hasShape = false;
   ColliderGeometry geometry;
@@ -97,7 +124,6 @@ struct ColliderRecord : RecordBase {
   // body's pivot; other modes: world.
   Transform* parent = nullptr;
   Pose pose;
-  int layer = 0;
   bool trigger = false;
   bool detect = true;  // controllers only
   int ignoreCount = 0;  // pairs in PhysicsWorld::ignoredPairs
@@ -107,6 +133,8 @@ struct JointRecord;
 
 struct BodyRecord : RecordBase {
   BodyRecord() : RecordBase(Kind::Body) {}
+  const Transform* transform = nullptr;  // the object's
+  Pose scannedPose;
   Rigidbody* component = nullptr;
   GameObject* object = nullptr;
   ObjectId id;
@@ -126,6 +154,11 @@ struct BodyRecord : RecordBase {
   Transform* parent = nullptr;
   // What the world holds, to see edits of the component's fields.
   Pose pose;  // pivot pose (scale unused)
+  uint64_t poseVersion = 1;  // counts changes of pose, for the child shapes placed relative to it
+  // Kinematic: saves of its state Bullet still has to make (its velocity from
+  // the last move, then from standing still); 0 when a save would change nothing.
+  int savesDue = 0;
+  bool onSaveList = false;
   float mass = -1;
   bool kinematic = false;
   bool gravity = true;
@@ -140,11 +173,16 @@ struct BodyRecord : RecordBase {
 
 struct JointRecord {
   Joint* component = nullptr;
+  CharacterJoint* character = nullptr;  // the component, when it is one
   ObjectId id;
   size_t index = 0;
   BodyRecord* a = nullptr;
   BodyRecord* b = nullptr;  // null: the world
   std::unique_ptr<btTypedConstraint> constraint;
+  // Between two kinematic bodies (or one and the world) a constraint does
+  // nothing but cost Bullet a look every step: it stays out of the world until
+  // a body turns dynamic, which drops and builds it again anyway.
+  bool inWorld = false;
   // Frames in each body's pivot space, fixed when first built.
   bool framesSet = false;
   btTransform frameA, frameB;
@@ -193,7 +231,7 @@ struct PhysicsWorld {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{*this, &dispatcher, &broadphase, &solver, &config};
   PairFilter filter{*this};
 
   // ---- settings ----
@@ -211,7 +249,11 @@ struct PhysicsWorld {
   bool structureDirty = false;
   int addedSinceOptimize = 0;
   int fixedLeavesAtOptimize = 0;
-  bool attachAll = false;
+  bool attachAll = false;  // every collider's body and mode may have changed (see ResolveMayChange)
+  // Objects of bodies added since then: the colliders below them may belong
+  // to them now. Past a few, every collider is looked at again.
+  static constexpr size_t kAddedBodiesListed = 8;
+  std::vector<const GameObject*> addedBodies;
   bool bodyOrderDirty = true;
   std::vector<BodyRecord*> bodyOrder;  // parents before children
 
@@ -222,16 +264,45 @@ struct PhysicsWorld {
   bool scanInFixed = false;
   std::vector<RecordBase*> hot;
   uint64_t steps = 0;
+  // The transform change counter after the last scan of every body and of the
+  // hot ones, and whether a body record was changed by something else since:
+  // with neither, no body can have moved.
+  uint64_t bodiesScannedAt = 0, hotBodiesScannedAt = 0;
+  bool bodyTouched = true, hotBodyTouched = true;
+  void Unclean(BodyRecord* b);
+  void Unclean(ColliderRecord* c) { c->clean = false; }
+  void SetBodyPose(BodyRecord* b, const Pose& p);
+
+  // ---- Bullet's per-step chores (see DynamicsWorld) ----
+  std::vector<BodyRecord*> simulated;  // bodies in the world that are not kinematic
+  std::vector<BodyRecord*> saveList;   // kinematic bodies with savesDue > 0
+  float savedStep = -1;                // the step length of the last saves
+  void SaveKinematicStates(float dt);
+  void UpdateSimulatedAabbs();
+  void MarkSaveDue(BodyRecord* b);
 
   // ---- rays ----
   RayTree rayTree;
   bool rayTreeRebuild = true;  // objects joined or left the world
   bool rayTreeRefit = false;   // objects moved
+  std::vector<int> rayMoved;   // items of the ray tree whose boxes changed since its last refit
+  bool rayMovedAll = false;    // too many to list
   const RayTree& RayTreeForQuery();
+  void RayItemMoved(const btCollisionObject* o) {
+    const auto* r = static_cast<const RecordBase*>(o->getUserPointer());
+    if (!r || r->rayItem < 0 || rayMovedAll) return;
+    if (rayMoved.size() >= rayTree.items().size()) {
+      rayMovedAll = true;
+      rayMoved.clear();
+    } else {
+      rayMoved.push_back(r->rayItem);
+    }
+  }
   // Bullet's updateSingleAabb, also telling the ray tree.
   void UpdateAabb(btCollisionObject* o) {
     world.updateSingleAabb(o);
     rayTreeRefit = true;
+    RayItemMoved(o);
   }
 
   // ---- contacts ----
@@ -256,6 +327,7 @@ struct PhysicsWorld {
   void MarkMoved(RecordBase* r);
   void PruneHot();
   void Resolve(ColliderRecord* c);
+  bool ResolveMayChange(const ColliderRecord* c) const;
   void Attach(ColliderRecord* c);
   void Detach(ColliderRecord* c);
   bool BuildShape(ColliderRecord* c, const Vec3& scale);

@@ -82,10 +82,15 @@ TEST_F(TransformTest, ChainStampMovesWithEveryEditOnTheWayToTheRootOnly) {
     edits[i]();
     EXPECT_GT(leaf->ChainStamp(), seen);
   }
-  // Edits off the leaf's chain leave it alone.
+  // Edits off the leaf's chain leave it alone, and so does writing back the
+  // values the chain already holds (an animation at rest).
   uint64_t seen = Transform::ChangeCounter();
   mid->SetPosition({9, 9, 9});
   leaf->SetSiblingIndex(0);
+  root->SetPosition(root->localPosition());
+  root->SetLocalScale(root->localScale());
+  leaf->SetLocalRotation(leaf->localRotation());
+  leaf->SetLocalPosition(leaf->localPosition());
   EXPECT_LE(leaf->ChainStamp(), seen);
 }
 

@@ -119,6 +119,33 @@ TEST_F(Bodies, AKinematicBodyFollowsMovePositionAndPushesDynamicOnes) {
   EXPECT_GT(crate->transform()->position().y, 4.9f);
 }
 
+TEST_F(Bodies, AKinematicBodyMovedByItsTransformCarriesWhatRestsOnItAndStopsWhenItStops) {
+  // A platform slid by its transform, as an animation moves a body part; the
+  // crate on it is carried by friction, and left standing when it stops.
+  Physics::SetGravity({0, -9.81f, 0});
+  BoxCollider* deck = MakeBox("Platform", {0, -0.5f, 0}, {20, 1, 20});
+  Rigidbody* platform = deck->gameObject()->AddComponent<Rigidbody>();
+  platform->isKinematic = true;
+  Rigidbody* crate = MakeFallingBox("Crate", {0, 0.5f, 0});
+  Step(0.02f, 50);
+  for (int i = 1; i <= 50; ++i) {
+    platform->transform()->SetPosition({i * 0.02f, -0.5f, 0});  // 1 m/s
+    Step();
+  }
+  EXPECT_NEAR(crate->velocity.x, 1.0f, 0.1f);
+  float stoppedAt = crate->transform()->position().x;
+  EXPECT_GT(stoppedAt, 0.8f);
+  Step(0.02f, 100);
+  EXPECT_NEAR(crate->velocity.x, 0.0f, 0.02f);
+  EXPECT_LT(crate->transform()->position().x, stoppedAt + 0.2f);  // slid a little, not carried on
+  // Still for long, then moved again: it carries again.
+  for (int i = 1; i <= 25; ++i) {
+    platform->transform()->SetPosition({1.0f, -0.5f, i * 0.02f});
+    Step();
+  }
+  EXPECT_NEAR(crate->velocity.z, 1.0f, 0.1f);
+}
+
 TEST_F(Bodies, RestingBodiesSleepAndWakeWhenTouched) {
   MakeBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
   Rigidbody* rb = MakeFallingBox("Crate", {0, 0.6f, 0});
@@ -182,11 +209,27 @@ TEST_F(Bodies, CollidersOnChildrenMakeOneCompoundBody) {
   EXPECT_GT(comY, -0.5f);
 
   // Without the body the ball is static where it was.
+  GameObject* crate = rb->gameObject();
   Object::DestroyImmediate(rb);
   Physics::SyncTransforms();
   EXPECT_EQ(foot->GetComponent<Collider>()->attachedRigidbody(), nullptr);
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.rigidbody.Get(), nullptr);
+
+  // Long still, then given a body again: both shapes join it, and a static
+  // collider elsewhere stays as it is.
+  BoxCollider* post = MakeBox("Post", {5, 0.5f, 0}, Vec3(1));
+  Step(0.02f, 200);
+  Rigidbody* again = crate->AddComponent<Rigidbody>();
+  again->isKinematic = true;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.rigidbody.Get(), again);
+  ASSERT_TRUE(Physics::Raycast({0, 0.5f, -10}, {0, 0, 1}, hit));  // the ball, below the crate's box
+  EXPECT_EQ(hit.collider->gameObject(), foot);
+  EXPECT_EQ(hit.rigidbody.Get(), again);
+  EXPECT_EQ(post->attachedRigidbody(), nullptr);
+  ASSERT_TRUE(Physics::Raycast({5, 10, 0}, {0, -1, 0}, hit));
   EXPECT_EQ(hit.rigidbody.Get(), nullptr);
 }
 

@@ -1,6 +1,8 @@
 // Casts and overlaps against colliders made in code, between steps and after.
 #include <gtest/gtest.h>
 
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "tests/physics/PhysicsScene.h"
@@ -132,6 +134,142 @@ TEST_F(Queries, SeeCollidersCreatedMovedResizedAndSwitchedOffWithoutAStep) {
   Object::Destroy(box->gameObject());
   Frames(1);
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+}
+
+TEST_F(Queries, EditsOfLongStillCollidersAreSeenByTheNextPhase) {
+  // Each case: a collider 5 m down +z that has stood still for long, then two
+  // edits of its fields, each followed by a frame; what a ray down +z meets
+  // before and after each (< 0: nothing).
+  struct Case {
+    const char* what;
+    Collider* (*make)();
+    void (*edit)(Collider*, int round);
+    float distance[3];
+    int mask = Physics::AllLayers;
+  };
+  auto box = []() -> Collider* { return MakeBox("Target", {0, 0, 5}, Vec3(1)); };
+  const Case cases[] = {
+      {"box resized", box, [](Collider* c, int r) { static_cast<BoxCollider*>(c)->size = Vec3(r ? 5.0f : 3.0f); },
+       {4.5f, 3.5f, 2.5f}},
+      {"box centre moved", box, [](Collider* c, int r) { c->center = {0, 0, r ? -2.0f : 1.0f}; }, {4.5f, 5.5f, 2.5f}},
+      {"box made a trigger, then solid again", box, [](Collider* c, int r) { c->isTrigger = r == 0; },
+       {4.5f, -1, 4.5f}},
+      {"box moved to another layer and back", box, [](Collider* c, int r) { c->gameObject()->SetLayer(r ? 0 : 6); },
+       {4.5f, -1, 4.5f}, ~(1 << 6)},
+      {"sphere's radius", []() -> Collider* { return MakeSphere("Target", {0, 0, 5}, 0.5f); },
+       [](Collider* c, int r) { static_cast<SphereCollider*>(c)->radius = r ? 3.0f : 1.0f; }, {4.5f, 4.0f, 2.0f}},
+      {"capsule turned along the ray, then made longer",
+       []() -> Collider* {
+         GameObject* go = GameObject::Create("Target");
+         go->transform()->SetPosition({0, 0, 5});
+         auto* c = go->AddComponent<CapsuleCollider>();
+         c->radius = 0.5f;
+         c->height = 2.0f;
+         return c;
+       },
+       [](Collider* c, int r) {
+         auto* cap = static_cast<CapsuleCollider*>(c);
+         cap->direction = 2;
+         if (r) cap->height = 6.0f;
+       },
+       {4.5f, 4.0f, 2.0f}},
+      {"mesh given new triangles",
+       []() -> Collider* {
+         GameObject* go = GameObject::Create("Target");
+         go->transform()->SetPosition({0, 0, 5});
+         auto* m = go->AddComponent<MeshCollider>();
+         m->SetMesh({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, {0, 1, 2});
+         return m;
+       },
+       [](Collider* c, int r) {
+         float z = r ? -3.0f : -1.0f;
+         static_cast<MeshCollider*>(c)->SetMesh({{-1, -1, z}, {1, -1, z}, {0, 1, z}}, {0, 1, 2});
+       },
+       {5.0f, 4.0f, 2.0f}},
+      {"controller told to let casts through, then to stop them again",
+       []() -> Collider* {
+         GameObject* go = GameObject::Create("Target");
+         go->transform()->SetPosition({0, -1, 5});
+         auto* cc = go->AddComponent<CharacterController>();
+         cc->radius = 0.5f;
+         cc->height = 2.0f;
+         cc->center = {0, 1, 0};
+         return cc;
+       },
+       [](Collider* c, int r) { static_cast<CharacterController*>(c)->detectCollisions = r == 1; },
+       {4.5f, -1, 4.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Collider* target = c.make();
+    Frames(200);  // long still: off the list of colliders looked at on every query
+    auto met = [&]() -> float {
+      RaycastHit hit;
+      return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, c.mask, QueryTriggerInteraction::Ignore) ? hit.distance
+                                                                                                       : -1.0f;
+    };
+    EXPECT_NEAR(met(), c.distance[0], 1e-3f);
+    for (int round = 0; round < 2; ++round) {
+      Frames(1);
+      c.edit(target, round);
+      EXPECT_NEAR(met(), c.distance[round + 1], 1e-3f) << "after edit " << round;
+    }
+    Object::DestroyImmediate(target->gameObject());
+  }
+}
+
+TEST_F(Queries, TheStepSeesEditsOfLongStillCollidersThatNoQueryLookedAt) {
+  // Balls resting on long-still boxes; the boxes edited between frames with no
+  // query in between: only the step's own look can find the edits.
+  BoxCollider* raised = MakeBox("Raised", {0, -0.5f, 0}, {2, 1, 2});
+  BoxCollider* opened = MakeBox("Opened", {5, -0.5f, 0}, {2, 1, 2});
+  Rigidbody* a = MakeSphere("A", {0, 0.5f, 0}, 0.5f)->gameObject()->AddComponent<Rigidbody>();
+  Rigidbody* b = MakeSphere("B", {5, 0.5f, 0}, 0.5f)->gameObject()->AddComponent<Rigidbody>();
+  Advance(4.0);
+  ASSERT_NEAR(a->transform()->position().y, 0.5f, 0.02f);
+  ASSERT_NEAR(b->transform()->position().y, 0.5f, 0.02f);
+  raised->size = {2, 3, 2};  // its top now 1 m up
+  opened->isTrigger = true;
+  a->WakeUp();
+  b->WakeUp();
+  Advance(1.0);
+  EXPECT_NEAR(a->transform()->position().y, 1.5f, 0.05f);
+  EXPECT_LT(b->transform()->position().y, -1.0f);  // fell through
+}
+
+TEST_F(Queries, ChildShapesOfALongStillBodyFollowEditsAndItsMoves) {
+  // A kinematic body with a box on a child object, as a soldier's part with
+  // its hit box beside the bone.
+  GameObject* root = Make("Root");
+  root->transform()->SetPosition({0, 0, 10});
+  root->AddComponent<Rigidbody>()->isKinematic = true;
+  GameObject* part = Make("Part");
+  part->transform()->SetParent(root->transform(), false);
+  part->transform()->SetLocalPosition({0, 0, -2});
+  auto* shape = part->AddComponent<BoxCollider>();
+  Frames(200);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+  Frames(1);
+  shape->size = Vec3(3);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
+  EXPECT_EQ(hit.rigidbody.Get(), root->GetComponent<Rigidbody>());
+  // The body carried sideways by its parent's move, the shape with it.
+  Frames(1);
+  root->transform()->SetPosition({4, 0, 10});
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  ASSERT_TRUE(Physics::Raycast({4, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
+  // Made a trigger, the shape leaves the compound for an object of its own that still follows the body.
+  Frames(1);
+  shape->isTrigger = true;
+  root->transform()->SetPosition({-4, 0, 10});
+  ASSERT_TRUE(Physics::Raycast({-4, 0, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Collide));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
+  EXPECT_TRUE(hit.collider->isTrigger);
+  EXPECT_FALSE(Physics::Raycast({-4, 0, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
 }
 
 TEST_F(Queries, HitsOnABodyNameTheChildColliderStruck) {

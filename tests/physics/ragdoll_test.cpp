@@ -125,6 +125,7 @@ TEST_F(Ragdoll, HoldsItsPoseWhileKinematicAndFallsWhenReleased) {
   for (Rigidbody* rb : r.bodies) before.push_back(rb->transform()->position());
   Advance(1.0);
   for (size_t i = 0; i < r.bodies.size(); ++i) EXPECT_EQ(r.bodies[i]->transform()->position(), before[i]);
+  for (CharacterJoint* j : r.joints) EXPECT_TRUE(j->isConnected());
 
   // Shot: the animation lets go, as a death does.
   for (Rigidbody* rb : r.bodies) rb->isKinematic = false;
@@ -139,6 +140,34 @@ TEST_F(Ragdoll, HoldsItsPoseWhileKinematicAndFallsWhenReleased) {
     ASSERT_TRUE(Physics::Raycast(c + Vec3(0, 3, 0), {0, -1, 0}, hit, 10));
     EXPECT_NE(hit.rigidbody.Get(), nullptr) << rb->gameObject()->name();
   }
+}
+
+TEST_F(Ragdoll, AKinematicRagdollThatStoodStillIsMetWhereItIsMoved) {
+  // A living soldier's parts: kinematic, still for long, then carried off by
+  // a move of the root and one limb turned, as a walk and an animation do.
+  Built r = Build({0, 1.05f, 0}, Quat(1, 0, 0, 0), true);
+  Advance(3.0);
+  Transform* pelvis = r.bodies[0]->transform();
+  Transform* head = r.bodies[2]->transform();
+  Transform* armR = r.bodies[5]->transform();
+  Vec3 headAt = r.bodies[2]->GetComponent<Collider>()->bounds().center;
+  pelvis->SetPosition(pelvis->position() + Vec3(4, 0, 0));
+  armR->SetLocalRotation(Quaternion::Euler(0, 0, 90));  // the right arm raised
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast(headAt + Vec3(0, 3, 0), {0, -1, 0}, hit, 2.9f));
+  ASSERT_TRUE(Physics::Raycast(headAt + Vec3(4, 3, 0), {0, -1, 0}, hit, 10));
+  EXPECT_EQ(hit.rigidbody.Get(), r.bodies[2]);
+  Vec3 hand = armR->TransformPoint({0.55f, 0, 0});
+  ASSERT_TRUE(Physics::Raycast(hand + Vec3(0, 0, -3), {0, 0, 1}, hit, 10));
+  EXPECT_TRUE(hit.rigidbody.Get() == r.bodies[5] || hit.rigidbody.Get() == r.bodies[6]);
+  // A falling ball lands on the head where it is now, not where it was.
+  GameObject* ball = Make("Ball");
+  ball->transform()->SetPosition(head->position() + Vec3(0, 3, 0));
+  ball->AddComponent<SphereCollider>()->radius = 0.1f;
+  Rigidbody* rb = ball->AddComponent<Rigidbody>();
+  Advance(1.5);
+  EXPECT_GT(rb->transform()->position().y, head->position().y);
+  EXPECT_NEAR(rb->transform()->position().x, head->position().x, 0.3f);
 }
 
 // A 1 m bar hanging from a kinematic anchor by a character joint at its top.
