@@ -125,10 +125,15 @@ void UISystem::Draw() {
 
 void UISystem::RefreshControls(bool instant) {
   DropGone(selectables_);
-  // A copy: a refresh may enable or disable controls.
-  std::vector<Ref<Selectable>> list = selectables_;
+  // A copy: a refresh may enable or disable controls. Its buffer is kept
+  // between frames (a nested refresh finds it taken and makes its own).
+  std::vector<Ref<Selectable>> list;
+  list.swap(refreshList_);
+  list.assign(selectables_.begin(), selectables_.end());
   for (auto& r : list)
     if (Selectable* s = r.Get(); s && s->isActiveAndEnabled()) s->Refresh(instant);
+  list.clear();
+  refreshList_.swap(list);
 }
 
 // ---- tree walk ---------------------------------------------------------------
@@ -146,11 +151,17 @@ std::vector<Canvas*> UISystem::SortedRootCanvases() {
 }
 
 void UISystem::CollectElements() {
+  cacheRoots_.clear();
+  for (Canvas* c : SortedRootCanvases()) cacheRoots_.push_back({c, c->RootLayout()});
+  // Nothing the walk reads has changed: the list it made still holds.
+  if (elementCache_.Unchanged(cacheRoots_)) return;
   elements_.clear();
-  for (Canvas* c : SortedRootCanvases())
-    Visit(c->gameObject(), c->RootLayout(), GroupState{}, false, Rect{}, c->sortingOrder, true);
+  for (const UIElementCache::Root& r : cacheRoots_)
+    Visit(r.canvas->gameObject(), r.layout, GroupState{}, false, Rect{}, r.canvas->sortingOrder, true);
+  elementCache_.Record(cacheRoots_);
 }
 
+// Whatever this reads must also be watched by UIElementCache.
 void UISystem::Visit(GameObject* go, const RectLayout& layout, GroupState group, bool clipped, Rect clip, int order,
                      bool isRoot) {
   if (!isRoot)

@@ -18,6 +18,7 @@
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UIDrawList.h"
+#include "platform/ui/UIElementCache.h"
 
 namespace sniper {
 
@@ -64,6 +65,10 @@ class UISystem : public EngineSystem {
   // The visible graphics of this moment, back to front.
   const UIDrawList& BuildDrawList();
   const UIDrawList& drawList() const { return drawList_; }
+
+  // The next walk of the UI tree starts afresh instead of trusting the
+  // elements collected last (for tests that check the cache against it).
+  void ForgetCollectedElements() { elementCache_.Clear(); }
 
   // Controls show their state on their graphics (normally called each frame).
   void RefreshControls(bool instant = false);
@@ -121,6 +126,9 @@ class UISystem : public EngineSystem {
   std::vector<Ref<EventSystem>> eventSystems_;
   std::vector<Ref<Graphic>> fades_;
   std::vector<Element> elements_;
+  UIElementCache elementCache_;                 // tells when elements_ still holds
+  std::vector<UIElementCache::Root> cacheRoots_;
+  std::vector<Ref<Selectable>> refreshList_;
   UIDrawList drawList_;
   uint64_t serial_ = 0;
   int clickDepth_ = 0;
