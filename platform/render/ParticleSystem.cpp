@@ -176,27 +176,38 @@ void ParticleSystem::EmitOne() {
 
 void ParticleSystem::Step(float dt) {
   if (paused_ || dt <= 0.0f) return;
+  if (!playing_ && particles_.empty()) return;  // stopped and played out: nothing moves or is born
   // Age and move the living first; particles born below start at age 0.
-  Vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
-  if (simulationSpace == ParticleSystemSimulationSpace::Local) gravity = glm::inverse(transform()->rotation()) * gravity;
-  const float keep = Mathf::Clamp01(1.0f - drag * dt);
-  for (size_t i = 0; i < particles_.size();) {
-    Particle& p = particles_[i];
-    p.remainingLifetime -= dt;
-    if (p.remainingLifetime <= 0.0f) {
-      p = particles_.back();
-      particles_.pop_back();
-      continue;
+  if (!particles_.empty()) {
+    Vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
+    if (simulationSpace == ParticleSystemSimulationSpace::Local)
+      gravity = glm::inverse(transform()->rotation()) * gravity;
+    const float keep = Mathf::Clamp01(1.0f - drag * dt);
+    // Without colour over lifetime and with a size multiplier of 1 the age is
+    // not needed: the size stays the start size (1 + 0 * age is exactly 1).
+    const bool needAge = colorOverLifetime || endSizeMultiplier != 1.0f;
+    for (size_t i = 0; i < particles_.size();) {
+      Particle& p = particles_[i];
+      p.remainingLifetime -= dt;
+      if (p.remainingLifetime <= 0.0f) {
+        p = particles_.back();
+        particles_.pop_back();
+        continue;
+      }
+      p.velocity = (p.velocity + gravity * dt) * keep;
+      p.position += p.velocity * dt;
+      if (needAge) {
+        float age = 1.0f - p.remainingLifetime / p.startLifetime;
+        if (colorOverLifetime) {
+          Color m = Color::Lerp(Color::White(), endColor, age);
+          p.color = {p.startColor.r * m.r, p.startColor.g * m.g, p.startColor.b * m.b, p.startColor.a * m.a};
+        }
+        p.size = p.startSize * Mathf::LerpUnclamped(1.0f, endSizeMultiplier, age);
+      } else {
+        p.size = p.startSize;
+      }
+      ++i;
     }
-    p.velocity = (p.velocity + gravity * dt) * keep;
-    p.position += p.velocity * dt;
-    float age = 1.0f - p.remainingLifetime / p.startLifetime;
-    if (colorOverLifetime) {
-      Color m = Color::Lerp(Color::White(), endColor, age);
-      p.color = {p.startColor.r * m.r, p.startColor.g * m.g, p.startColor.b * m.b, p.startColor.a * m.a};
-    }
-    p.size = p.startSize * Mathf::LerpUnclamped(1.0f, endSizeMultiplier, age);
-    ++i;
   }
   if (!playing_) return;
 
