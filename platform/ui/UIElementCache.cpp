@@ -113,6 +113,15 @@ bool UIElementCache::Unchanged(const std::vector<Root>& roots) const {
     if (c != r.canvas || !(c->id() == r.id) || c->sortingOrder != r.sortingOrder || !SameLayout(roots[i].layout, r.layout))
       return false;
   }
+  // The objects compared below are scattered over the heap and mostly out of
+  // the cache by now; asking for them all at once lets the misses overlap.
+  // (A prefetch never faults, so a record of something since freed is harmless.)
+  for (const ComponentRecord& c : comps_) __builtin_prefetch(c.component);
+  for (const ChildRecord& c : children_) {
+    __builtin_prefetch(c.transform);
+    __builtin_prefetch(c.transform->gameObject());
+  }
+  for (const RectRecord& r : rects_) __builtin_prefetch(&r.rect->anchorMin);
   // Parents first: every object reached is still linked into the tree.
   for (const NodeRecord& n : nodes_)
     if (!NodeUnchanged(n)) return false;
