@@ -84,13 +84,13 @@ void InputSystem::SimulateAxis(const std::string& name, float value) {
 
 std::shared_ptr<VirtualButton> InputSystem::RegisterButton(const std::string& name) {
   auto record = std::make_shared<VirtualButton>(name);
-  virtualButtons_.push_back({record, KnowButton(name)});
+  virtualButtons_.push_back({record, record.get(), KnowButton(name)});
   return record;
 }
 
 std::shared_ptr<VirtualAxis> InputSystem::RegisterAxis(const std::string& name) {
   auto record = std::make_shared<VirtualAxis>(name);
-  virtualAxes_.push_back({record, KnowAxis(name)});
+  virtualAxes_.push_back({record, record.get(), KnowAxis(name)});
   return record;
 }
 
@@ -179,16 +179,9 @@ void InputSystem::RebuildNames() {
     if (slot >= keepAxes.size()) keepAxes.resize(slot + 1, false);
     keepAxes[slot] = true;
   };
-  bindingButtonSlots_.clear();
-  bindingAxisSlots_.clear();
-  for (const ButtonBinding& b : bindings_.buttons) {
-    bindingButtonSlots_.push_back(ButtonSlot(b.name));
-    keepButton(bindingButtonSlots_.back());
-  }
-  for (const AxisBinding& a : bindings_.axes) {
-    bindingAxisSlots_.push_back(AxisSlot(a.name));
-    keepAxis(bindingAxisSlots_.back());
-  }
+  RebuildFeeds();
+  for (const ButtonFeed& f : buttonFeeds_) keepButton(f.slot);
+  for (const AxisFeed& f : axisFeeds_) keepAxis(f.slot);
   for (const auto& [n, b] : simulatedButtons_) keepButton(b.slot);
   for (const auto& [n, a] : simulatedAxes_) keepAxis(a.slot);
   for (const auto& w : virtualButtons_)
@@ -207,6 +200,56 @@ void InputSystem::RebuildNames() {
       axes_[i].known = true;
     }
   }
+}
+
+void InputSystem::RebuildFeeds() {
+  sources_.clear();
+  buttonFeeds_.clear();
+  axisFeeds_.clear();
+  auto add = [this](DeviceInput::Kind kind, size_t index, float threshold = 0.0f) {
+    sources_.push_back({kind, static_cast<uint16_t>(index), threshold});
+  };
+  auto at = [this] { return static_cast<uint32_t>(sources_.size()); };
+  for (const ButtonBinding& b : bindings_.buttons) {
+    ButtonFeed f{ButtonSlot(b.name), at(), 0};
+    for (KeyCode k : b.keys) add(DeviceInput::Key, Index(k));
+    for (int m : b.mouseButtons) add(DeviceInput::Mouse, static_cast<size_t>(m));
+    for (sniper::GamepadButton g : b.gamepadButtons) add(DeviceInput::PadButton, Index(g));
+    for (sniper::GamepadAxis a : b.gamepadAxes) add(DeviceInput::PadAxis, Index(a), b.gamepadThreshold);
+    f.end = at();
+    buttonFeeds_.push_back(f);
+  }
+  for (const AxisBinding& a : bindings_.axes) {
+    AxisFeed f{AxisSlot(a.name), at(), 0, 0, 0};
+    for (KeyCode k : a.positiveKeys) add(DeviceInput::Key, Index(k));
+    for (sniper::GamepadButton g : a.positiveButtons) add(DeviceInput::PadButton, Index(g));
+    f.positiveEnd = f.negativeBegin = at();
+    for (KeyCode k : a.negativeKeys) add(DeviceInput::Key, Index(k));
+    for (sniper::GamepadButton g : a.negativeButtons) add(DeviceInput::PadButton, Index(g));
+    f.negativeEnd = at();
+    axisFeeds_.push_back(f);
+  }
+}
+
+bool InputSystem::AnyHeld(uint32_t begin, uint32_t end) const {
+  for (uint32_t i = begin; i < end; ++i) {
+    const DeviceInput& s = sources_[i];
+    switch (s.kind) {
+      case DeviceInput::Key:
+        if (keys_[s.index].held) return true;
+        break;
+      case DeviceInput::Mouse:
+        if (mouseButtons_[s.index].held) return true;
+        break;
+      case DeviceInput::PadButton:
+        if (padButtons_[s.index].held) return true;
+        break;
+      case DeviceInput::PadAxis:
+        if (padAxes_[s.index] >= s.threshold) return true;
+        break;
+    }
+  }
+  return false;
 }
 
 // ---- the poll ----------------------------------------------------------------
@@ -288,7 +331,7 @@ void InputSystem::ApplyVirtualButtons() {
   std::erase_if(virtualButtons_, [](const Watched<VirtualButton>& w) { return w.record.expired(); });
   std::erase_if(virtualAxes_, [](const Watched<VirtualAxis>& w) { return w.record.expired(); });
   for (const auto& w : virtualButtons_) {
-    std::shared_ptr<VirtualButton> vb = w.record.lock();
+    VirtualButton* vb = w.raw;  // none has expired since the erase above
     if (vb->pending_.empty()) continue;
     size_t used = 0;
     for (; used < vb->pending_.size(); ++used) {
@@ -310,36 +353,23 @@ void InputSystem::UpdateButtons() {
   auto press = [this](uint32_t slot) {
     if (buttons_[slot].known) buttons_[slot].held = true;
   };
-  for (size_t i = 0; i < bindings_.buttons.size(); ++i) {
-    const ButtonBinding& b = bindings_.buttons[i];
-    bool held = false;
-    for (KeyCode k : b.keys) held = held || keys_[Index(k)].held;
-    for (int m : b.mouseButtons) held = held || mouseButtons_[m].held;
-    for (sniper::GamepadButton g : b.gamepadButtons) held = held || padButtons_[Index(g)].held;
-    for (sniper::GamepadAxis a : b.gamepadAxes) held = held || padAxes_[Index(a)] >= b.gamepadThreshold;
-    if (held) press(bindingButtonSlots_[i]);
-  }
+  for (const ButtonFeed& f : buttonFeeds_)
+    if (AnyHeld(f.begin, f.end)) press(f.slot);
   for (const auto& [n, b] : simulatedButtons_)
     if (b.digital.held) press(b.slot);
   for (const auto& w : virtualButtons_)
-    if (auto vb = w.record.lock(); vb && vb->held_) press(w.slot);
+    if (!w.record.expired() && w.raw->held_) press(w.slot);
 }
 
 void InputSystem::UpdateAxes(float dt) {
   for (AxisState& s : axes_) s.raw = s.value = 0.0f;
 
-  auto anyKey = [this](const std::vector<KeyCode>& ks) {
-    return std::any_of(ks.begin(), ks.end(), [this](KeyCode k) { return keys_[Index(k)].held; });
-  };
-  auto anyPad = [this](const std::vector<sniper::GamepadButton>& bs) {
-    return std::any_of(bs.begin(), bs.end(), [this](sniper::GamepadButton b) { return padButtons_[Index(b)].held; });
-  };
-
   for (size_t i = 0; i < bindings_.axes.size(); ++i) {
     const AxisBinding& a = bindings_.axes[i];
-    AxisState& s = axes_[bindingAxisSlots_[i]];
-    float target = (anyKey(a.positiveKeys) || anyPad(a.positiveButtons) ? 1.0f : 0.0f) -
-                   (anyKey(a.negativeKeys) || anyPad(a.negativeButtons) ? 1.0f : 0.0f);
+    const AxisFeed& f = axisFeeds_[i];
+    AxisState& s = axes_[f.slot];
+    float target = (AnyHeld(f.positiveBegin, f.positiveEnd) ? 1.0f : 0.0f) -
+                   (AnyHeld(f.negativeBegin, f.negativeEnd) ? 1.0f : 0.0f);
     float d = s.digital;
     if (target != 0.0f) {
       if (a.snap && d != 0.0f && (d > 0.0f) != (target > 0.0f)) d = 0.0f;
@@ -374,7 +404,7 @@ void InputSystem::UpdateAxes(float dt) {
   };
   for (const auto& [n, a] : simulatedAxes_) feed(a.slot, a.value);
   for (const auto& w : virtualAxes_) {
-    std::shared_ptr<VirtualAxis> va = w.record.lock();
+    VirtualAxis* va = w.raw;  // none has expired since ApplyVirtualButtons
     feed(w.slot, va->value_ + va->delta_);
     va->delta_ = 0.0f;
   }

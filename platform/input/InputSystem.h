@@ -138,7 +138,24 @@ class InputSystem final : public EngineSystem {
   template <typename T>
   struct Watched {
     std::weak_ptr<T> record;
+    T* raw = nullptr;  // the record, read while `record` has not expired
     uint32_t slot = 0;
+  };
+  // The device inputs of every binding in one flat list, so the poll reads
+  // them without chasing each binding's vectors.
+  struct DeviceInput {
+    enum Kind : uint8_t { Key, Mouse, PadButton, PadAxis };
+    Kind kind;
+    uint16_t index;
+    float threshold;  // PadAxis: held at or above this
+  };
+  struct ButtonFeed {
+    uint32_t slot;
+    uint32_t begin, end;  // into sources_
+  };
+  struct AxisFeed {
+    uint32_t slot;
+    uint32_t positiveBegin, positiveEnd, negativeBegin, negativeEnd;  // into sources_
   };
 
   Digital* DigitalFor(const Event& e);
@@ -147,6 +164,8 @@ class InputSystem final : public EngineSystem {
   void UpdateButtons();
   void UpdateAxes(float dt);
   void RebuildNames();
+  void RebuildFeeds();
+  bool AnyHeld(uint32_t begin, uint32_t end) const;
   void WarnUnknown(const std::string& name, const char* kind);
   // The slot of a name, made (unknown) when there is none yet.
   uint32_t ButtonSlot(const std::string& name);
@@ -187,8 +206,9 @@ class InputSystem final : public EngineSystem {
   std::vector<AxisState> axes_;
   std::unordered_map<std::string, uint32_t> buttonSlots_;
   std::unordered_map<std::string, uint32_t> axisSlots_;
-  std::vector<uint32_t> bindingButtonSlots_;  // one per bindings_.buttons entry
-  std::vector<uint32_t> bindingAxisSlots_;    // one per bindings_.axes entry
+  std::vector<DeviceInput> sources_;
+  std::vector<ButtonFeed> buttonFeeds_;  // one per bindings_.buttons entry
+  std::vector<AxisFeed> axisFeeds_;      // one per bindings_.axes entry
   std::set<std::string> warned_;
   const uint64_t serial_ = ++lastSerial_;
   static inline uint64_t lastSerial_ = 0;
