@@ -229,15 +229,34 @@ void ParticleSystem::Step(float dt) {
     // operations in the same order as one particle at a time, so the same
     // numbers, whatever the grouping.
     size_t n = life_.size();
-    for (size_t i = 0; i < n; ++i) life_[i] -= dt;
-    for (size_t i = 0; i < particles_.size();) {
-      if (life_[i] <= 0.0f) {
-        RemoveAt(i);
-        continue;
+    bool anyDead = false;
+    {
+      size_t i = 0;
+#if defined(__SSE__)
+      const __m128 vdt = _mm_set1_ps(dt), zero = _mm_setzero_ps();
+      __m128 dead = _mm_setzero_ps();
+      for (; i + 4 <= n; i += 4) {
+        __m128 l = _mm_sub_ps(_mm_loadu_ps(&life_[i]), vdt);
+        _mm_storeu_ps(&life_[i], l);
+        dead = _mm_or_ps(dead, _mm_cmple_ps(l, zero));
       }
-      ++i;
+      anyDead = _mm_movemask_ps(dead) != 0;
+#endif
+      for (; i < n; ++i) {
+        life_[i] -= dt;
+        anyDead = anyDead || life_[i] <= 0.0f;
+      }
     }
-    n = life_.size();
+    if (anyDead) {
+      for (size_t i = 0; i < life_.size();) {
+        if (life_[i] <= 0.0f) {
+          RemoveAt(i);
+          continue;
+        }
+        ++i;
+      }
+      n = life_.size();
+    }
     const float gx = gravity.x * dt, gy = gravity.y * dt, gz = gravity.z * dt;
     size_t i = 0;
 #if defined(__SSE__)
