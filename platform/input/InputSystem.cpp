@@ -206,26 +206,26 @@ void InputSystem::RebuildFeeds() {
   sources_.clear();
   buttonFeeds_.clear();
   axisFeeds_.clear();
-  auto add = [this](DeviceInput::Kind kind, size_t index, float threshold = 0.0f) {
-    sources_.push_back({kind, static_cast<uint16_t>(index), threshold});
-  };
+  // The device arrays are members, so their addresses hold for the system's life.
+  auto held = [this](const Digital& d) { sources_.push_back({&d.held, nullptr, 0.0f}); };
+  auto axis = [this](size_t index, float threshold) { sources_.push_back({nullptr, &padAxes_[index], threshold}); };
   auto at = [this] { return static_cast<uint32_t>(sources_.size()); };
   for (const ButtonBinding& b : bindings_.buttons) {
     ButtonFeed f{ButtonSlot(b.name), at(), 0};
-    for (KeyCode k : b.keys) add(DeviceInput::Key, Index(k));
-    for (int m : b.mouseButtons) add(DeviceInput::Mouse, static_cast<size_t>(m));
-    for (sniper::GamepadButton g : b.gamepadButtons) add(DeviceInput::PadButton, Index(g));
-    for (sniper::GamepadAxis a : b.gamepadAxes) add(DeviceInput::PadAxis, Index(a), b.gamepadThreshold);
+    for (KeyCode k : b.keys) held(keys_[Index(k)]);
+    for (int m : b.mouseButtons) held(mouseButtons_[static_cast<size_t>(m)]);
+    for (sniper::GamepadButton g : b.gamepadButtons) held(padButtons_[Index(g)]);
+    for (sniper::GamepadAxis a : b.gamepadAxes) axis(Index(a), b.gamepadThreshold);
     f.end = at();
     buttonFeeds_.push_back(f);
   }
   for (const AxisBinding& a : bindings_.axes) {
     AxisFeed f{AxisSlot(a.name), at(), 0, 0, 0};
-    for (KeyCode k : a.positiveKeys) add(DeviceInput::Key, Index(k));
-    for (sniper::GamepadButton g : a.positiveButtons) add(DeviceInput::PadButton, Index(g));
+    for (KeyCode k : a.positiveKeys) held(keys_[Index(k)]);
+    for (sniper::GamepadButton g : a.positiveButtons) held(padButtons_[Index(g)]);
     f.positiveEnd = f.negativeBegin = at();
-    for (KeyCode k : a.negativeKeys) add(DeviceInput::Key, Index(k));
-    for (sniper::GamepadButton g : a.negativeButtons) add(DeviceInput::PadButton, Index(g));
+    for (KeyCode k : a.negativeKeys) held(keys_[Index(k)]);
+    for (sniper::GamepadButton g : a.negativeButtons) held(padButtons_[Index(g)]);
     f.negativeEnd = at();
     axisFeeds_.push_back(f);
   }
@@ -234,20 +234,7 @@ void InputSystem::RebuildFeeds() {
 bool InputSystem::AnyHeld(uint32_t begin, uint32_t end) const {
   for (uint32_t i = begin; i < end; ++i) {
     const DeviceInput& s = sources_[i];
-    switch (s.kind) {
-      case DeviceInput::Key:
-        if (keys_[s.index].held) return true;
-        break;
-      case DeviceInput::Mouse:
-        if (mouseButtons_[s.index].held) return true;
-        break;
-      case DeviceInput::PadButton:
-        if (padButtons_[s.index].held) return true;
-        break;
-      case DeviceInput::PadAxis:
-        if (padAxes_[s.index] >= s.threshold) return true;
-        break;
-    }
+    if (s.held ? *s.held : *s.axis >= s.threshold) return true;
   }
   return false;
 }

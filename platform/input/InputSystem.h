@@ -33,6 +33,9 @@ class InputSystem final : public EngineSystem {
   // loadBindingsFile: read kBindingsPath from the engine's assets folder now.
   explicit InputSystem(bool loadBindingsFile = true);
   ~InputSystem() override;
+  // Bindings point into the system's own device arrays.
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
 
   const char* SystemName() const override { return "InputSystem"; }
   void PollInput() override;
@@ -144,10 +147,9 @@ class InputSystem final : public EngineSystem {
   // The device inputs of every binding in one flat list, so the poll reads
   // them without chasing each binding's vectors.
   struct DeviceInput {
-    enum Kind : uint8_t { Key, Mouse, PadButton, PadAxis };
-    Kind kind;
-    uint16_t index;
-    float threshold;  // PadAxis: held at or above this
+    const bool* held;   // a key's, mouse button's or gamepad button's held flag; null for an axis
+    const float* axis;  // a gamepad axis, held at or above `threshold`
+    float threshold;
   };
   struct ButtonFeed {
     uint32_t slot;
