@@ -17,21 +17,14 @@ size_t Index(E e) {
   return static_cast<size_t>(e);
 }
 
-// The system Get found last and the engine it belongs to: game code asks for
-// it many times a frame. Cleared by the system's destructor, and the engine
-// is compared, so a new engine is searched afresh.
-InputSystem* g_found = nullptr;
-const Engine* g_foundIn = nullptr;
-
 }  // namespace
 
-InputSystem& InputSystem::Get() {
+InputSystem& InputSystem::Find() {
   Engine& engine = Engine::Get();
-  if (g_found && g_foundIn == &engine) return *g_found;
   InputSystem* s = engine.GetSystem<InputSystem>();
   if (!s) s = engine.AddSystem<InputSystem>();
-  g_found = s;
-  g_foundIn = &engine;
+  found_ = s;
+  foundIn_ = &engine;
   return *s;
 }
 
@@ -40,9 +33,9 @@ InputSystem::InputSystem(bool loadBindingsFile) {
 }
 
 InputSystem::~InputSystem() {
-  if (g_found == this) {
-    g_found = nullptr;
-    g_foundIn = nullptr;
+  if (found_ == this) {
+    found_ = nullptr;
+    foundIn_ = nullptr;
   }
 }
 

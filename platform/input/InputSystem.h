@@ -28,7 +28,12 @@ class InputSystem final : public EngineSystem {
 
   // Finds the system on the current engine, adding it (with the bindings
   // file loaded) when absent.
-  static InputSystem& Get();
+  static InputSystem& Get() {
+    // Game code asks many times a frame: the one found last, while it is the
+    // current engine's (the engine's own search is a cast per system).
+    if (found_ && foundIn_ == Engine::Current()) return *found_;
+    return Find();
+  }
 
   // loadBindingsFile: read kBindingsPath from the engine's assets folder now.
   explicit InputSystem(bool loadBindingsFile = true);
@@ -214,6 +219,11 @@ class InputSystem final : public EngineSystem {
   std::set<std::string> warned_;
   const uint64_t serial_ = ++lastSerial_;
   static inline uint64_t lastSerial_ = 0;
+  static InputSystem& Find();
+  // Cleared by the system's destructor, and the engine is compared, so a new
+  // engine is searched afresh.
+  static inline InputSystem* found_ = nullptr;
+  static inline const Engine* foundIn_ = nullptr;
 };
 
 }  // namespace sniper
