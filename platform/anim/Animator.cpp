@@ -77,6 +77,7 @@ void Animator::Bind() {
   RestoreRest();
   bindings_.clear();
   trackOf_.clear();
+  segmentOf_.clear();
   bound_ = runtimeAnimatorController;
   if (!bound_) {
     params_.clear();
@@ -112,6 +113,7 @@ void Animator::Bind() {
     }
   }
   trackOf_.assign(c.states.size() * bindings_.size(), -1);
+  segmentOf_.assign(trackOf_.size(), 0);
   for (const Use& u : uses) trackOf_[u.state * bindings_.size() + u.binding] = static_cast<int>(u.track);
   ResetState();
 }
@@ -458,7 +460,7 @@ Animator::Sample Animator::SampleBinding(const Playing& p, size_t b) const {
     return {binding.snap, binding.snapRotation};
   }
   double local = s.loop ? Fraction(p.time) : std::clamp(p.time, 0.0, 1.0);
-  Vec3 v = s.tracks[track].Evaluate(static_cast<float>(local * s.length));
+  Vec3 v = s.tracks[track].Evaluate(static_cast<float>(local * s.length), segmentOf_[p.state * bindings_.size() + b]);
   Quat q(1, 0, 0, 0);
   if (binding.property == AnimatedProperty::LocalEulerAngles) {
     // Most frames sample the same angles as the last (a held pose, a key's plateau).

@@ -171,6 +171,7 @@ class Animator : public AnimatorTickBase {
   std::vector<ParamValue> params_;
   std::vector<Binding> bindings_;
   std::vector<int> trackOf_;  // [state * bindings + binding]: track index or -1
+  mutable std::vector<uint32_t> segmentOf_;  // [same]: the key segment sampled last
   Playing current_;
   Playing next_;  // state -1 unless cross-fading
   double fadeElapsed_ = 0;
