@@ -83,7 +83,7 @@ WeaponBehavior* PlayerWeapon(AI* ai) {
   if (!ai) return nullptr;
   FPSPlayer* p = ai->FPSPlayerComponent;
   if (!p) return nullptr;
-  return dynamic_cast<WeaponBehavior*>(p->WeaponBehaviorComponent.Get());
+  return ComponentCast<WeaponBehavior>(p->WeaponBehaviorComponent.Get());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // written like any object reference: the path of the object.
 #include <string>
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
@@ -24,7 +25,7 @@ class InterfaceRef {
   }
 
   // The component as the interface; null once it is destroyed.
-  I* Get() const { return dynamic_cast<I*>(component_.Get()); }
+  I* Get() const { return ComponentCast<I>(component_.Get()); }
   // The same component as a behaviour (for routines and messages by name).
   Behaviour* component() const { return component_.Get(); }
   explicit operator bool() const { return Get() != nullptr; }

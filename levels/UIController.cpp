@@ -86,10 +86,11 @@ void UIController::Show(const Ref<GameObject>& ref, const char* field, bool valu
 }
 
 void UIController::SetText(const Ref<Text>& ref, const char* field, const std::string& value) {
-  if (Text* t = ref.Get())
-    t->text = value;
-  else
+  if (Text* t = ref.Get()) {
+    if (t->text != value) t->text = value;  // the HUD refreshes every frame; most frames nothing changed
+  } else {
     ReportMissing(field);
+  }
 }
 
 std::string UIController::LevelEventName(int modeDigit, int level, bool won) {
@@ -135,9 +136,12 @@ Behaviour* UIController::CurrentWeapon() const {
 }
 
 bool UIController::WeaponAmmo(Behaviour* weapon, int*& bulletsLeft, int*& ammo, int*& maxAmmo) {
-  bulletsLeft = IntField(weapon, "bulletsLeft");
-  ammo = IntField(weapon, "ammo");
-  maxAmmo = IntField(weapon, "maxAmmo");
+  if (!(ammoFields_.weapon == weapon->id())) {
+    ammoFields_ = {weapon->id(), IntField(weapon, "bulletsLeft"), IntField(weapon, "ammo"), IntField(weapon, "maxAmmo")};
+  }
+  bulletsLeft = ammoFields_.bulletsLeft;
+  ammo = ammoFields_.ammo;
+  maxAmmo = ammoFields_.maxAmmo;
   if (bulletsLeft && ammo && maxAmmo) return true;
   ReportOnce("weapon ammunition", Str("UIController: the current weapon '", weapon->gameObject()->Path(), "' (",
                                       weapon->TypeName(), ") has no int fields bulletsLeft, ammo and maxAmmo; "
@@ -191,7 +195,7 @@ void UIController::Update() {
 
   int *bulletsLeft = nullptr, *ammo = nullptr, *maxAmmo = nullptr;
   if (Behaviour* weapon = CurrentWeapon(); weapon && WeaponAmmo(weapon, bulletsLeft, ammo, maxAmmo))
-    SetText(ammoText, "ammoText", Str(*bulletsLeft, "/", *ammo));
+    SetText(ammoText, "ammoText", std::to_string(*bulletsLeft) + "/" + std::to_string(*ammo));
 }
 
 // ---- briefing, pause, banner -------------------------------------------------------

@@ -140,6 +140,15 @@ class UIController : public Behaviour, public LevelUI {
   void Show(const Ref<GameObject>& ref, const char* field, bool value);
   void SetText(const Ref<Text>& ref, const char* field, const std::string& value);
   std::vector<std::string> reported_;
+  // The ammunition fields of the weapon last asked about, found by name once
+  // per weapon rather than every frame (the component's type never changes).
+  struct AmmoFields {
+    ObjectId weapon;
+    int* bulletsLeft = nullptr;
+    int* ammo = nullptr;
+    int* maxAmmo = nullptr;
+  };
+  AmmoFields ammoFields_;
 };
 
 }  // namespace sniper

@@ -10,7 +10,7 @@ namespace sniper {
 
 bool IsPlayerWeaponSilenced(const AI* ai) {
   if (!ai) return false;
-  auto* weapon = dynamic_cast<WeaponBehavior*>(ai->WeaponBehaviorComponent.Get());
+  auto* weapon = ComponentCast<WeaponBehavior>(ai->WeaponBehaviorComponent.Get());
   return weapon && weapon->silentShots;
 }
 

@@ -121,6 +121,51 @@ Vec2 InputControl::ApplyDeadzone(Vec2 stick, float deadzone) {
 
 namespace {
 
+// Every name the record polls, looked up once per input system.
+const InputName kLeft("Left");
+const InputName kRight("Right");
+const InputName kForward("Forward");
+const InputName kBack("Back");
+const InputName kJoystickMoveX("Joystick Move X");
+const InputName kJoystickMoveY("Joystick Move Y");
+const InputName kJoystickLookX("Joystick Look X");
+const InputName kJoystickLookY("Joystick Look Y");
+const InputName kMouseX("Mouse X");
+const InputName kMouseY("Mouse Y");
+const InputName kXboxRTrigger("Xbox R Trigger");
+const InputName kFire("Fire");
+const InputName kXboxDpadX("Xbox Dpad X");
+const InputName kXboxDpadY("Xbox Dpad Y");
+const InputName kZoom("Zoom");
+const InputName kMouseScrollWheel("Mouse Scroll Wheel");
+const InputName kReload("Reload");
+const InputName kFireMode("Fire Mode");
+const InputName kJump("Jump");
+const InputName kCrouch("Crouch");
+const InputName kProne("Prone");
+const InputName kSprint("Sprint");
+const InputName kLeanLeft("Lean Left");
+const InputName kLeanRight("Lean Right");
+const InputName kUse("Use");
+const InputName kToggleCamera("Toggle Camera");
+const InputName kThrowGrenade("Throw Grenade");
+const InputName kMeleeAttack("Melee Attack");
+const InputName kToggleFlashlight("Toggle Flashlight");
+const InputName kHolsterWeapon("Holster Weapon");
+const InputName kDropWeapon("Drop Weapon");
+const InputName kBulletTime("Bullet Time");
+const InputName kToggleDeadzoneAiming("Toggle Deadzone Aiming");
+const InputName kHelp("Help");
+const InputName kMainMenu("Main Menu");
+const InputName kPause("Pause");
+const InputName kSelectNextWeapon("Select Next Weapon");
+const InputName kSelectPreviousWeapon("Select Previous Weapon");
+const InputName kSelectNextGrenade("Select Next Grenade");
+const InputName kSelectWeapon0("Select Weapon 0");
+const InputName kSelectWeapon[] = {InputName("Select Weapon 1"), InputName("Select Weapon 2"), InputName("Select Weapon 3"),
+                                    InputName("Select Weapon 4"), InputName("Select Weapon 5"), InputName("Select Weapon 6"),
+                                    InputName("Select Weapon 7"), InputName("Select Weapon 8"), InputName("Select Weapon 9")};
+
 // One d-pad axis: a hold each frame, a press on the first frame only.
 void DpadAxis(float value, bool& posHold, bool& negHold, bool& posPress, bool& negPress, bool& posLatch,
               bool& negLatch) {
@@ -159,70 +204,70 @@ void InputControl::Update() {
     return;
   }
   // 2.
-  leftHold = TouchInput::GetButton("Left");
-  rightHold = TouchInput::GetButton("Right");
-  forwardHold = TouchInput::GetButton("Forward");
-  backHold = TouchInput::GetButton("Back");
+  leftHold = TouchInput::GetButton(kLeft);
+  rightHold = TouchInput::GetButton(kRight);
+  forwardHold = TouchInput::GetButton(kForward);
+  backHold = TouchInput::GetButton(kBack);
   moveXButton = (leftHold && !rightHold) ? -1.0f : ((rightHold && !leftHold) ? 1.0f : 0.0f);
   moveYButton = (forwardHold && !backHold) ? 1.0f : ((backHold && !forwardHold) ? -1.0f : 0.0f);
   // 3.
-  moveInput = ApplyDeadzone(Vec2(TouchInput::GetAxis("Joystick Move X"), TouchInput::GetAxis("Joystick Move Y")), deadzone);
+  moveInput = ApplyDeadzone(Vec2(TouchInput::GetAxis(kJoystickMoveX), TouchInput::GetAxis(kJoystickMoveY)), deadzone);
   // 4. Acceleration first, then the dead zone.
-  lookInput = Vec2(AccelerateInput(TouchInput::GetAxis("Joystick Look X")),
-                   AccelerateInput(TouchInput::GetAxis("Joystick Look Y")));
+  lookInput = Vec2(AccelerateInput(TouchInput::GetAxis(kJoystickLookX)),
+                   AccelerateInput(TouchInput::GetAxis(kJoystickLookY)));
   lookInput = ApplyDeadzone(lookInput, deadzone);
   // 5-6.
   moveX = Mathf::Clamp(moveXButton + moveInput.x, -1.0f, 1.0f);
   moveY = Mathf::Clamp(moveYButton + moveInput.y, -1.0f, 1.0f);
-  lookX = TouchInput::GetAxisRaw("Mouse X") + lookInput.x;
-  lookY = TouchInput::GetAxisRaw("Mouse Y") + lookInput.y;
+  lookX = TouchInput::GetAxisRaw(kMouseX) + lookInput.x;
+  lookY = TouchInput::GetAxisRaw(kMouseY) + lookInput.y;
   // 7.
-  if (!deactivateVpad) fireHold = TouchInput::GetAxisRaw("Xbox R Trigger") > 0.1f || TouchInput::GetButton("Fire");
+  if (!deactivateVpad) fireHold = TouchInput::GetAxisRaw(kXboxRTrigger) > 0.1f || TouchInput::GetButton(kFire);
   // 8-9.
-  DpadAxis(TouchInput::GetAxisRaw("Xbox Dpad X"), xboxDpadRightHold, xboxDpadLeftHold, xboxDpadRightPress,
+  DpadAxis(TouchInput::GetAxisRaw(kXboxDpadX), xboxDpadRightHold, xboxDpadLeftHold, xboxDpadRightPress,
            xboxDpadLeftPress, xbdpRstate, xbdpLstate);
-  DpadAxis(TouchInput::GetAxisRaw("Xbox Dpad Y"), xboxDpadUpHold, xboxDpadDownHold, xboxDpadUpPress,
+  DpadAxis(TouchInput::GetAxisRaw(kXboxDpadY), xboxDpadUpHold, xboxDpadDownHold, xboxDpadUpPress,
            xboxDpadDownPress, xbdpUstate, xbdpDstate);
   // 10. Zoom-release style: lifting the finger from the zoom button shoots.
   if (deactivateVpad) {
-    fireHold = TouchInput::GetButtonUp("Zoom") && canShoot;
+    fireHold = TouchInput::GetButtonUp(kZoom) && canShoot;
     return;
   }
   // 11.
-  mouseWheel = TouchInput::GetAxis("Mouse Scroll Wheel");
-  firePress = TouchInput::GetButtonDown("Fire");
-  zoomHold = TouchInput::GetButtonDown("Zoom");
-  reloadPress = TouchInput::GetButtonDown("Reload");
-  fireModePress = TouchInput::GetButtonDown("Fire Mode");
-  jumpHold = TouchInput::GetButton("Jump");
-  jumpPress = TouchInput::GetButtonDown("Jump");
-  crouchHold = TouchInput::GetButton("Crouch");
-  proneHold = TouchInput::GetButton("Prone");
-  sprintHold = TouchInput::GetButton("Sprint");
-  leanLeftHold = TouchInput::GetButton("Lean Left");
-  leanRightHold = TouchInput::GetButton("Lean Right");
-  useHold = TouchInput::GetButton("Use");
-  usePress = TouchInput::GetButtonDown("Use");
-  usePressUp = TouchInput::GetButtonUp("Use");
-  toggleCameraHold = TouchInput::GetButton("Toggle Camera");
-  toggleCameraDown = TouchInput::GetButtonDown("Toggle Camera");
-  grenadeHold = TouchInput::GetButton("Throw Grenade");
-  meleePress = TouchInput::GetButtonDown("Melee Attack");
-  flashlightPress = TouchInput::GetButtonDown("Toggle Flashlight");
-  holsterPress = TouchInput::GetButtonDown("Holster Weapon");
-  dropPress = TouchInput::GetButtonDown("Drop Weapon");
-  bulletTimePress = TouchInput::GetButtonDown("Bullet Time");
-  deadzonePress = TouchInput::GetButtonDown("Toggle Deadzone Aiming");
-  helpPress = TouchInput::GetButtonDown("Help");
-  menuPress = TouchInput::GetButtonDown("Main Menu");
-  pausePress = TouchInput::GetButtonDown("Pause");
-  selectNextPress = TouchInput::GetButtonDown("Select Next Weapon");
-  selectPrevPress = TouchInput::GetButtonDown("Select Previous Weapon");
-  selectGrenPress = TouchInput::GetButtonDown("Select Next Grenade");
+  mouseWheel = TouchInput::GetAxis(kMouseScrollWheel);
+  firePress = TouchInput::GetButtonDown(kFire);
+  zoomHold = TouchInput::GetButtonDown(kZoom);
+  reloadPress = TouchInput::GetButtonDown(kReload);
+  fireModePress = TouchInput::GetButtonDown(kFireMode);
+  jumpHold = TouchInput::GetButton(kJump);
+  jumpPress = TouchInput::GetButtonDown(kJump);
+  crouchHold = TouchInput::GetButton(kCrouch);
+  proneHold = TouchInput::GetButton(kProne);
+  sprintHold = TouchInput::GetButton(kSprint);
+  leanLeftHold = TouchInput::GetButton(kLeanLeft);
+  leanRightHold = TouchInput::GetButton(kLeanRight);
+  useHold = TouchInput::GetButton(kUse);
+  usePress = TouchInput::GetButtonDown(kUse);
+  usePressUp = TouchInput::GetButtonUp(kUse);
+  toggleCameraHold = TouchInput::GetButton(kToggleCamera);
+  toggleCameraDown = TouchInput::GetButtonDown(kToggleCamera);
+  grenadeHold = TouchInput::GetButton(kThrowGrenade);
+  meleePress = TouchInput::GetButtonDown(kMeleeAttack);
+  flashlightPress = TouchInput::GetButtonDown(kToggleFlashlight);
+  holsterPress = TouchInput::GetButtonDown(kHolsterWeapon);
+  dropPress = TouchInput::GetButtonDown(kDropWeapon);
+  bulletTimePress = TouchInput::GetButtonDown(kBulletTime);
+  deadzonePress = TouchInput::GetButtonDown(kToggleDeadzoneAiming);
+  helpPress = TouchInput::GetButtonDown(kHelp);
+  menuPress = TouchInput::GetButtonDown(kMainMenu);
+  pausePress = TouchInput::GetButtonDown(kPause);
+  selectNextPress = TouchInput::GetButtonDown(kSelectNextWeapon);
+  selectPrevPress = TouchInput::GetButtonDown(kSelectPreviousWeapon);
+  selectGrenPress = TouchInput::GetButtonDown(kSelectNextGrenade);
   bool* weapons[] = {&selectWeap1Press, &selectWeap2Press, &selectWeap3Press, &selectWeap4Press, &selectWeap5Press,
                      &selectWeap6Press, &selectWeap7Press, &selectWeap8Press, &selectWeap9Press};
-  for (int i = 0; i < 9; ++i) *weapons[i] = TouchInput::GetButtonDown(Str("Select Weapon ", i + 1));
-  selectWeap0Press = TouchInput::GetButtonDown("Select Weapon 0");
+  for (int i = 0; i < 9; ++i) *weapons[i] = TouchInput::GetButtonDown(kSelectWeapon[i]);
+  selectWeap0Press = TouchInput::GetButtonDown(kSelectWeapon0);
 }
 
 FPSInputState InputControl::InputState() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
@@ -18,6 +19,12 @@ constexpr std::string_view kLayerPrefix = "Base Layer.";
 constexpr double kMaxEventLoops = 64;
 
 double Fraction(double t) { return t - std::floor(t); }
+
+// Bit for bit: -0 and 0 differ, a NaN equals itself.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
@@ -70,6 +77,7 @@ void Animator::Bind() {
   RestoreRest();
   bindings_.clear();
   trackOf_.clear();
+  segmentOf_.clear();
   bound_ = runtimeAnimatorController;
   if (!bound_) {
     params_.clear();
@@ -105,6 +113,7 @@ void Animator::Bind() {
     }
   }
   trackOf_.assign(c.states.size() * bindings_.size(), -1);
+  segmentOf_.assign(trackOf_.size(), 0);
   for (const Use& u : uses) trackOf_[u.state * bindings_.size() + u.binding] = static_cast<int>(u.track);
   ResetState();
 }
@@ -451,8 +460,17 @@ Animator::Sample Animator::SampleBinding(const Playing& p, size_t b) const {
     return {binding.snap, binding.snapRotation};
   }
   double local = s.loop ? Fraction(p.time) : std::clamp(p.time, 0.0, 1.0);
-  Vec3 v = s.tracks[track].Evaluate(static_cast<float>(local * s.length));
-  Quat q = binding.property == AnimatedProperty::LocalEulerAngles ? Quaternion::Euler(v) : Quat(1, 0, 0, 0);
+  Vec3 v = s.tracks[track].Evaluate(static_cast<float>(local * s.length), segmentOf_[p.state * bindings_.size() + b]);
+  Quat q(1, 0, 0, 0);
+  if (binding.property == AnimatedProperty::LocalEulerAngles) {
+    // Most frames sample the same angles as the last (a held pose, a key's plateau).
+    if (!binding.haveEuler || !SameBits(binding.eulerIn, v)) {
+      binding.eulerIn = v;
+      binding.eulerOut = Quaternion::Euler(v);
+      binding.haveEuler = true;
+    }
+    q = binding.eulerOut;
+  }
   return {v, q};
 }
 
@@ -483,12 +501,28 @@ void Animator::ApplyPose() {
       Sample to = SampleBinding(next_, b);
       value = {from.v + (to.v - from.v) * w, Quaternion::Slerp(from.q, to.q, w)};
     }
-    switch (bindings_[b].property) {
-      case AnimatedProperty::LocalPosition: t->SetLocalPosition(value.v); break;
-      case AnimatedProperty::LocalEulerAngles: t->SetLocalRotation(value.q); break;
-      case AnimatedProperty::LocalScale: t->SetLocalScale(value.v); break;
-    }
+    Write(bindings_[b], t, value);
   }
+}
+
+void Animator::Write(Binding& b, Transform* t, const Sample& value) {
+  // The same input gives the same stored value, so while the Transform still
+  // holds what the last write left, writing it again would change nothing.
+  if (b.property == AnimatedProperty::LocalEulerAngles) {
+    if (b.wrote && SameBits(b.wroteRotation, value.q) && SameBits(t->localRotation(), b.heldRotation)) return;
+    t->SetLocalRotation(value.q);
+    b.wroteRotation = value.q;
+    b.heldRotation = t->localRotation();
+  } else {
+    const bool position = b.property == AnimatedProperty::LocalPosition;
+    const Vec3& now = position ? t->localPosition() : t->localScale();
+    if (b.wrote && SameBits(b.wroteValue, value.v) && SameBits(now, b.heldValue)) return;
+    if (position) t->SetLocalPosition(value.v);
+    else t->SetLocalScale(value.v);
+    b.wroteValue = value.v;
+    b.heldValue = position ? t->localPosition() : t->localScale();
+  }
+  b.wrote = true;
 }
 
 }  // namespace sniper

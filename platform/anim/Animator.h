@@ -116,6 +116,19 @@ class Animator : public AnimatorTickBase {
     Quat restRotation{1, 0, 0, 0};
     Vec3 snap{0, 0, 0};  // value when the current cross-fade began
     Quat snapRotation{1, 0, 0, 0};
+    // The last write: a pose that has not changed is not written again (a
+    // write bumps the Transform's change stamp, and caches of world poses,
+    // physics among them, work again for it). `held` is what the Transform
+    // read right after; a Transform someone else moved since gets written.
+    bool wrote = false;
+    Vec3 wroteValue{0, 0, 0};
+    Quat wroteRotation{1, 0, 0, 0};
+    Vec3 heldValue{0, 0, 0};
+    Quat heldRotation{1, 0, 0, 0};
+    // The last Euler angles sampled from a track and their rotation.
+    mutable bool haveEuler = false;
+    mutable Vec3 eulerIn{0, 0, 0};
+    mutable Quat eulerOut{1, 0, 0, 0};
   };
   struct Sample {
     Vec3 v;
@@ -150,6 +163,7 @@ class Animator : public AnimatorTickBase {
   void FireEvents();
   Sample SampleBinding(const Playing& p, size_t b) const;
   void ApplyPose();
+  static void Write(Binding& b, Transform* t, const Sample& value);
   void SnapshotPose();
   AnimatorStateInfo Info(const Playing& p) const;
 
@@ -157,6 +171,7 @@ class Animator : public AnimatorTickBase {
   std::vector<ParamValue> params_;
   std::vector<Binding> bindings_;
   std::vector<int> trackOf_;  // [state * bindings + binding]: track index or -1
+  mutable std::vector<uint32_t> segmentOf_;  // [same]: the key segment sampled last
   Playing current_;
   Playing next_;  // state -1 unless cross-fading
   double fadeElapsed_ = 0;

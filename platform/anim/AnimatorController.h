@@ -46,6 +46,7 @@
 //
 // Everything is checked at load; errors read "anim/x.json: /transitions/2/to:
 // unknown state 'Reload'". After that the runtime trusts the data.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,9 @@ struct TransformTrack {
   std::vector<AnimationKeyframe> keys;  // at least one, times non-decreasing
 
   Vec3 Evaluate(float seconds) const;
+  // The same, starting from the segment found last (`hint`, updated): time
+  // mostly moves on within a segment or into the next one.
+  Vec3 Evaluate(float seconds, uint32_t& hint) const;
 };
 
 struct AnimationEvent {

@@ -134,6 +134,7 @@ void AudioMixer::ForEachVoice(const std::function<void(VoiceId, uint64_t)>& fn) 
     if (voices_[i].live) fn((static_cast<VoiceId>(voices_[i].generation) << 32) | (i + 1), voices_[i].owner);
 }
 
+template <bool kWrite>
 bool AudioMixer::MixVoice(Voice& v, float* out, int first, int last) {
   const AudioClip& clip = *v.clip;
   const int n = clip.samples();
@@ -151,6 +152,11 @@ bool AudioMixer::MixVoice(Voice& v, float* out, int first, int last) {
         return false;
       }
       pos = std::fmod(pos, static_cast<double>(n));
+    }
+    if constexpr (!kWrite) {
+      // Nobody listens: the position moves exactly as it would while mixing.
+      pos += step;
+      continue;
     }
     const int i0 = static_cast<int>(pos);
     const float frac = static_cast<float>(pos - i0);
@@ -179,7 +185,7 @@ bool AudioMixer::MixVoice(Voice& v, float* out, int first, int last) {
 
 void AudioMixer::Mix(float* out, int frames) {
   if (frames <= 0) return;
-  std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
+  if (out) std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
   const int64_t blockEnd = clock_ + frames;
   for (Voice& v : voices_) {
     if (!v.live || v.paused || (paused_ && !v.ignorePause)) continue;
@@ -198,7 +204,7 @@ void AudioMixer::Mix(float* out, int frames) {
     bool alive = true;
     if (first < last) {
       v.started = true;
-      alive = MixVoice(v, out, first, last);
+      alive = out ? MixVoice<true>(v, out, first, last) : MixVoice<false>(v, out, first, last);
     }
     if (!alive || pastEnd) {
       v.live = false;
@@ -206,8 +212,9 @@ void AudioMixer::Mix(float* out, int frames) {
       ++v.generation;
     }
   }
-  for (size_t i = 0, n = static_cast<size_t>(frames) * kChannels; i < n; ++i)
-    out[i] = std::clamp(out[i] * masterVolume, -1.0f, 1.0f);
+  if (out)
+    for (size_t i = 0, n = static_cast<size_t>(frames) * kChannels; i < n; ++i)
+      out[i] = std::clamp(out[i] * masterVolume, -1.0f, 1.0f);
   if (!paused_) clock_ = blockEnd;
 }
 

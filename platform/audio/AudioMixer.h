@@ -67,8 +67,10 @@ class AudioMixer {
   void ForEachVoice(const std::function<void(VoiceId, uint64_t owner)>& fn) const;
 
   // Writes `frames` stereo frames (2 * frames values) and advances the clock
-  // by `frames` unless paused. The sum is clamped to -1..1.
+  // by `frames` unless paused. The sum is clamped to -1..1. With a null `out`
+  // nothing is written, and voices and clock advance exactly as in a mix.
   void Mix(float* out, int frames);
+  void MixUnheard(int frames) { Mix(static_cast<float*>(nullptr), frames); }
   void Mix(int16_t* out, int frames);
   static void ToInt16(const float* in, int16_t* out, size_t count);
 
@@ -88,6 +90,8 @@ class AudioMixer {
   Voice* Find(VoiceId id);
   const Voice* Find(VoiceId id) const;
   // Adds frames [first, last) of the block to out; false when the voice ended.
+  // kWrite false: only the position moves (for a mix nobody hears).
+  template <bool kWrite>
   bool MixVoice(Voice& v, float* out, int first, int last);
 
   int rate_;

@@ -155,9 +155,13 @@ void AudioSystem::Draw() {
   int64_t due = target - drivenFrames_;
   while (due > 0) {
     const int n = static_cast<int>(std::min<int64_t>(due, kDriveBlockFrames));
-    scratch_.resize(static_cast<size_t>(n) * AudioMixer::kChannels);
-    mixer_.Mix(scratch_.data(), n);
-    Capture(scratch_.data(), n);
+    if (capture_) {
+      scratch_.resize(static_cast<size_t>(n) * AudioMixer::kChannels);
+      mixer_.Mix(scratch_.data(), n);
+      Capture(scratch_.data(), n);
+    } else {
+      mixer_.MixUnheard(n);  // heard by nobody: voices and clock move all the same
+    }
     drivenFrames_ += n;
     due -= n;
   }

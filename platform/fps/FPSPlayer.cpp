@@ -144,7 +144,7 @@ void FPSPlayer::Update() {
 }
 
 void FPSPlayer::ApplyZoomState() {
-  FPSInput* input = dynamic_cast<FPSInput*>(InputComponent.Get());
+  FPSInput* input = ComponentCast<FPSInput>(InputComponent.Get());
   FPSWeapon* weapon = FPSWeapon::Of(WeaponBehaviorComponent);
   Ironsights* sights = IronsightsComponent;
   FPSRigidBodyWalker* walker = FPSWalkerComponent;

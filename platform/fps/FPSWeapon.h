@@ -2,6 +2,7 @@
 // What the first-person framework reads of the current weapon (pose offsets,
 // zoom, dead zone, shell data). The game's weapon component implements it.
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Math.h"
 
 namespace sniper {
@@ -30,7 +31,8 @@ class FPSWeapon {
   virtual ~FPSWeapon() = default;
   virtual FPSWeaponInfo WeaponInfo() const = 0;
 
-  static FPSWeapon* Of(Behaviour* b) { return dynamic_cast<FPSWeapon*>(b); }
+  // Asked every frame: the remembered cast, not a cross-cast each time.
+  static FPSWeapon* Of(Behaviour* b) { return ComponentCast<FPSWeapon>(b); }
 };
 
 }  // namespace sniper

@@ -67,7 +67,8 @@ void SmoothMouseLook::Update() {
   const float dt = Time::deltaTime();
   if (dt <= 0) return;
   if (!started_) Start();
-  sensitivity = PlayerPrefs::GetFloat("mouseSensitivity", 3.0f);
+  static const std::string kSensitivityKey = "mouseSensitivity";  // read every frame: no string built each time
+  sensitivity = PlayerPrefs::GetFloat(kSensitivityKey, 3.0f);
   FPSPlayer* player = FPSPlayerComponent;
   FPSWeapon* weapon = player ? FPSWeapon::Of(player->WeaponBehaviorComponent) : nullptr;
   const FPSWeaponInfo info = weapon ? weapon->WeaponInfo() : FPSWeaponInfo{};

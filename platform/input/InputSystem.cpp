@@ -19,14 +19,24 @@ size_t Index(E e) {
 
 }  // namespace
 
-InputSystem& InputSystem::Get() {
+InputSystem& InputSystem::Find() {
   Engine& engine = Engine::Get();
-  if (InputSystem* s = engine.GetSystem<InputSystem>()) return *s;
-  return *engine.AddSystem<InputSystem>();
+  InputSystem* s = engine.GetSystem<InputSystem>();
+  if (!s) s = engine.AddSystem<InputSystem>();
+  found_ = s;
+  foundIn_ = &engine;
+  return *s;
 }
 
 InputSystem::InputSystem(bool loadBindingsFile) {
   if (loadBindingsFile) LoadBindings(kBindingsPath);
+}
+
+InputSystem::~InputSystem() {
+  if (found_ == this) {
+    found_ = nullptr;
+    foundIn_ = nullptr;
+  }
 }
 
 // ---- feed ------------------------------------------------------------------
@@ -53,28 +63,67 @@ void InputSystem::ReleaseAll() {
 }
 
 void InputSystem::SimulateButton(const std::string& name, bool down) {
-  simulatedButtons_.try_emplace(name);
-  buttons_.try_emplace(name);
+  auto [it, added] = simulatedButtons_.try_emplace(name);
+  uint32_t slot = KnowButton(name);
+  if (added) it->second.slot = slot;
   queue_.push_back({Source::Simulated, 0, down, name});
 }
 
 void InputSystem::SimulateAxis(const std::string& name, float value) {
-  simulatedAxes_[name] = value;
-  axes_.try_emplace(name);
+  SimulatedAxis& a = simulatedAxes_[name];
+  a.value = value;
+  a.slot = KnowAxis(name);
 }
 
 std::shared_ptr<VirtualButton> InputSystem::RegisterButton(const std::string& name) {
   auto record = std::make_shared<VirtualButton>(name);
-  virtualButtons_.push_back(record);
-  buttons_.try_emplace(name);
+  virtualButtons_.push_back({record, record.get(), KnowButton(name)});
   return record;
 }
 
 std::shared_ptr<VirtualAxis> InputSystem::RegisterAxis(const std::string& name) {
   auto record = std::make_shared<VirtualAxis>(name);
-  virtualAxes_.push_back(record);
-  axes_.try_emplace(name);
+  virtualAxes_.push_back({record, record.get(), KnowAxis(name)});
   return record;
+}
+
+// ---- named slots -------------------------------------------------------------
+
+uint32_t InputSystem::ButtonSlot(const std::string& name) {
+  auto [it, added] = buttonSlots_.try_emplace(name, static_cast<uint32_t>(buttons_.size()));
+  if (added) buttons_.emplace_back();
+  return it->second;
+}
+
+uint32_t InputSystem::AxisSlot(const std::string& name) {
+  auto [it, added] = axisSlots_.try_emplace(name, static_cast<uint32_t>(axes_.size()));
+  if (added) axes_.emplace_back();
+  return it->second;
+}
+
+uint32_t InputSystem::KnowButton(const std::string& name) {
+  uint32_t slot = ButtonSlot(name);
+  if (!buttons_[slot].known) buttons_[slot] = ButtonState{false, false, true};
+  return slot;
+}
+
+uint32_t InputSystem::KnowAxis(const std::string& name) {
+  uint32_t slot = AxisSlot(name);
+  if (!axes_[slot].known) {
+    axes_[slot] = AxisState{};
+    axes_[slot].known = true;
+  }
+  return slot;
+}
+
+bool InputSystem::HasButton(const std::string& name) const {
+  auto it = buttonSlots_.find(name);
+  return it != buttonSlots_.end() && buttons_[it->second].known;
+}
+
+bool InputSystem::HasAxis(const std::string& name) const {
+  auto it = axisSlots_.find(name);
+  return it != axisSlots_.end() && axes_[it->second].known;
 }
 
 // ---- bindings --------------------------------------------------------------
@@ -111,28 +160,76 @@ void InputSystem::SetBindings(InputBindings bindings) {
 }
 
 // Known names: the bindings, simulated names and live virtual controls. A
-// name dropped from the bindings becomes unknown again.
+// name dropped from the bindings becomes unknown again (its state cleared);
+// the names that stay keep their state.
 void InputSystem::RebuildNames() {
-  std::unordered_map<std::string, ButtonState> buttons;
-  std::unordered_map<std::string, AxisState> axes;
-  auto keepButton = [&](const std::string& n) {
-    auto it = buttons_.find(n);
-    buttons.emplace(n, it != buttons_.end() ? it->second : ButtonState{});
+  std::vector<bool> keepButtons(buttons_.size(), false), keepAxes(axes_.size(), false);
+  auto keepButton = [&](uint32_t slot) {
+    if (slot >= keepButtons.size()) keepButtons.resize(slot + 1, false);
+    keepButtons[slot] = true;
   };
-  auto keepAxis = [&](const std::string& n) {
-    auto it = axes_.find(n);
-    axes.emplace(n, it != axes_.end() ? it->second : AxisState{});
+  auto keepAxis = [&](uint32_t slot) {
+    if (slot >= keepAxes.size()) keepAxes.resize(slot + 1, false);
+    keepAxes[slot] = true;
   };
-  for (const ButtonBinding& b : bindings_.buttons) keepButton(b.name);
-  for (const AxisBinding& a : bindings_.axes) keepAxis(a.name);
-  for (const auto& [n, d] : simulatedButtons_) keepButton(n);
-  for (const auto& [n, v] : simulatedAxes_) keepAxis(n);
+  RebuildFeeds();
+  for (const ButtonFeed& f : buttonFeeds_) keepButton(f.slot);
+  for (const AxisFeed& f : axisFeeds_) keepAxis(f.slot);
+  for (const auto& [n, b] : simulatedButtons_) keepButton(b.slot);
+  for (const auto& [n, a] : simulatedAxes_) keepAxis(a.slot);
   for (const auto& w : virtualButtons_)
-    if (auto vb = w.lock()) keepButton(vb->name());
+    if (!w.record.expired()) keepButton(w.slot);
   for (const auto& w : virtualAxes_)
-    if (auto va = w.lock()) keepAxis(va->name());
-  buttons_ = std::move(buttons);
-  axes_ = std::move(axes);
+    if (!w.record.expired()) keepAxis(w.slot);
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    if (!keepButtons[i]) buttons_[i] = ButtonState{};
+    else if (!buttons_[i].known) buttons_[i] = ButtonState{false, false, true};
+  }
+  for (size_t i = 0; i < axes_.size(); ++i) {
+    if (!keepAxes[i]) {
+      axes_[i] = AxisState{};
+    } else if (!axes_[i].known) {
+      axes_[i] = AxisState{};
+      axes_[i].known = true;
+    }
+  }
+}
+
+void InputSystem::RebuildFeeds() {
+  sources_.clear();
+  buttonFeeds_.clear();
+  axisFeeds_.clear();
+  // The device arrays are members, so their addresses hold for the system's life.
+  auto held = [this](const Digital& d) { sources_.push_back({&d.held, nullptr, 0.0f}); };
+  auto axis = [this](size_t index, float threshold) { sources_.push_back({nullptr, &padAxes_[index], threshold}); };
+  auto at = [this] { return static_cast<uint32_t>(sources_.size()); };
+  for (const ButtonBinding& b : bindings_.buttons) {
+    ButtonFeed f{ButtonSlot(b.name), at(), 0};
+    for (KeyCode k : b.keys) held(keys_[Index(k)]);
+    for (int m : b.mouseButtons) held(mouseButtons_[static_cast<size_t>(m)]);
+    for (sniper::GamepadButton g : b.gamepadButtons) held(padButtons_[Index(g)]);
+    for (sniper::GamepadAxis a : b.gamepadAxes) axis(Index(a), b.gamepadThreshold);
+    f.end = at();
+    buttonFeeds_.push_back(f);
+  }
+  for (const AxisBinding& a : bindings_.axes) {
+    AxisFeed f{AxisSlot(a.name), at(), 0, 0, 0};
+    for (KeyCode k : a.positiveKeys) held(keys_[Index(k)]);
+    for (sniper::GamepadButton g : a.positiveButtons) held(padButtons_[Index(g)]);
+    f.positiveEnd = f.negativeBegin = at();
+    for (KeyCode k : a.negativeKeys) held(keys_[Index(k)]);
+    for (sniper::GamepadButton g : a.negativeButtons) held(padButtons_[Index(g)]);
+    f.negativeEnd = at();
+    axisFeeds_.push_back(f);
+  }
+}
+
+bool InputSystem::AnyHeld(uint32_t begin, uint32_t end) const {
+  for (uint32_t i = begin; i < end; ++i) {
+    const DeviceInput& s = sources_[i];
+    if (s.held ? *s.held : *s.axis >= s.threshold) return true;
+  }
+  return false;
 }
 
 // ---- the poll ----------------------------------------------------------------
@@ -142,7 +239,7 @@ void InputSystem::PollInput() {
   for (Digital& d : keys_) d.previous = d.held;
   for (Digital& d : mouseButtons_) d.previous = d.held;
   for (Digital& d : padButtons_) d.previous = d.held;
-  for (auto& [n, d] : simulatedButtons_) d.previous = d.held;
+  for (auto& [n, b] : simulatedButtons_) b.digital.previous = b.digital.held;
 
   ApplyEvents();
   ApplyVirtualButtons();
@@ -168,7 +265,7 @@ InputSystem::Digital* InputSystem::DigitalFor(const Event& e) {
     case Source::Pad:
       return e.code >= 0 && e.code < static_cast<int>(padButtons_.size()) ? &padButtons_[e.code] : nullptr;
     case Source::Simulated:
-      return &simulatedButtons_[e.name];
+      return &simulatedButtons_[e.name].digital;
     case Source::Release:
       return nullptr;
   }
@@ -176,6 +273,7 @@ InputSystem::Digital* InputSystem::DigitalFor(const Event& e) {
 }
 
 void InputSystem::ApplyEvents() {
+  if (queue_.empty() && deferred_.empty()) return;
   std::vector<Event> events;
   events.swap(deferred_);
   events.insert(events.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
@@ -204,16 +302,17 @@ void InputSystem::ApplyEvents() {
       if (mouseButtons_[i].held) apply({Source::Mouse, static_cast<int>(i), false, {}});
     for (size_t i = 0; i < padButtons_.size(); ++i)
       if (padButtons_[i].held) apply({Source::Pad, static_cast<int>(i), false, {}});
-    for (auto& [n, d] : simulatedButtons_)
-      if (d.held) apply({Source::Simulated, 0, false, n});
+    for (auto& [n, b] : simulatedButtons_)
+      if (b.digital.held) apply({Source::Simulated, 0, false, n});
   }
 }
 
 void InputSystem::ApplyVirtualButtons() {
-  std::erase_if(virtualButtons_, [](const std::weak_ptr<VirtualButton>& w) { return w.expired(); });
-  std::erase_if(virtualAxes_, [](const std::weak_ptr<VirtualAxis>& w) { return w.expired(); });
+  std::erase_if(virtualButtons_, [](const Watched<VirtualButton>& w) { return w.record.expired(); });
+  std::erase_if(virtualAxes_, [](const Watched<VirtualAxis>& w) { return w.record.expired(); });
   for (const auto& w : virtualButtons_) {
-    std::shared_ptr<VirtualButton> vb = w.lock();
+    VirtualButton* vb = w.raw;  // none has expired since the erase above
+    if (vb->pending_.empty()) continue;
     size_t used = 0;
     for (; used < vb->pending_.size(); ++used) {
       bool down = vb->pending_[used];
@@ -227,42 +326,30 @@ void InputSystem::ApplyVirtualButtons() {
 }
 
 void InputSystem::UpdateButtons() {
-  for (auto& [n, s] : buttons_) {
+  for (ButtonState& s : buttons_) {
     s.previous = s.held;
     s.held = false;
   }
-  auto press = [this](const std::string& name) {
-    auto it = buttons_.find(name);
-    if (it != buttons_.end()) it->second.held = true;
+  auto press = [this](uint32_t slot) {
+    if (buttons_[slot].known) buttons_[slot].held = true;
   };
-  for (const ButtonBinding& b : bindings_.buttons) {
-    bool held = false;
-    for (KeyCode k : b.keys) held = held || keys_[Index(k)].held;
-    for (int m : b.mouseButtons) held = held || mouseButtons_[m].held;
-    for (sniper::GamepadButton g : b.gamepadButtons) held = held || padButtons_[Index(g)].held;
-    for (sniper::GamepadAxis a : b.gamepadAxes) held = held || padAxes_[Index(a)] >= b.gamepadThreshold;
-    if (held) press(b.name);
-  }
-  for (const auto& [n, d] : simulatedButtons_)
-    if (d.held) press(n);
+  for (const ButtonFeed& f : buttonFeeds_)
+    if (AnyHeld(f.begin, f.end)) press(f.slot);
+  for (const auto& [n, b] : simulatedButtons_)
+    if (b.digital.held) press(b.slot);
   for (const auto& w : virtualButtons_)
-    if (auto vb = w.lock(); vb && vb->held_) press(vb->name());
+    if (!w.record.expired() && w.raw->held_) press(w.slot);
 }
 
 void InputSystem::UpdateAxes(float dt) {
-  for (auto& [n, s] : axes_) s.raw = s.value = 0.0f;
+  for (AxisState& s : axes_) s.raw = s.value = 0.0f;
 
-  auto anyKey = [this](const std::vector<KeyCode>& ks) {
-    return std::any_of(ks.begin(), ks.end(), [this](KeyCode k) { return keys_[Index(k)].held; });
-  };
-  auto anyPad = [this](const std::vector<sniper::GamepadButton>& bs) {
-    return std::any_of(bs.begin(), bs.end(), [this](sniper::GamepadButton b) { return padButtons_[Index(b)].held; });
-  };
-
-  for (const AxisBinding& a : bindings_.axes) {
-    AxisState& s = axes_[a.name];
-    float target = (anyKey(a.positiveKeys) || anyPad(a.positiveButtons) ? 1.0f : 0.0f) -
-                   (anyKey(a.negativeKeys) || anyPad(a.negativeButtons) ? 1.0f : 0.0f);
+  for (size_t i = 0; i < bindings_.axes.size(); ++i) {
+    const AxisBinding& a = bindings_.axes[i];
+    const AxisFeed& f = axisFeeds_[i];
+    AxisState& s = axes_[f.slot];
+    float target = (AnyHeld(f.positiveBegin, f.positiveEnd) ? 1.0f : 0.0f) -
+                   (AnyHeld(f.negativeBegin, f.negativeEnd) ? 1.0f : 0.0f);
     float d = s.digital;
     if (target != 0.0f) {
       if (a.snap && d != 0.0f && (d > 0.0f) != (target > 0.0f)) d = 0.0f;
@@ -289,16 +376,16 @@ void InputSystem::UpdateAxes(float dt) {
     s.value = sign * Strongest(d, analog);
   }
 
-  auto feed = [this](const std::string& name, float v) {
-    auto it = axes_.find(name);
-    if (it == axes_.end()) return;
-    it->second.raw = Strongest(it->second.raw, v);
-    it->second.value = Strongest(it->second.value, v);
+  auto feed = [this](uint32_t slot, float v) {
+    AxisState& s = axes_[slot];
+    if (!s.known) return;
+    s.raw = Strongest(s.raw, v);
+    s.value = Strongest(s.value, v);
   };
-  for (const auto& [n, v] : simulatedAxes_) feed(n, v);
+  for (const auto& [n, a] : simulatedAxes_) feed(a.slot, a.value);
   for (const auto& w : virtualAxes_) {
-    std::shared_ptr<VirtualAxis> va = w.lock();
-    feed(va->name(), va->value_ + va->delta_);
+    VirtualAxis* va = w.raw;  // none has expired since ApplyVirtualButtons
+    feed(w.slot, va->value_ + va->delta_);
     va->delta_ = 0.0f;
   }
 }
@@ -312,17 +399,60 @@ void InputSystem::WarnUnknown(const std::string& name, const char* kind) {
 }
 
 const InputSystem::ButtonState* InputSystem::FindButtonState(const std::string& name) {
-  auto it = buttons_.find(name);
-  if (it != buttons_.end()) return &it->second;
+  auto it = buttonSlots_.find(name);
+  if (it != buttonSlots_.end() && buttons_[it->second].known) return &buttons_[it->second];
   WarnUnknown(name, "button");
   return nullptr;
 }
 
 const InputSystem::AxisState* InputSystem::FindAxisState(const std::string& name) {
-  auto it = axes_.find(name);
-  if (it != axes_.end()) return &it->second;
+  auto it = axisSlots_.find(name);
+  if (it != axisSlots_.end() && axes_[it->second].known) return &axes_[it->second];
   WarnUnknown(name, "axis");
   return nullptr;
+}
+
+const InputSystem::ButtonState* InputSystem::FindButtonState(const InputName& name) {
+  if (name.buttonSystem_ != serial_) {
+    name.buttonSlot_ = ButtonSlot(name.name());
+    name.buttonSystem_ = serial_;
+  }
+  const ButtonState& s = buttons_[name.buttonSlot_];
+  if (s.known) return &s;
+  WarnUnknown(name.name(), "button");
+  return nullptr;
+}
+
+const InputSystem::AxisState* InputSystem::FindAxisState(const InputName& name) {
+  if (name.axisSystem_ != serial_) {
+    name.axisSlot_ = AxisSlot(name.name());
+    name.axisSystem_ = serial_;
+  }
+  const AxisState& s = axes_[name.axisSlot_];
+  if (s.known) return &s;
+  WarnUnknown(name.name(), "axis");
+  return nullptr;
+}
+
+float InputSystem::GetAxis(const InputName& name) {
+  const AxisState* s = FindAxisState(name);
+  return s ? s->value : 0.0f;
+}
+float InputSystem::GetAxisRaw(const InputName& name) {
+  const AxisState* s = FindAxisState(name);
+  return s ? s->raw : 0.0f;
+}
+bool InputSystem::GetButton(const InputName& name) {
+  const ButtonState* s = FindButtonState(name);
+  return s && s->held;
+}
+bool InputSystem::GetButtonDown(const InputName& name) {
+  const ButtonState* s = FindButtonState(name);
+  return s && s->held && !s->previous;
+}
+bool InputSystem::GetButtonUp(const InputName& name) {
+  const ButtonState* s = FindButtonState(name);
+  return s && !s->held && s->previous;
 }
 
 float InputSystem::GetAxis(const std::string& name) {

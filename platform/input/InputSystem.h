@@ -17,6 +17,7 @@
 #include "platform/core/Math.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputCodes.h"
+#include "platform/input/InputName.h"
 #include "platform/input/VirtualControls.h"
 
 namespace sniper {
@@ -27,10 +28,19 @@ class InputSystem final : public EngineSystem {
 
   // Finds the system on the current engine, adding it (with the bindings
   // file loaded) when absent.
-  static InputSystem& Get();
+  static InputSystem& Get() {
+    // Game code asks many times a frame: the one found last, while it is the
+    // current engine's (the engine's own search is a cast per system).
+    if (found_ && foundIn_ == Engine::Current()) return *found_;
+    return Find();
+  }
 
   // loadBindingsFile: read kBindingsPath from the engine's assets folder now.
   explicit InputSystem(bool loadBindingsFile = true);
+  ~InputSystem() override;
+  // Bindings point into the system's own device arrays.
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
 
   const char* SystemName() const override { return "InputSystem"; }
   void PollInput() override;
@@ -75,8 +85,14 @@ class InputSystem final : public EngineSystem {
   bool GetButton(const std::string& name);
   bool GetButtonDown(const std::string& name);
   bool GetButtonUp(const std::string& name);
-  bool HasButton(const std::string& name) const { return buttons_.count(name) != 0; }
-  bool HasAxis(const std::string& name) const { return axes_.count(name) != 0; }
+  bool HasButton(const std::string& name) const;
+  bool HasAxis(const std::string& name) const;
+  // The same queries through a name that keeps its lookup.
+  float GetAxis(const InputName& name);
+  float GetAxisRaw(const InputName& name);
+  bool GetButton(const InputName& name);
+  bool GetButtonDown(const InputName& name);
+  bool GetButtonUp(const InputName& name);
 
   bool GetKey(KeyCode key) const;
   bool GetKeyDown(KeyCode key) const;
@@ -105,14 +121,48 @@ class InputSystem final : public EngineSystem {
     bool down = false;
     std::string name;  // simulated buttons
   };
+  // Named states live in slots that are never removed, so a slot index
+  // stays valid for the system's life (InputName keeps it); a name the
+  // bindings drop is marked unknown and its state cleared.
   struct ButtonState {
     bool held = false;
     bool previous = false;
+    bool known = false;
   };
   struct AxisState {
     float raw = 0.0f;
     float value = 0.0f;
     float digital = 0.0f;  // smoothed digital part
+    bool known = false;
+  };
+  struct SimulatedButton {
+    Digital digital;
+    uint32_t slot = 0;
+  };
+  struct SimulatedAxis {
+    float value = 0.0f;
+    uint32_t slot = 0;
+  };
+  template <typename T>
+  struct Watched {
+    std::weak_ptr<T> record;
+    T* raw = nullptr;  // the record, read while `record` has not expired
+    uint32_t slot = 0;
+  };
+  // The device inputs of every binding in one flat list, so the poll reads
+  // them without chasing each binding's vectors.
+  struct DeviceInput {
+    const bool* held;   // a key's, mouse button's or gamepad button's held flag; null for an axis
+    const float* axis;  // a gamepad axis, held at or above `threshold`
+    float threshold;
+  };
+  struct ButtonFeed {
+    uint32_t slot;
+    uint32_t begin, end;  // into sources_
+  };
+  struct AxisFeed {
+    uint32_t slot;
+    uint32_t positiveBegin, positiveEnd, negativeBegin, negativeEnd;  // into sources_
   };
 
   Digital* DigitalFor(const Event& e);
@@ -121,9 +171,19 @@ class InputSystem final : public EngineSystem {
   void UpdateButtons();
   void UpdateAxes(float dt);
   void RebuildNames();
+  void RebuildFeeds();
+  bool AnyHeld(uint32_t begin, uint32_t end) const;
   void WarnUnknown(const std::string& name, const char* kind);
+  // The slot of a name, made (unknown) when there is none yet.
+  uint32_t ButtonSlot(const std::string& name);
+  uint32_t AxisSlot(const std::string& name);
+  // The slot of a name, made known (with a fresh state when it was not).
+  uint32_t KnowButton(const std::string& name);
+  uint32_t KnowAxis(const std::string& name);
   const ButtonState* FindButtonState(const std::string& name);
   const AxisState* FindAxisState(const std::string& name);
+  const ButtonState* FindButtonState(const InputName& name);
+  const AxisState* FindAxisState(const InputName& name);
 
   InputBindings bindings_;
   int64_t poll_ = 0;
@@ -136,8 +196,8 @@ class InputSystem final : public EngineSystem {
   std::array<Digital, static_cast<size_t>(sniper::GamepadButton::Count)> padButtons_{};
   std::array<float, static_cast<size_t>(sniper::GamepadAxis::Count)> padAxes_{};
   std::array<float, static_cast<size_t>(sniper::GamepadAxis::Count)> pendingPadAxes_{};
-  std::unordered_map<std::string, Digital> simulatedButtons_;
-  std::unordered_map<std::string, float> simulatedAxes_;
+  std::unordered_map<std::string, SimulatedButton> simulatedButtons_;
+  std::unordered_map<std::string, SimulatedAxis> simulatedAxes_;
 
   Vec2 mousePosition_{0, 0};
   Vec2 pendingMousePosition_{0, 0};
@@ -146,12 +206,24 @@ class InputSystem final : public EngineSystem {
   float wheelDelta_ = 0.0f;
   float pendingWheel_ = 0.0f;
 
-  std::vector<std::weak_ptr<VirtualButton>> virtualButtons_;
-  std::vector<std::weak_ptr<VirtualAxis>> virtualAxes_;
+  std::vector<Watched<VirtualButton>> virtualButtons_;
+  std::vector<Watched<VirtualAxis>> virtualAxes_;
 
-  std::unordered_map<std::string, ButtonState> buttons_;
-  std::unordered_map<std::string, AxisState> axes_;
+  std::vector<ButtonState> buttons_;
+  std::vector<AxisState> axes_;
+  std::unordered_map<std::string, uint32_t> buttonSlots_;
+  std::unordered_map<std::string, uint32_t> axisSlots_;
+  std::vector<DeviceInput> sources_;
+  std::vector<ButtonFeed> buttonFeeds_;  // one per bindings_.buttons entry
+  std::vector<AxisFeed> axisFeeds_;      // one per bindings_.axes entry
   std::set<std::string> warned_;
+  const uint64_t serial_ = ++lastSerial_;
+  static inline uint64_t lastSerial_ = 0;
+  static InputSystem& Find();
+  // Cleared by the system's destructor, and the engine is compared, so a new
+  // engine is searched afresh.
+  static inline InputSystem* found_ = nullptr;
+  static inline const Engine* foundIn_ = nullptr;
 };
 
 }  // namespace sniper

@@ -9,6 +9,11 @@ float TouchInput::GetAxisRaw(const std::string& name) { return InputSystem::Get(
 bool TouchInput::GetButton(const std::string& name) { return InputSystem::Get().GetButton(name); }
 bool TouchInput::GetButtonDown(const std::string& name) { return InputSystem::Get().GetButtonDown(name); }
 bool TouchInput::GetButtonUp(const std::string& name) { return InputSystem::Get().GetButtonUp(name); }
+float TouchInput::GetAxis(const InputName& name) { return InputSystem::Get().GetAxis(name); }
+float TouchInput::GetAxisRaw(const InputName& name) { return InputSystem::Get().GetAxisRaw(name); }
+bool TouchInput::GetButton(const InputName& name) { return InputSystem::Get().GetButton(name); }
+bool TouchInput::GetButtonDown(const InputName& name) { return InputSystem::Get().GetButtonDown(name); }
+bool TouchInput::GetButtonUp(const InputName& name) { return InputSystem::Get().GetButtonUp(name); }
 bool TouchInput::ButtonExists(const std::string& name) { return InputSystem::Get().HasButton(name); }
 bool TouchInput::AxisExists(const std::string& name) { return InputSystem::Get().HasAxis(name); }
 

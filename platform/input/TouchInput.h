@@ -7,12 +7,14 @@
 //   if (TouchInput::GetButtonDown("Reload")) ...
 //   float look = TouchInput::GetAxisRaw("Mouse X");
 //
-// A name that nothing defines reads false or 0 and is reported once.
+// A name that nothing defines reads false or 0 and is reported once. Names
+// polled every frame are best kept as an InputName (see InputName.h).
 #include <memory>
 #include <string>
 
 #include "platform/core/Math.h"
 #include "platform/input/InputCodes.h"
+#include "platform/input/InputName.h"
 #include "platform/input/VirtualControls.h"
 
 namespace sniper {
@@ -27,6 +29,12 @@ class TouchInput {
   static bool GetButton(const std::string& name);
   static bool GetButtonDown(const std::string& name);
   static bool GetButtonUp(const std::string& name);
+  // The same through a name that keeps its lookup (for names polled every frame).
+  static float GetAxis(const InputName& name);
+  static float GetAxisRaw(const InputName& name);
+  static bool GetButton(const InputName& name);
+  static bool GetButtonDown(const InputName& name);
+  static bool GetButtonUp(const InputName& name);
   static bool ButtonExists(const std::string& name);
   static bool AxisExists(const std::string& name);
 

@@ -1,5 +1,9 @@
 #include "platform/render/ParticleSystem.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/RenderWorld.h"
@@ -68,7 +72,7 @@ void ParticleSystem::OnDisable() {
   if (RenderWorld* w = RenderWorld::Find()) w->Remove(this);
   // A hidden system shows nothing when it comes back; playOnAwake restarts it.
   playing_ = paused_ = false;
-  particles_.clear();
+  ClearParticles();
 }
 
 void ParticleSystem::Update() {
@@ -97,7 +101,37 @@ void ParticleSystem::Pause() {
   if (playing_ || !particles_.empty()) paused_ = true;
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() { ClearParticles(); }
+
+void ParticleSystem::ClearParticles() {
+  particles_.clear();
+  for (std::vector<float>* a : {&px_, &py_, &pz_, &vx_, &vy_, &vz_, &life_}) a->clear();
+  particlesStale_ = false;
+  sizesAreStart_ = true;
+}
+
+void ParticleSystem::RemoveAt(size_t i) {
+  const size_t last = particles_.size() - 1;
+  particles_[i] = particles_[last];
+  particles_.pop_back();
+  for (std::vector<float>* a : {&px_, &py_, &pz_, &vx_, &vy_, &vz_, &life_}) {
+    (*a)[i] = (*a)[last];
+    a->pop_back();
+  }
+}
+
+const std::vector<Particle>& ParticleSystem::particles() const {
+  if (particlesStale_) {
+    for (size_t i = 0; i < particles_.size(); ++i) {
+      Particle& p = particles_[i];
+      p.position = {px_[i], py_[i], pz_[i]};
+      p.velocity = {vx_[i], vy_[i], vz_[i]};
+      p.remainingLifetime = life_[i];
+    }
+    particlesStale_ = false;
+  }
+  return particles_;
+}
 
 bool ParticleSystem::isEmitting() const {
   if (!playing_ || paused_ || !emissionEnabled) return false;
@@ -172,31 +206,100 @@ void ParticleSystem::EmitOne() {
   p.rotation = startRotationRandom * RandomValue();
   p.startLifetime = p.remainingLifetime = std::max(startLifetime, 1e-4f);
   particles_.push_back(p);
+  px_.push_back(p.position.x);
+  py_.push_back(p.position.y);
+  pz_.push_back(p.position.z);
+  vx_.push_back(p.velocity.x);
+  vy_.push_back(p.velocity.y);
+  vz_.push_back(p.velocity.z);
+  life_.push_back(p.remainingLifetime);
 }
 
 void ParticleSystem::Step(float dt) {
   if (paused_ || dt <= 0.0f) return;
+  if (!playing_ && particles_.empty()) return;  // stopped and played out: nothing moves or is born
   // Age and move the living first; particles born below start at age 0.
-  Vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
-  if (simulationSpace == ParticleSystemSimulationSpace::Local) gravity = glm::inverse(transform()->rotation()) * gravity;
-  const float keep = Mathf::Clamp01(1.0f - drag * dt);
-  for (size_t i = 0; i < particles_.size();) {
-    Particle& p = particles_[i];
-    p.remainingLifetime -= dt;
-    if (p.remainingLifetime <= 0.0f) {
-      p = particles_.back();
-      particles_.pop_back();
-      continue;
+  if (!particles_.empty()) {
+    Vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
+    if (simulationSpace == ParticleSystemSimulationSpace::Local)
+      gravity = glm::inverse(transform()->rotation()) * gravity;
+    const float keep = Mathf::Clamp01(1.0f - drag * dt);
+    // Each particle: lifetime -= dt; the dead leave (the last one takes the
+    // place); the living get v = (v + g dt) * keep, then x += v dt. The same
+    // operations in the same order as one particle at a time, so the same
+    // numbers, whatever the grouping.
+    size_t n = life_.size();
+    bool anyDead = false;
+    {
+      size_t i = 0;
+#if defined(__SSE__)
+      const __m128 vdt = _mm_set1_ps(dt), zero = _mm_setzero_ps();
+      __m128 dead = _mm_setzero_ps();
+      for (; i + 4 <= n; i += 4) {
+        __m128 l = _mm_sub_ps(_mm_loadu_ps(&life_[i]), vdt);
+        _mm_storeu_ps(&life_[i], l);
+        dead = _mm_or_ps(dead, _mm_cmple_ps(l, zero));
+      }
+      anyDead = _mm_movemask_ps(dead) != 0;
+#endif
+      for (; i < n; ++i) {
+        life_[i] -= dt;
+        anyDead = anyDead || life_[i] <= 0.0f;
+      }
     }
-    p.velocity = (p.velocity + gravity * dt) * keep;
-    p.position += p.velocity * dt;
-    float age = 1.0f - p.remainingLifetime / p.startLifetime;
-    if (colorOverLifetime) {
-      Color m = Color::Lerp(Color::White(), endColor, age);
-      p.color = {p.startColor.r * m.r, p.startColor.g * m.g, p.startColor.b * m.b, p.startColor.a * m.a};
+    if (anyDead) {
+      for (size_t i = 0; i < life_.size();) {
+        if (life_[i] <= 0.0f) {
+          RemoveAt(i);
+          continue;
+        }
+        ++i;
+      }
+      n = life_.size();
     }
-    p.size = p.startSize * Mathf::LerpUnclamped(1.0f, endSizeMultiplier, age);
-    ++i;
+    const float gx = gravity.x * dt, gy = gravity.y * dt, gz = gravity.z * dt;
+    size_t i = 0;
+#if defined(__SSE__)
+    const __m128 vgx = _mm_set1_ps(gx), vgy = _mm_set1_ps(gy), vgz = _mm_set1_ps(gz);
+    const __m128 vkeep = _mm_set1_ps(keep), vdt = _mm_set1_ps(dt);
+    for (; i + 4 <= n; i += 4) {
+      __m128 vx = _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(&vx_[i]), vgx), vkeep);
+      __m128 vy = _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(&vy_[i]), vgy), vkeep);
+      __m128 vz = _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(&vz_[i]), vgz), vkeep);
+      _mm_storeu_ps(&vx_[i], vx);
+      _mm_storeu_ps(&vy_[i], vy);
+      _mm_storeu_ps(&vz_[i], vz);
+      _mm_storeu_ps(&px_[i], _mm_add_ps(_mm_loadu_ps(&px_[i]), _mm_mul_ps(vx, vdt)));
+      _mm_storeu_ps(&py_[i], _mm_add_ps(_mm_loadu_ps(&py_[i]), _mm_mul_ps(vy, vdt)));
+      _mm_storeu_ps(&pz_[i], _mm_add_ps(_mm_loadu_ps(&pz_[i]), _mm_mul_ps(vz, vdt)));
+    }
+#endif
+    for (; i < n; ++i) {
+      vx_[i] = (vx_[i] + gx) * keep;
+      vy_[i] = (vy_[i] + gy) * keep;
+      vz_[i] = (vz_[i] + gz) * keep;
+      px_[i] += vx_[i] * dt;
+      py_[i] += vy_[i] * dt;
+      pz_[i] += vz_[i] * dt;
+    }
+    particlesStale_ = n > 0;
+    // Without colour over lifetime and with a size multiplier of 1 the age is
+    // not needed: the size stays the start size (1 + 0 * age is exactly 1).
+    if (colorOverLifetime || endSizeMultiplier != 1.0f) {
+      for (size_t k = 0; k < n; ++k) {
+        Particle& p = particles_[k];
+        float age = 1.0f - life_[k] / p.startLifetime;
+        if (colorOverLifetime) {
+          Color m = Color::Lerp(Color::White(), endColor, age);
+          p.color = {p.startColor.r * m.r, p.startColor.g * m.g, p.startColor.b * m.b, p.startColor.a * m.a};
+        }
+        p.size = p.startSize * Mathf::LerpUnclamped(1.0f, endSizeMultiplier, age);
+      }
+      sizesAreStart_ = false;
+    } else if (!sizesAreStart_) {
+      for (Particle& p : particles_) p.size = p.startSize;
+      sizesAreStart_ = true;
+    }
   }
   if (!playing_) return;
 
@@ -240,7 +343,7 @@ bool ParticleSystem::WorldBounds(Bounds& out) const {
   if (particles_.empty()) return false;
   Mat4 m = particleToWorld();
   Vec3 mn(INFINITY), mx(-INFINITY);
-  for (const Particle& p : particles_) {
+  for (const Particle& p : particles()) {
     Vec3 w = Vec3(m * Vec4(p.position, 1.0f));
     mn = glm::min(mn, w - Vec3(p.size * 0.5f));
     mx = glm::max(mx, w + Vec3(p.size * 0.5f));

@@ -100,7 +100,7 @@ class ParticleSystem : public Behaviour {
   int particleCount() const { return static_cast<int>(particles_.size()); }
   float time() const { return time_; }  // seconds into the current cycle
 
-  const std::vector<Particle>& particles() const { return particles_; }
+  const std::vector<Particle>& particles() const;
   Mat4 particleToWorld() const;
   Vec3 WorldPosition(const Particle& p) const;
   // World box around every particle (with its size); false when there are none.
@@ -113,8 +113,16 @@ class ParticleSystem : public Behaviour {
   void EmitOne();
   float RandomValue();  // 0..1
   float cycleTime() const;
+  void RemoveAt(size_t i);  // the last particle takes its place
+  void ClearParticles();
 
-  std::vector<Particle> particles_;
+  // Position, velocity and remaining lifetime, the fields every step moves,
+  // live in arrays of their own (the step runs over them four at a time);
+  // particles_ holds the rest and gets them back when read (particles()).
+  mutable std::vector<Particle> particles_;
+  std::vector<float> px_, py_, pz_, vx_, vy_, vz_, life_;
+  mutable bool particlesStale_ = false;  // particles_ lags the arrays
+  bool sizesAreStart_ = true;             // every size equals its start size
   bool playing_ = false;
   bool paused_ = false;
   float time_ = 0.0f;     // seconds since Play, delay included

@@ -126,10 +126,15 @@ void UISystem::Draw() {
 
 void UISystem::RefreshControls(bool instant) {
   DropGone(selectables_);
-  // A copy: a refresh may enable or disable controls.
-  std::vector<Ref<Selectable>> list = selectables_;
+  // A copy: a refresh may enable or disable controls. Its buffer is kept
+  // between frames (a nested refresh finds it taken and makes its own).
+  std::vector<Ref<Selectable>> list;
+  list.swap(refreshList_);
+  list.assign(selectables_.begin(), selectables_.end());
   for (auto& r : list)
     if (Selectable* s = r.Get(); s && s->isActiveAndEnabled()) s->Refresh(instant);
+  list.clear();
+  refreshList_.swap(list);
 }
 
 // ---- tree walk ---------------------------------------------------------------
@@ -151,19 +156,27 @@ std::vector<Canvas*> UISystem::SortedRootCanvases(bool withWorld) {
 }
 
 void UISystem::CollectElements(bool withWorld) {
+  cacheRoots_.clear();
+  for (Canvas* c : SortedRootCanvases(withWorld)) cacheRoots_.push_back({c, c->RootLayout()});
+  // Nothing the walk reads has changed: the list it made (and the world
+  // canvases it met) still holds. A pass with the world canvases and one
+  // without see different roots, so they never share a list.
+  if (elementCache_.Unchanged(cacheRoots_)) return;
   elements_.clear();
   worldRoots_.clear();
-  for (Canvas* c : SortedRootCanvases(withWorld)) {
+  for (const UIElementCache::Root& r : cacheRoots_) {
     visitWorld_ = -1;
-    if (c->isWorldSpace()) {
+    if (r.canvas->isWorldSpace()) {
       visitWorld_ = static_cast<int>(worldRoots_.size());
-      worldRoots_.push_back(c);
+      worldRoots_.push_back(r.canvas);
     }
-    Visit(c->gameObject(), c->RootLayout(), GroupState{}, false, Rect{}, c->sortingOrder, true);
+    Visit(r.canvas->gameObject(), r.layout, GroupState{}, false, Rect{}, r.canvas->sortingOrder, true);
   }
   visitWorld_ = -1;
+  elementCache_.Record(cacheRoots_);
 }
 
+// Whatever this reads must also be watched by UIElementCache.
 void UISystem::Visit(GameObject* go, const RectLayout& layout, GroupState group, bool clipped, Rect clip, int order,
                      bool isRoot) {
   if (!isRoot)

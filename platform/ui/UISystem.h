@@ -23,6 +23,7 @@
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UIDrawList.h"
+#include "platform/ui/UIElementCache.h"
 
 namespace sniper {
 
@@ -69,6 +70,10 @@ class UISystem : public EngineSystem {
   // The visible graphics of this moment, back to front.
   const UIDrawList& BuildDrawList();
   const UIDrawList& drawList() const { return drawList_; }
+
+  // The next walk of the UI tree starts afresh instead of trusting the
+  // elements collected last (for tests that check the cache against it).
+  void ForgetCollectedElements() { elementCache_.Clear(); }
 
   // Controls show their state on their graphics (normally called each frame).
   void RefreshControls(bool instant = false);
@@ -131,6 +136,9 @@ class UISystem : public EngineSystem {
   std::vector<Element> elements_;
   std::vector<Canvas*> worldRoots_;  // world-space root canvases of the last layout pass
   int visitWorld_ = -1;              // the world canvas being visited, or -1
+  UIElementCache elementCache_;                 // tells when elements_ still holds
+  std::vector<UIElementCache::Root> cacheRoots_;
+  std::vector<Ref<Selectable>> refreshList_;
   UIDrawList drawList_;
   uint64_t serial_ = 0;
   int clickDepth_ = 0;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -153,6 +154,27 @@ TEST_F(ShippedControllers, AllLoadAndAnimatorFieldsReadThem) {
   EXPECT_FALSE(field->type->read(field->access(a), Json("anim/missing.json"), ctx, "/fields/runtimeAnimatorController"));
   ASSERT_EQ(ctx.errors.size(), 1u);
   EXPECT_NE(ctx.errors[0].find("anim/missing.json"), std::string::npos) << ctx.errors[0];
+}
+
+// Sampling from the segment found last must give what a fresh search gives,
+// bit for bit, however time moves: on, back, in jumps, onto keys and across
+// keys that share a time.
+TEST(TransformTrack, SamplingFromTheLastSegmentMatchesAFreshSearch) {
+  TransformTrack track;
+  track.keys = {{0.0f, {0, 0, 0}}, {0.1f, {1, 2, 3}}, {0.25f, {-1, 0, 2}}, {0.25f, {5, 5, 5}},
+                {0.4f, {0.5f, -2, 1}}, {0.9f, {3, 3, -3}}, {1.0f, {0, 1, 0}}};
+  const float times[] = {0.0f,  0.01f, 0.05f, 0.1f,  0.12f, 0.2f, 0.25f, 0.26f, 0.3f, 0.39f, 0.4f,
+                         0.41f, 0.95f, 1.0f,  1.2f,  0.97f, 0.5f, 0.05f, 0.25f, 0.6f, -0.5f, 0.33f};
+  uint32_t hint = 0;
+  for (float t : times) {
+    const Vec3 fresh = track.Evaluate(t), kept = track.Evaluate(t, hint);
+    EXPECT_EQ(std::memcmp(&fresh, &kept, sizeof(Vec3)), 0) << "at " << t;
+  }
+  for (uint32_t bad : {0u, 3u, 7u, 1000u}) {  // a stale hint (from another track) is searched past
+    hint = bad;
+    const Vec3 fresh = track.Evaluate(0.3f), kept = track.Evaluate(0.3f, hint);
+    EXPECT_EQ(std::memcmp(&fresh, &kept, sizeof(Vec3)), 0) << "hint " << bad;
+  }
 }
 
 }  // namespace

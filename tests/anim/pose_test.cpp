@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
@@ -165,6 +167,43 @@ TEST_F(PoseTest, RunsInTheFrameLoopAndTakesMessages) {
   ASSERT_TRUE(CallMethod(a, "Play", &aim));
   Frames(1);
   ExpectVec(barrel->transform()->localPosition(), {0, 0, 0.1f}, "aimed");
+}
+
+// A held pose is not written again (the Transforms' change stamps stay, so
+// caches of world poses keep working), yet a Transform moved by someone else
+// since is put back on the next step, for each kind of property.
+TEST_F(PoseTest, HeldPoseIsNotRewrittenButAMovedTransformIsPutBack) {
+  Animator* a = Rig(R"({"states": [{"name": "Aim", "loop": true, "tracks": [
+      {"path": "Mesh/Barrel", "property": "localPosition", "keys": [{"time": 0, "value": [0, 0, 0.1]}]},
+      {"path": "Mesh", "property": "localEulerAngles", "keys": [{"time": 0, "value": [-10, 5, 0]}]},
+      {"path": "Mesh/Sight", "property": "localScale", "keys": [{"time": 0, "value": [2, 2, 2]}]}]}]})",
+                    rifle);
+  a->Update(0.1f);
+  ExpectVec(barrel->transform()->localPosition(), {0, 0, 0.1f}, "posed");
+  const uint64_t posed = Transform::ChangeCounter();
+  a->Update(0.1f);
+  a->Update(0.1f);
+  EXPECT_LE(barrel->transform()->ChainStamp(), posed) << "nothing written while the pose holds";
+  EXPECT_LE(sight->transform()->ChainStamp(), posed);
+
+  struct Move {
+    const char* what;
+    std::function<void()> move;
+    std::function<void()> check;
+  };
+  const Move moves[] = {
+      {"position", [&] { barrel->transform()->SetLocalPosition({1, 2, 3}); },
+       [&] { ExpectVec(barrel->transform()->localPosition(), {0, 0, 0.1f}, "position"); }},
+      {"rotation", [&] { mesh->transform()->SetLocalRotation(Quat(1, 0, 0, 0)); },
+       [&] { ExpectRotation(mesh->transform(), {-10, 5, 0}, "rotation"); }},
+      {"scale", [&] { sight->transform()->SetLocalScale({1, 1, 1}); },
+       [&] { ExpectVec(sight->transform()->localScale(), {2, 2, 2}, "scale"); }},
+  };
+  for (const Move& m : moves) {
+    m.move();
+    a->Update(0.1f);
+    m.check();
+  }
 }
 
 }  // namespace

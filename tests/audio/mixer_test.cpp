@@ -257,3 +257,48 @@ TEST(AudioMixer, FullMixerDropsTheLeastImportantVoice) {
 
 }  // namespace
 }  // namespace sniper::test
+
+namespace sniper::test {
+namespace {
+
+// The headless drive mixes into no buffer when nothing records the sound:
+// every voice must then move, start and end exactly as in a heard mix.
+TEST(AudioMixer, UnheardMixMovesVoicesAsAHeardOne) {
+  auto play = [](AudioMixer& m) {
+    std::vector<VoiceId> v;
+    VoiceStart loop = Start(RampClip(700, 44100));
+    loop.loop = true;
+    loop.pitch = 1.37f;
+    v.push_back(m.Play(loop));
+    v.push_back(m.Play(Start(RampClip(1500))));  // a one-shot that ends mid-block
+    VoiceStart later = Start(RampClip(3000, 22050));
+    later.startSample = 1200;
+    later.endSample = 2500;
+    v.push_back(m.Play(later));
+    VoiceStart held = Start(RampClip(500));
+    held.pitch = 0.0f;  // silent, held in place
+    v.push_back(m.Play(held));
+    return v;
+  };
+  AudioMixer heard, unheard;
+  const std::vector<VoiceId> a = play(heard), b = play(unheard);
+  std::vector<float> buf;
+  for (int block : {300, 512, 777, 1000, 64, 2048}) {
+    buf.assign(static_cast<size_t>(block) * 2, 0.0f);
+    heard.Mix(buf.data(), block);
+    unheard.MixUnheard(block);
+    SCOPED_TRACE(testing::Message() << "after a block of " << block);
+    EXPECT_EQ(heard.samplePosition(), unheard.samplePosition());
+    EXPECT_EQ(heard.activeVoices(), unheard.activeVoices());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(heard.IsActive(a[i]), unheard.IsActive(b[i])) << "voice " << i;
+      EXPECT_EQ(heard.HasStarted(a[i]), unheard.HasStarted(b[i])) << "voice " << i;
+      EXPECT_EQ(heard.Position(a[i]), unheard.Position(b[i])) << "voice " << i;
+    }
+  }
+  EXPECT_FALSE(unheard.IsActive(b[1])) << "the one-shot ended";
+  EXPECT_FALSE(unheard.IsActive(b[2])) << "the scheduled voice was cut at its end sample";
+}
+
+}  // namespace
+}  // namespace sniper::test

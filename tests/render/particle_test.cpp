@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
 #include "tests/support/EngineFixture.h"
@@ -118,6 +121,83 @@ TEST_F(ParticleTest, PlayOnAwakeAndDeactivation) {
   EXPECT_FALSE(ps->isPlaying());
   go->SetActive(true);
   EXPECT_TRUE(ps->isPlaying());
+}
+
+// One step by the rule, particle after particle: age, drop the dead (the
+// last one takes the place), move the living, then size and colour by age.
+std::vector<Particle> StepByTheRule(std::vector<Particle> ps, const ParticleSystem& sys, Vec3 gravity, float dt) {
+  const float keep = Mathf::Clamp01(1.0f - sys.drag * dt);
+  for (size_t i = 0; i < ps.size();) {
+    Particle& p = ps[i];
+    p.remainingLifetime -= dt;
+    if (p.remainingLifetime <= 0.0f) {
+      p = ps.back();
+      ps.pop_back();
+      continue;
+    }
+    p.velocity = (p.velocity + gravity * dt) * keep;
+    p.position += p.velocity * dt;
+    float age = 1.0f - p.remainingLifetime / p.startLifetime;
+    if (sys.colorOverLifetime) {
+      Color m = Color::Lerp(Color::White(), sys.endColor, age);
+      p.color = {p.startColor.r * m.r, p.startColor.g * m.g, p.startColor.b * m.b, p.startColor.a * m.a};
+    }
+    p.size = p.startSize * Mathf::LerpUnclamped(1.0f, sys.endSizeMultiplier, age);
+    ++i;
+  }
+  return ps;
+}
+
+bool SameBits(const std::vector<Particle>& a, const std::vector<Particle>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const Particle &p = a[i], &q = b[i];
+    if (std::memcmp(&p.position, &q.position, sizeof(Vec3)) || std::memcmp(&p.velocity, &q.velocity, sizeof(Vec3)) ||
+        std::memcmp(&p.remainingLifetime, &q.remainingLifetime, sizeof(float)) ||
+        std::memcmp(&p.size, &q.size, sizeof(float)) || std::memcmp(&p.color, &q.color, sizeof(Color)))
+      return false;
+  }
+  return true;
+}
+
+// The step works on the particles in groups; every particle must still come
+// out exactly as stepping it alone by the rule gives, in the same order,
+// with deaths all over the list and counts that are not multiples of four.
+TEST_F(ParticleTest, StepMatchesTheRuleParticleForParticle) {
+  struct Case {
+    const char* what;
+    float drag, endSizeMultiplier;
+    bool colorOverLifetime;
+  };
+  const Case cases[] = {{"plain", 0, 1, false}, {"drag and size", 0.7f, 0.25f, false}, {"colour, then plain", 0, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ParticleSystem* ps = MakeSystem();
+    ps->shape = ParticleSystemShapeType::Sphere;
+    ps->startSpeed = 3.0f;
+    ps->gravityModifier = 0.5f;
+    ps->drag = c.drag;
+    ps->endSizeMultiplier = c.endSizeMultiplier;
+    ps->colorOverLifetime = c.colorOverLifetime;
+    ps->startSizeRandom = 0.5f;
+    ps->transform()->SetRotation(Quaternion::Euler(20, 30, 0));  // local space: gravity turned into it
+    const Vec3 gravity = glm::inverse(ps->transform()->rotation()) * Vec3(0, -9.81f * 0.5f, 0);
+    // Batches of different ages, so that deaths fall here and there in the list.
+    for (int batch = 0; batch < 7; ++batch) {
+      ps->startLifetime = 0.2f + 0.13f * static_cast<float>((batch * 5) % 7);
+      ps->Emit(3 + batch);
+      ps->Step(0.05f);
+    }
+    int steps = 0;
+    while (ps->particleCount() > 0 && steps < 100) {
+      if (steps == 5) ps->colorOverLifetime = false;  // the sizes go back to their start sizes
+      const std::vector<Particle> expected = StepByTheRule(ps->particles(), *ps, gravity, 0.037f);
+      ps->Step(0.037f);
+      ASSERT_TRUE(SameBits(ps->particles(), expected)) << "step " << steps;
+      ++steps;
+    }
+    EXPECT_GT(steps, 5);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+#include "platform/ui/UIElementCache.h"
+
+#include "platform/core/ComponentCast.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/RectTransform.h"
+
+namespace sniper {
+
+namespace {
+
+bool SameLayout(const RectLayout& a, const RectLayout& b) {
+  return a.toScreen == b.toScreen && a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.width == b.rect.width &&
+         a.rect.height == b.rect.height;
+}
+
+}  // namespace
+
+void UIElementCache::Clear() {
+  roots_.clear();
+  nodes_.clear();
+  comps_.clear();
+  children_.clear();
+  groups_.clear();
+  masks_.clear();
+  rects_.clear();
+  recorded_ = false;
+}
+
+void UIElementCache::Record(const std::vector<Root>& roots) {
+  Clear();
+  for (const Root& r : roots) {
+    roots_.push_back({r.canvas, r.canvas->id(), r.canvas->sortingOrder, r.layout});
+    RecordNode(r.canvas->gameObject(), true);
+  }
+  recorded_ = true;
+}
+
+void UIElementCache::RecordNode(GameObject* go, bool isRoot) {
+  // Read after the walk placed it (a rect moves its Transform to its pivot).
+  // A root's own Transform plays no part: its layout is the screen's.
+  const Transform* t = go->transform();
+  NodeRecord n{go, t->localPosition(), t->localRotation(), t->localScale(), isRoot,
+               static_cast<uint32_t>(comps_.size()), 0, 0, 0, false};
+  bool stops = false;  // a disabled nested canvas hides its subtree
+  bool sawCanvas = false;
+  for (Behaviour* c = go->firstComponent(); c; c = GameObject::NextComponent(c)) {
+    comps_.push_back({c, c->id(), c->enabled(), c->isActiveAndEnabled()});
+    if (auto* canvas = ComponentCast<Canvas>(c); canvas && !sawCanvas) {
+      sawCanvas = true;
+      stops = !isRoot && !canvas->enabled();
+    }
+    if (auto* g = ComponentCast<CanvasGroup>(c))
+      groups_.push_back({g, g->alpha, g->interactable, g->blocksRaycasts, g->ignoreParentGroups});
+    if (auto* m = ComponentCast<Mask>(c)) masks_.push_back({m, m->showMaskGraphic});
+    if (auto* rt = ComponentCast<RectTransform>(c))
+      rects_.push_back({rt, rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta});
+  }
+  n.compEnd = static_cast<uint32_t>(comps_.size());
+  n.stopped = stops;
+  n.childBegin = static_cast<uint32_t>(children_.size());
+  if (!stops) {
+    for (Transform* t = go->transform()->firstChild(); t; t = t->nextSibling()) {
+      GameObject* child = t->gameObject();
+      children_.push_back({t, child->id(), child->activeInHierarchy(), child->isPendingDestroy()});
+    }
+  }
+  n.childEnd = static_cast<uint32_t>(children_.size());
+  nodes_.push_back(n);
+  for (uint32_t i = n.childBegin; i < n.childEnd; ++i) {
+    const ChildRecord& c = children_[i];
+    if (c.active && !c.pendingDestroy) RecordNode(c.transform->gameObject(), false);
+  }
+}
+
+bool UIElementCache::NodeUnchanged(const NodeRecord& n) const {
+  // Reached only through a parent whose children matched, so `go` is alive.
+  GameObject* go = n.go;
+  const Transform* t = go->transform();
+  if (!n.isRoot && (t->localPosition() != n.position || t->localRotation() != n.rotation || t->localScale() != n.scale))
+    return false;
+  uint32_t i = n.compBegin;
+  for (Behaviour* c = go->firstComponent(); c; c = GameObject::NextComponent(c), ++i) {
+    if (i == n.compEnd) return false;
+    const ComponentRecord& r = comps_[i];
+    if (c != r.component || !(c->id() == r.id) || c->enabled() != r.enabled || c->isActiveAndEnabled() != r.active)
+      return false;
+  }
+  if (i != n.compEnd) return false;
+  // Same components with the same flags: a disabled nested canvas still
+  // hides the subtree, whatever became of it.
+  if (n.stopped) return true;
+  uint32_t k = n.childBegin;
+  for (Transform* t = go->transform()->firstChild(); t; t = t->nextSibling(), ++k) {
+    if (k == n.childEnd) return false;
+    const ChildRecord& r = children_[k];
+    GameObject* child = t->gameObject();
+    if (t != r.transform || !(child->id() == r.id) || child->activeInHierarchy() != r.active ||
+        child->isPendingDestroy() != r.pendingDestroy)
+      return false;
+  }
+  return k == n.childEnd;
+}
+
+bool UIElementCache::Unchanged(const std::vector<Root>& roots) const {
+  if (!recorded_ || roots.size() != roots_.size()) return false;
+  for (size_t i = 0; i < roots.size(); ++i) {
+    const RootRecord& r = roots_[i];
+    Canvas* c = roots[i].canvas;
+    if (c != r.canvas || !(c->id() == r.id) || c->sortingOrder != r.sortingOrder || !SameLayout(roots[i].layout, r.layout))
+      return false;
+  }
+  // The objects compared below are scattered over the heap and mostly out of
+  // the cache by now; asking for them all at once lets the misses overlap.
+  // (A prefetch never faults, so a record of something since freed is harmless.)
+  for (const ComponentRecord& c : comps_) __builtin_prefetch(c.component);
+  for (const ChildRecord& c : children_) {
+    __builtin_prefetch(c.transform);
+    __builtin_prefetch(c.transform->gameObject());
+  }
+  for (const RectRecord& r : rects_) __builtin_prefetch(&r.rect->anchorMin);
+  // Parents first: every object reached is still linked into the tree.
+  for (const NodeRecord& n : nodes_)
+    if (!NodeUnchanged(n)) return false;
+  for (const GroupRecord& g : groups_)
+    if (g.group->alpha != g.alpha || g.group->interactable != g.interactable ||
+        g.group->blocksRaycasts != g.blocksRaycasts || g.group->ignoreParentGroups != g.ignoreParentGroups)
+      return false;
+  for (const MaskRecord& m : masks_)
+    if (m.mask->showMaskGraphic != m.showMaskGraphic) return false;
+  for (const RectRecord& r : rects_) {
+    const RectTransform* rt = r.rect;
+    if (rt->anchorMin != r.anchorMin || rt->anchorMax != r.anchorMax || rt->pivot != r.pivot ||
+        rt->anchoredPosition != r.anchoredPosition || rt->sizeDelta != r.sizeDelta)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace sniper
