@@ -25,7 +25,10 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
 SNIPER_COMPONENT(Camera)
 SNIPER_ENUM(CameraClearFlags, "CameraClearFlags", {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}})
 
-void Camera::OnEnable() { RenderWorld::Get().Add(this); }
+void Camera::OnEnable() {
+  world_ = &RenderWorld::Get();
+  world_->Add(this);
+}
 
 void Camera::OnDisable() {
   if (RenderWorld* w = RenderWorld::Find()) w->Remove(this);
@@ -48,7 +51,7 @@ Vec4 Camera::PixelRectOf(int screenWidth, int screenHeight) const {
 }
 
 Vec4 Camera::pixelRect() const {
-  const RenderWorld& world = RenderWorld::Get();  // once for both sides
+  const RenderWorld& world = world_ ? *world_ : RenderWorld::Get();
   return PixelRectOf(world.screenWidth(), world.screenHeight());
 }
 

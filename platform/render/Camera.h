@@ -22,6 +22,8 @@
 
 namespace sniper {
 
+class RenderWorld;
+
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public Behaviour {
@@ -105,6 +107,10 @@ class Camera : public Behaviour {
   Mat4 ProjectionFor(float aspectRatio) const;
 
   float aspect_ = 0.0f;
+  // The render world this camera listed itself in: it outlives the camera
+  // (an engine's objects go before its systems), and the screen size is read
+  // at every screen query.
+  RenderWorld* world_ = nullptr;
 };
 
 }  // namespace sniper
