@@ -1,5 +1,6 @@
 #include "levels/LookAtEnemyHealth.h"
 
+#include <cmath>
 #include <vector>
 
 #include "levels/ReflectedField.h"
@@ -22,6 +23,30 @@ void LookAtEnemyHealth::Start() {
     bars->emplace_back(gameObject());
 }
 
+namespace {
+
+// Quaternion::LookRotation of a level direction (dx, 0, dz) with up +Y,
+// worked out for a turn about the vertical alone.
+Quat YawTowards(float dx, float dz, float length) {
+  const float c = dz / length, s = dx / length;
+  if (c >= 0.0f) {
+    const float w = std::sqrt((1.0f + c) * 0.5f);
+    return Quat(w, 0.0f, s * 0.5f / w, 0.0f);
+  }
+  const float y = std::sqrt((1.0f - c) * 0.5f);
+  return Quat(s * 0.5f / y, 0.0f, y, 0.0f);
+}
+
+// Whether anything under the bar is switched on (a dead soldier's canvas is off).
+bool ShowsAnything(const Transform* bar) {
+  const int n = bar->childCount();
+  for (int i = 0; i < n; ++i)
+    if (bar->GetChild(i)->gameObject()->activeSelf()) return true;
+  return n == 0;
+}
+
+}  // namespace
+
 void LookAtEnemyHealth::Update() {
   Transform* target = cameraToLookAt;
   if (!target) return;
@@ -30,6 +55,8 @@ void LookAtEnemyHealth::Update() {
   if (turned_ && turnedTo_ == cameraToLookAt.id() && self->ChainStamp() <= turnedAt_ &&
       target->ChainStamp() <= turnedAt_)
     return;
+  // Nothing of it is shown: it turns when something is again (its chain has moved since).
+  if (!ShowsAnything(self)) return;
   // As Transform::LookAt, with one walk up the soldier's hierarchy for both
   // the bar's position and its parent's rotation: every enemy runs this each tick.
   Vec3 own = self->localPosition();
@@ -38,11 +65,13 @@ void LookAtEnemyHealth::Update() {
     own = t->localPosition() + t->localRotation() * (t->localScale() * own);
     parentRotation = t->localRotation() * parentRotation;
   }
-  Vec3 dir = target->position() - own;
-  dir.y = 0.0f;  // at the bar's own height
+  const Vec3 to = target->position();
+  // At the bar's own height.
+  const float dx = to.x - own.x, dz = to.z - own.z;
+  const float length = std::sqrt(dx * dx + dz * dz);
   // Standing on the bar: no direction to turn to.
-  if (glm::length(dir) < 1e-4f) return;
-  const Quat local = glm::normalize(glm::inverse(parentRotation) * Quaternion::LookRotation(dir, Vec3(0, 1, 0)));
+  if (length < 1e-4f) return;
+  const Quat local = glm::normalize(glm::conjugate(parentRotation) * YawTowards(dx, dz, length));
   if (local != self->localRotation()) self->SetLocalRotation(local);
   turned_ = true;
   turnedTo_ = cameraToLookAt.id();

@@ -25,7 +25,10 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
 SNIPER_COMPONENT(Camera)
 SNIPER_ENUM(CameraClearFlags, "CameraClearFlags", {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}})
 
-void Camera::OnEnable() { RenderWorld::Get().Add(this); }
+void Camera::OnEnable() {
+  world_ = &RenderWorld::Get();
+  world_->Add(this);
+}
 
 void Camera::OnDisable() {
   if (RenderWorld* w = RenderWorld::Find()) w->Remove(this);
@@ -39,19 +42,25 @@ void Camera::SetScreenSize(int width, int height) { RenderWorld::Get().SetScreen
 int Camera::screenWidth() { return RenderWorld::Get().screenWidth(); }
 int Camera::screenHeight() { return RenderWorld::Get().screenHeight(); }
 
-Vec4 Camera::pixelRect() const {
-  const float w = static_cast<float>(screenWidth()), h = static_cast<float>(screenHeight());
+Vec4 Camera::PixelRectOf(int screenWidth, int screenHeight) const {
+  const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
   Vec4 r = glm::clamp(rect, Vec4(0.0f), Vec4(1.0f));
   float x0 = r.x * w, y0 = r.y * h;
   float x1 = std::min(r.x + r.z, 1.0f) * w, y1 = std::min(r.y + r.w, 1.0f) * h;
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-float Camera::aspect() const {
+Vec4 Camera::pixelRect() const {
+  const RenderWorld& world = world_ ? *world_ : RenderWorld::Get();
+  return PixelRectOf(world.screenWidth(), world.screenHeight());
+}
+
+float Camera::AspectFor(const Vec4& r) const {
   if (aspect_ > 0.0f) return aspect_;
-  Vec4 r = pixelRect();
   return r.w > 0.0f ? r.z / r.w : 1.0f;
 }
+
+float Camera::aspect() const { return aspect_ > 0.0f ? aspect_ : AspectFor(pixelRect()); }
 
 Mat4 Camera::cameraToWorldMatrix() const {
   const Transform* t = transform();
@@ -64,14 +73,24 @@ Mat4 Camera::worldToCameraMatrix() const {
   return r * glm::translate(Mat4(1.0f), -t->position());
 }
 
-Mat4 Camera::projectionMatrix() const {
+Mat4 Camera::ProjectionFor(float aspectRatio) const {
   float n = std::max(nearClipPlane, 1e-4f), f = std::max(farClipPlane, n + 1e-3f);
   if (orthographic) {
-    float h = orthographicSize, w = h * aspect();
+    float h = orthographicSize, w = h * aspectRatio;
     return glm::orthoLH_NO(-w, w, -h, h, n, f);
   }
   float fov = Mathf::Clamp(fieldOfView, 1e-3f, 179.0f) * Mathf::Deg2Rad;
-  return glm::perspectiveLH_NO(fov, aspect(), n, f);
+  return glm::perspectiveLH_NO(fov, aspectRatio, n, f);
+}
+
+Mat4 Camera::projectionMatrix() const { return ProjectionFor(aspect()); }
+
+Camera::ScreenMapping Camera::screenMapping() const {
+  ScreenMapping m;
+  m.pixelRect = pixelRect();
+  m.worldToCamera = worldToCameraMatrix();
+  m.projection = ProjectionFor(AspectFor(m.pixelRect));
+  return m;
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {

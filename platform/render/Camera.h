@@ -22,6 +22,8 @@
 
 namespace sniper {
 
+class RenderWorld;
+
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public Behaviour {
@@ -70,6 +72,15 @@ class Camera : public Behaviour {
   Mat4 projectionMatrix() const;
   Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
 
+  // What maps world points to the screen, taken together with one look at
+  // the screen size: for callers that place many points a frame.
+  struct ScreenMapping {
+    Vec4 pixelRect{0.0f};
+    Mat4 worldToCamera{1.0f};
+    Mat4 projection{1.0f};
+  };
+  ScreenMapping screenMapping() const;
+
   Vec3 WorldToViewportPoint(const Vec3& world) const;
   Vec3 WorldToScreenPoint(const Vec3& world) const;
   Vec3 ViewportToWorldPoint(const Vec3& viewport) const;
@@ -91,7 +102,15 @@ class Camera : public Behaviour {
   bool IsVisible(const Bounds& worldBounds, int layer, const Vec4 planes[6]) const;
 
  private:
+  Vec4 PixelRectOf(int screenWidth, int screenHeight) const;
+  float AspectFor(const Vec4& pixelRect) const;
+  Mat4 ProjectionFor(float aspectRatio) const;
+
   float aspect_ = 0.0f;
+  // The render world this camera listed itself in: it outlives the camera
+  // (an engine's objects go before its systems), and the screen size is read
+  // at every screen query.
+  RenderWorld* world_ = nullptr;
 };
 
 }  // namespace sniper

@@ -122,9 +122,10 @@ void RenderWorld::SetScreenSize(int width, int height) {
 
 void RenderWorld::Cull(Camera& camera, CameraView& out) {
   out.camera = &camera;
-  out.view = camera.worldToCameraMatrix();
-  out.projection = camera.projectionMatrix();
-  out.pixelRect = camera.pixelRect();
+  const Camera::ScreenMapping mapping = camera.screenMapping();
+  out.view = mapping.worldToCamera;
+  out.projection = mapping.projection;
+  out.pixelRect = mapping.pixelRect;
   out.items.clear();
   out.lines.clear();
   out.trails.clear();

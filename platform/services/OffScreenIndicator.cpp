@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <glm/gtc/matrix_access.hpp>
 
@@ -115,11 +116,12 @@ void OffScreenIndicator::LateUpdate() {
   }
   // Taken once a frame: the camera asks the render world for the screen at every query.
   View view;
-  view.pixelRect = camera->pixelRect();
-  const Mat4 worldToCamera = camera->worldToCameraMatrix();
-  view.worldToClip = camera->projectionMatrix() * worldToCamera;
-  view.depthRow = glm::row(worldToCamera, 2);
-  const RectLayout area = RectTransform::LayoutOf(gameObject());
+  const Camera::ScreenMapping mapping = camera->screenMapping();
+  view.pixelRect = mapping.pixelRect;
+  view.worldToClip = mapping.projection * mapping.worldToCamera;
+  view.depthRow = glm::row(mapping.worldToCamera, 2);
+  // This object's layout, walked up to the canvas only on a frame that shows an arrow.
+  std::optional<RectLayout> area;
   for (Tracked& t : tracked_) Place(t, view, area);
 }
 
@@ -132,7 +134,7 @@ Vec3 OffScreenIndicator::View::ToScreen(const Vec3& world) const {
   return {r.x + (clip.x / w + 1.0f) * 0.5f * r.z, r.y + (clip.y / w + 1.0f) * 0.5f * r.w, glm::dot(depthRow, p)};
 }
 
-void OffScreenIndicator::Place(Tracked& t, const View& view, const RectLayout& area) {
+void OffScreenIndicator::Place(Tracked& t, const View& view, std::optional<RectLayout>& area) {
   const IndicatorStyle& style = indicators[std::clamp(t.style, 0, static_cast<int>(indicators.size()) - 1)];
   const Vec4 r = view.pixelRect;
   const Vec3 sp = view.ToScreen(t.target->position());
@@ -175,10 +177,11 @@ void OffScreenIndicator::Place(Tracked& t, const View& view, const RectLayout& a
     image->color = style.color;
   }
   if (RectTransform* rt = t.rect.Get()) {
+    if (!area) area = RectTransform::LayoutOf(gameObject());
     Vec2 local;
-    if (area.ScreenToLocal(pos, local)) {
+    if (area->ScreenToLocal(pos, local)) {
       rt->anchorMin = rt->anchorMax = Vec2(0.5f, 0.5f);
-      rt->anchoredPosition = local - area.rect.center();
+      rt->anchoredPosition = local - area->rect.center();
     }
   }
   // Most frames nothing turns: the Transform is left alone (and unstamped) then.

@@ -9,6 +9,7 @@
 // set), after every Update of the frame, so targets moved in Update are
 // followed in the same frame.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -74,8 +75,9 @@ class OffScreenIndicator : public Behaviour {
     Vec4 depthRow{0.0f};  // camera-space z of a world point: dot with (x, y, z, 1)
     Vec3 ToScreen(const Vec3& world) const;  // as Camera::WorldToScreenPoint
   };
-  // `area`: this object's layout, the same for every arrow of a frame.
-  void Place(Tracked& t, const View& view, const RectLayout& area);
+  // `area`: this object's layout, the same for every arrow of a frame;
+  // taken by the first arrow shown.
+  void Place(Tracked& t, const View& view, std::optional<RectLayout>& area);
   void Hide(Tracked& t);
   void Drop(Tracked& t);
   GameObject* MakeArrow(int style);

@@ -110,5 +110,44 @@ TEST_F(MarkerWidgetTest, TheHealthBarTurnsAboutTheVerticalToFaceThePlayer) {
   EXPECT_NEAR(f.x, 1.0f, 1e-4f);
 }
 
+TEST_F(MarkerWidgetTest, TheHealthBarFacesThePlayerFromEveryQuarterAndWaitsWhileItsCanvasIsOff) {
+  GameObject* playerObj = Make("Player");
+  auto* player = playerObj->AddComponent<FPSPlayer>();
+  GameObject* ui = Make("UI");
+  ui->SetActive(false);
+  ui->AddComponent<UIController>()->player = player;
+  ui->SetActive(true);
+  GameObject* soldier = Make("Soldier");
+  soldier->transform()->SetRotation(Quaternion::Euler(0, 30, 0));
+  GameObject* bar = Make("HealthBar");
+  bar->transform()->SetParent(soldier->transform(), false);
+  bar->transform()->SetLocalPosition(Vec3(0, 2, 0));
+  GameObject* canvas = Make("Canvas");
+  canvas->transform()->SetParent(bar->transform(), false);
+  bar->AddComponent<LookAtEnemyHealth>();
+  // Ahead, behind (both sides of straight behind), beside and in between.
+  const Vec3 places[] = {{0, 0, 5}, {0.01f, 0, -5}, {-0.01f, 0, -5}, {0, 0, -5}, {7, 3, 0},
+                         {-7, -1, 0}, {3, 0, -4}, {-3, 0, -4}, {-2, 0, 6}};
+  for (const Vec3& at : places) {
+    playerObj->transform()->SetPosition(at);
+    Frames(1);
+    const Vec3 want = glm::normalize(Vec3(at.x, 0, at.z));
+    const Vec3 f = bar->transform()->forward();
+    EXPECT_NEAR(f.x, want.x, 1e-4f) << at.x << "," << at.z;
+    EXPECT_NEAR(f.y, 0.0f, 1e-4f) << at.x << "," << at.z;
+    EXPECT_NEAR(f.z, want.z, 1e-4f) << at.x << "," << at.z;
+    EXPECT_NEAR(bar->transform()->up().y, 1.0f, 1e-4f);
+  }
+  // A dead soldier's bar (its canvas off) stays as it was; shown again, it faces the player.
+  canvas->SetActive(false);
+  const Quat before = bar->transform()->localRotation();
+  playerObj->transform()->SetPosition(Vec3(5, 0, 0));
+  Frames(2);
+  EXPECT_EQ(bar->transform()->localRotation(), before);
+  canvas->SetActive(true);
+  Frames(1);
+  EXPECT_NEAR(bar->transform()->forward().x, 1.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace sniper

@@ -86,6 +86,29 @@ TEST_F(CameraTest, ProjectionGivesGlClipDepthAndFollowsScreenSize) {
   ExpectNear(cam->WorldToScreenPoint({0, 0, 5}), {600, 400, 5}, 1e-3f);
 }
 
+TEST_F(CameraTest, ScreenMappingIsWhatTheSeparateQueriesGive) {
+  Camera* cam = MakeCamera({1, 2, -3}, {10, 40, 0});
+  struct Case {
+    Vec4 rect;
+    float aspect;  // 0: from the pixel rect
+    bool orthographic;
+  };
+  const Case cases[] = {{{0, 0, 1, 1}, 0, false}, {{0.5f, 0.25f, 0.5f, 0.5f}, 0, false},
+                        {{0, 0, 1, 1}, 2.5f, false}, {{0.2f, 0, 0.6f, 1}, 0, true}};
+  for (const Case& c : cases) {
+    cam->rect = c.rect;
+    if (c.aspect > 0) cam->SetAspect(c.aspect);
+    else cam->ResetAspect();
+    cam->orthographic = c.orthographic;
+    const Camera::ScreenMapping m = cam->screenMapping();
+    EXPECT_EQ(m.pixelRect, cam->pixelRect());
+    EXPECT_EQ(m.worldToCamera, cam->worldToCameraMatrix());
+    EXPECT_EQ(m.projection, cam->projectionMatrix());
+  }
+  Camera::SetScreenSize(640, 480);
+  EXPECT_EQ(cam->screenMapping().pixelRect, Vec4(128, 0, 384, 480));
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCamera) {
   Camera* other = MakeCamera({0, 0, 0}, {0, 0, 0}, "Untagged");
   Camera* first = MakeCamera({0, 0, 0}, {0, 0, 0});
