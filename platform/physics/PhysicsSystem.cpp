@@ -232,7 +232,8 @@ void LoadLayerSettings(PhysicsWorld& w) {
 PhysicsWorld::PhysicsWorld() {
   world.setGravity(ToBt(gravity));
   // Bullet would refresh every object's box each step, which also keeps still
-  // objects out of the broadphase's tree of fixed ones; we refresh what we move.
+  // objects out of the broadphase's tree of fixed ones; we refresh what we
+  // move, and DynamicsWorld leaves Bullet only the simulated bodies.
   world.setForceUpdateAllAabbs(false);
   world.getPairCache()->setOverlapFilterCallback(&filter);
   collides.fill(0xFFFFFFFFu);
