@@ -105,6 +105,9 @@ class Transform {
     for (const Transform* p = parent_; p; p = p->parent_) s = s > p->stamp_ ? s : p->stamp_;
     return s;
   }
+  // This transform's own part of ChainStamp, for callers that keep the
+  // parent's part for siblings: ChainStamp() is max(Stamp(), parent's ChainStamp()).
+  uint64_t Stamp() const { return stamp_; }
 
  private:
   void Touch() { stamp_ = ++changeCounter_; }

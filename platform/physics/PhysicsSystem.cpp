@@ -232,7 +232,8 @@ void LoadLayerSettings(PhysicsWorld& w) {
 PhysicsWorld::PhysicsWorld() {
   world.setGravity(ToBt(gravity));
   // Bullet would refresh every object's box each step, which also keeps still
-  // objects out of the broadphase's tree of fixed ones; we refresh what we move.
+  // objects out of the broadphase's tree of fixed ones; we refresh what we
+  // move, and DynamicsWorld leaves Bullet only the simulated bodies.
   world.setForceUpdateAllAabbs(false);
   world.getPairCache()->setOverlapFilterCallback(&filter);
   collides.fill(0xFFFFFFFFu);
@@ -469,14 +470,14 @@ void PhysicsWorld::RemoveJoint(JointRecord* j) {
 
 // ---- attachment ------------------------------------------------------------
 
-bool PhysicsWorld::ResolveMayChange(const ColliderRecord* c) const {
+bool PhysicsWorld::ResolveMayChange(const ColliderRecord* c) {
   // Resolve finds the nearest body up the chain and the mode its shape takes.
   // Both stay as they were unless the chain changed since, a body joined on
   // it, the collider turned trigger or back, or its mesh may have turned
   // concave; otherwise Resolve would change nothing.
   if (c->meshShaped || addedBodies.size() > kAddedBodiesListed) return true;
   if (!c->controller && c->component->isTrigger != c->trigger) return true;
-  if (c->transform->ChainStamp() > c->resolvedAt) return true;
+  if (ChainStampOf(c->transform) > c->resolvedAt) return true;
   if (addedBodies.empty()) return false;
   for (const Transform* t = c->transform; t; t = t->parent()) {
     for (const GameObject* added : addedBodies)
@@ -1091,11 +1092,15 @@ void PhysicsWorld::OptimizeTrees() {
 }
 
 void PhysicsWorld::ScanBody(BodyRecord* b) {
-  const Transform* t = b->transform;
-  uint64_t stamp = t->ChainStamp();
+  uint64_t stamp = ChainStampOf(b->transform);
   // Nothing on its chain has changed since the last scan and nothing else
   // has touched the record: that scan's answer still holds.
   if (b->clean && stamp <= b->scannedAt) return;
+  RescanBody(b, stamp);
+}
+
+void PhysicsWorld::RescanBody(BodyRecord* b, uint64_t stamp) {
+  const Transform* t = b->transform;
   b->clean = true;
   if (t->parent() != b->parent) {
     // Reparented: the order of write-back and who owns which collider may change.
@@ -1126,16 +1131,20 @@ void PhysicsWorld::ScanBody(BodyRecord* b) {
 
 void PhysicsWorld::ScanCollider(ColliderRecord* c) {
   if (!c->attached) return;
-  const Transform* t = c->transform;
-  uint64_t stamp = t->ChainStamp();
+  uint64_t stamp = ChainStampOf(c->transform);
   const bool edited = c->FieldsEdited();
-  const bool wasClean = c->clean;
   // The scan reads the chain's transforms, the shape fields, the layer and,
   // for a child placed relative to its body, the body's pose: with none of
   // them changed since a scan that left the record clean it would change nothing.
-  if (wasClean && !edited && stamp <= c->scannedAt && c->object->layer() == c->layer &&
+  if (c->clean && !edited && stamp <= c->scannedAt && c->object->layer() == c->layer &&
       (c->mode != ColliderRecord::Mode::Child || c->onBodyObject || c->bodyPoseSeen == c->body->poseVersion))
     return;
+  RescanCollider(c, stamp, edited);
+}
+
+void PhysicsWorld::RescanCollider(ColliderRecord* c, uint64_t stamp, bool edited) {
+  const Transform* t = c->transform;
+  const bool wasClean = c->clean;
   c->clean = false;
   Collider* comp = c->component;
   if (t->parent() != c->parent) {

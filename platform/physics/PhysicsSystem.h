@@ -10,12 +10,14 @@
 // and after the step (AfterFixedStep) hands the queued events to the
 // components of the objects involved.
 //
-// Queries bring the world up to date first. Transforms carry no change mark,
-// so a query looks at every collider's transform only once per frame and
-// phase (fixed step or not) and in between re-checks only the colliders that
-// moved lately or are new; a transform moved after a query in the same phase
-// that had not moved for a while is seen by the next phase, the next step, or
-// at once after Physics::SyncTransforms().
+// Queries bring the world up to date first. A query looks at every collider
+// and body once per frame and phase (fixed step or not) and in between
+// re-checks only those that moved lately or are new; a transform moved or a
+// field edited after a query in the same phase on a collider that had not
+// changed for a while is seen by the next phase, the next step, or at once
+// after Physics::SyncTransforms(). A look costs little when nothing changed:
+// the transforms' change stamps tell whether a chain moved, and a copy of each
+// collider's shape fields (kept in the record) whether they were edited.
 #include <memory>
 
 #include "platform/core/Engine.h"

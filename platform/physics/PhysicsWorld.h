@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -269,6 +270,22 @@ struct PhysicsWorld {
   // with neither, no body can have moved.
   uint64_t bodiesScannedAt = 0, hotBodiesScannedAt = 0;
   bool bodyTouched = true, hotBodyTouched = true;
+  // Transform::ChainStamp, keeping the parent's part while no transform
+  // changes: records often sit beside their siblings (a soldier's parts, a
+  // house's walls), and walking to the root for each costs much of a scan.
+  uint64_t ChainStampOf(const Transform* t) {
+    const Transform* p = t->parent();
+    if (!p) return t->Stamp();
+    const uint64_t counter = Transform::ChangeCounter();
+    if (p != lastParent || counter != lastParentAt) {
+      lastParent = p;
+      lastParentAt = counter;
+      lastParentChain = p->ChainStamp();
+    }
+    return std::max(t->Stamp(), lastParentChain);
+  }
+  const Transform* lastParent = nullptr;
+  uint64_t lastParentAt = ~0ull, lastParentChain = 0;
   void Unclean(BodyRecord* b);
   void Unclean(ColliderRecord* c) { c->clean = false; }
   void SetBodyPose(BodyRecord* b, const Pose& p);
@@ -322,12 +339,15 @@ struct PhysicsWorld {
   void SyncStructure();
   void OptimizeTrees();
   void Sync(bool full);
+  // The first look, cheap and inline in the scan's loops; the rest when something may have changed.
   void ScanBody(BodyRecord* b);
   void ScanCollider(ColliderRecord* c);
+  void RescanBody(BodyRecord* b, uint64_t chainStamp);
+  void RescanCollider(ColliderRecord* c, uint64_t chainStamp, bool edited);
   void MarkMoved(RecordBase* r);
   void PruneHot();
   void Resolve(ColliderRecord* c);
-  bool ResolveMayChange(const ColliderRecord* c) const;
+  bool ResolveMayChange(const ColliderRecord* c);
   void Attach(ColliderRecord* c);
   void Detach(ColliderRecord* c);
   bool BuildShape(ColliderRecord* c, const Vec3& scale);
