@@ -1206,10 +1206,10 @@ void PhysicsWorld::RescanCollider(ColliderRecord* c, uint64_t stamp, bool edited
       if (c->mode == ColliderRecord::Mode::Static && c->object3d) WakeAround(c->object3d.get());
       RemoveStandalone(c);
       c->pose = pose;
+      c->layer = c->object->layer();  // the new object joins with the layer it has now
       BuildShape(c, pose.scale);
       AddStandalone(c);
       if (c->mode == ColliderRecord::Mode::Static && c->object3d) WakeAround(c->object3d.get());
-      c->layer = c->object->layer();
       clean();
       return;
     }

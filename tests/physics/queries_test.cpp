@@ -237,6 +237,23 @@ TEST_F(Queries, TheStepSeesEditsOfLongStillCollidersThatNoQueryLookedAt) {
   EXPECT_LT(b->transform()->position().y, -1.0f);  // fell through
 }
 
+TEST_F(Queries, AStaticColliderResizedAndMovedToAnotherLayerAtOnceCollidesByItsNewLayer) {
+  // Layer 9 does not collide with the balls' layer 8: a box resized and moved
+  // to layer 9 in one go must let its ball fall, as a move alone does.
+  Physics::IgnoreLayerCollision(8, 9);
+  BoxCollider* floor = MakeBox("Floor", {0, -0.5f, 0}, {2, 1, 2});
+  SphereCollider* ball = MakeSphere("Ball", {0, 0.5f, 0}, 0.5f);
+  ball->gameObject()->SetLayer(8);
+  Rigidbody* body = ball->gameObject()->AddComponent<Rigidbody>();
+  Advance(3.0);
+  ASSERT_NEAR(body->transform()->position().y, 0.5f, 0.02f);
+  floor->size = {3, 1, 3};
+  floor->gameObject()->SetLayer(9);
+  body->WakeUp();
+  Advance(1.0);
+  EXPECT_LT(body->transform()->position().y, -1.0f);
+}
+
 TEST_F(Queries, ChildShapesOfALongStillBodyFollowEditsAndItsMoves) {
   // A kinematic body with a box on a child object, as a soldier's part with
   // its hit box beside the bone.
