@@ -34,6 +34,19 @@ Vec3 Flat(Vec3 v) {
   return v;
 }
 
+// position() and forward() of a Transform in one walk up its parents, with
+// the same arithmetic in the same order as those two.
+void PositionAndForward(const Transform* t, Vec3& position, Vec3& forward) {
+  Vec3 p = t->localPosition();
+  Quat q = t->localRotation();
+  for (const Transform* a = t->parent(); a; a = a->parent()) {
+    p = a->localPosition() + a->localRotation() * (a->localScale() * p);
+    q = a->localRotation() * q;
+  }
+  position = p;
+  forward = q * Vec3(0, 0, 1);
+}
+
 // Height of the player's body, from the walker's capsule (it changes with
 // stance), else from whatever capsule the rig carries.
 float PlayerCapsuleHeight(FPSRigidBodyWalker* walker, GameObject* player) {
@@ -183,8 +196,10 @@ void AI::UpdateBehindFlag() {
     playerIsBehind = false;
     return;
   }
-  Vec3 to = Flat(player->transform()->position() - transform()->position());
-  Vec3 fwd = Flat(transform()->forward());
+  Vec3 own, forward;
+  PositionAndForward(transform(), own, forward);
+  Vec3 to = Flat(player->transform()->position() - own);
+  Vec3 fwd = Flat(forward);
   if (glm::length(to) < 1e-4f || glm::length(fwd) < 1e-4f) {
     playerIsBehind = false;
     return;
