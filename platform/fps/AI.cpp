@@ -220,9 +220,11 @@ void AI::LookForTargets() {
   // Enemies turn on a player they can see within range.
   if (factionNum == 1 && player && FPSPlayerComponent && FPSPlayerComponent->hitPoints > 0) {
     Vec3 p = player->transform()->position() + Vec3(0, PlayerCapsuleHeight(FPSWalker, player) * 0.25f, 0);
-    Vec3 to = p - EyePosition();
+    Vec3 own, forward;
+    PositionAndForward(transform(), own, forward);
+    Vec3 to = p - (own + Vec3(0, eyeHeight, 0));  // from EyePosition()
     float dist = glm::length(to);
-    bool inCone = dist < 1e-3f || Vector3::Angle(Flat(transform()->forward()), Flat(to)) <= fieldOfView * 0.5f;
+    bool inCone = dist < 1e-3f || Vector3::Angle(Flat(forward), Flat(to)) <= fieldOfView * 0.5f;
     if (dist <= attackRange && inCone && CanSee(p, player->transform())) {
       AlertToPlayer();
       return;
