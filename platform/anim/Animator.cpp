@@ -463,13 +463,19 @@ Animator::Sample Animator::SampleBinding(const Playing& p, size_t b) const {
   Vec3 v = s.tracks[track].Evaluate(static_cast<float>(local * s.length), segmentOf_[p.state * bindings_.size() + b]);
   Quat q(1, 0, 0, 0);
   if (binding.property == AnimatedProperty::LocalEulerAngles) {
-    // Most frames sample the same angles as the last (a held pose, a key's plateau).
-    if (!binding.haveEuler || !SameBits(binding.eulerIn, v)) {
-      binding.eulerIn = v;
-      binding.eulerOut = Quaternion::Euler(v);
-      binding.haveEuler = true;
+    // Most frames sample the same angles as the last (a held pose, a key's
+    // plateau), and a cross-fade the same two.
+    int slot = binding.eulerRecent;
+    if (!binding.haveEuler[slot] || !SameBits(binding.eulerIn[slot], v)) {
+      slot ^= 1;
+      if (!binding.haveEuler[slot] || !SameBits(binding.eulerIn[slot], v)) {
+        binding.eulerIn[slot] = v;
+        binding.eulerOut[slot] = Quaternion::Euler(v);
+        binding.haveEuler[slot] = true;
+      }
     }
-    q = binding.eulerOut;
+    binding.eulerRecent = static_cast<uint8_t>(slot);
+    q = binding.eulerOut[slot];
   }
   return {v, q};
 }

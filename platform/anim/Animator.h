@@ -125,10 +125,13 @@ class Animator : public AnimatorTickBase {
     Quat wroteRotation{1, 0, 0, 0};
     Vec3 heldValue{0, 0, 0};
     Quat heldRotation{1, 0, 0, 0};
-    // The last Euler angles sampled from a track and their rotation.
-    mutable bool haveEuler = false;
-    mutable Vec3 eulerIn{0, 0, 0};
-    mutable Quat eulerOut{1, 0, 0, 0};
+    // The last two Euler angles sampled from tracks and their rotations (a
+    // cross-fade samples two states a frame); `eulerRecent` is the slot hit
+    // or filled last, the other is the one a miss fills.
+    mutable bool haveEuler[2] = {false, false};
+    mutable uint8_t eulerRecent = 0;
+    mutable Vec3 eulerIn[2] = {{0, 0, 0}, {0, 0, 0}};
+    mutable Quat eulerOut[2] = {{1, 0, 0, 0}, {1, 0, 0, 0}};
   };
   struct Sample {
     Vec3 v;

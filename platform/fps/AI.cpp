@@ -34,6 +34,19 @@ Vec3 Flat(Vec3 v) {
   return v;
 }
 
+// position() and forward() of a Transform in one walk up its parents, with
+// the same arithmetic in the same order as those two.
+void PositionAndForward(const Transform* t, Vec3& position, Vec3& forward) {
+  Vec3 p = t->localPosition();
+  Quat q = t->localRotation();
+  for (const Transform* a = t->parent(); a; a = a->parent()) {
+    p = a->localPosition() + a->localRotation() * (a->localScale() * p);
+    q = a->localRotation() * q;
+  }
+  position = p;
+  forward = q * Vec3(0, 0, 1);
+}
+
 // Height of the player's body, from the walker's capsule (it changes with
 // stance), else from whatever capsule the rig carries.
 float PlayerCapsuleHeight(FPSRigidBodyWalker* walker, GameObject* player) {
@@ -183,8 +196,10 @@ void AI::UpdateBehindFlag() {
     playerIsBehind = false;
     return;
   }
-  Vec3 to = Flat(player->transform()->position() - transform()->position());
-  Vec3 fwd = Flat(transform()->forward());
+  Vec3 own, forward;
+  PositionAndForward(transform(), own, forward);
+  Vec3 to = Flat(player->transform()->position() - own);
+  Vec3 fwd = Flat(forward);
   if (glm::length(to) < 1e-4f || glm::length(fwd) < 1e-4f) {
     playerIsBehind = false;
     return;
@@ -205,9 +220,11 @@ void AI::LookForTargets() {
   // Enemies turn on a player they can see within range.
   if (factionNum == 1 && player && FPSPlayerComponent && FPSPlayerComponent->hitPoints > 0) {
     Vec3 p = player->transform()->position() + Vec3(0, PlayerCapsuleHeight(FPSWalker, player) * 0.25f, 0);
-    Vec3 to = p - EyePosition();
+    Vec3 own, forward;
+    PositionAndForward(transform(), own, forward);
+    Vec3 to = p - (own + Vec3(0, eyeHeight, 0));  // from EyePosition()
     float dist = glm::length(to);
-    bool inCone = dist < 1e-3f || Vector3::Angle(Flat(transform()->forward()), Flat(to)) <= fieldOfView * 0.5f;
+    bool inCone = dist < 1e-3f || Vector3::Angle(Flat(forward), Flat(to)) <= fieldOfView * 0.5f;
     if (dist <= attackRange && inCone && CanSee(p, player->transform())) {
       AlertToPlayer();
       return;

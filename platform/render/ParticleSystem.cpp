@@ -249,6 +249,14 @@ void ParticleSystem::Step(float dt) {
     }
     if (anyDead) {
       for (size_t i = 0; i < life_.size();) {
+#if defined(__SSE__)
+        // Four living in a row are passed over at once, as one at a time would.
+        if (i + 4 <= life_.size() &&
+            _mm_movemask_ps(_mm_cmple_ps(_mm_loadu_ps(&life_[i]), _mm_setzero_ps())) == 0) {
+          i += 4;
+          continue;
+        }
+#endif
         if (life_[i] <= 0.0f) {
           RemoveAt(i);
           continue;

@@ -24,9 +24,35 @@ void SpriteState::ReflectStruct(TypeBuilder<SpriteState>& t) {
 }
 SNIPER_STRUCT(SpriteState, "SpriteState")
 
-bool Selectable::IsInteractable() const {
-  return interactable && GroupState::At(gameObject()).interactable;
+namespace {
+
+// GroupState::At(go).interactable, walked from the object up and stopped at
+// the first group that settles it. On one object the groups fold in
+// component order into "in && value", or into "value" alone once a group
+// ignores its parents'.
+bool GroupsAllowInteraction(const GameObject* go) {
+  for (const Transform* t = go->transform(); t; t = t->parent()) {
+    bool value = true, reset = false;
+    const GameObject* at = t->gameObject();
+    for (Behaviour* c = at->firstComponent(); c; c = GameObject::NextComponent(c)) {
+      auto* g = ComponentCast<CanvasGroup>(c);
+      if (!g || !g->isActiveAndEnabled()) continue;
+      if (g->ignoreParentGroups) {
+        value = g->interactable;
+        reset = true;
+      } else {
+        value = value && g->interactable;
+      }
+    }
+    if (!value) return false;
+    if (reset) return true;
+  }
+  return true;
 }
+
+}  // namespace
+
+bool Selectable::IsInteractable() const { return interactable && GroupsAllowInteraction(gameObject()); }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
   if (!IsInteractable()) return SelectionState::Disabled;

@@ -139,25 +139,34 @@ void UISystem::RefreshControls(bool instant) {
 
 // ---- tree walk ---------------------------------------------------------------
 
-std::vector<Canvas*> UISystem::SortedRootCanvases(bool withWorld) {
+void UISystem::SortRootCanvases(bool withWorld) {
   DropGone(canvases_);
-  std::vector<Canvas*> roots;
+  std::vector<Canvas*>& roots = sortedRoots_;
+  roots.clear();
   for (auto& r : canvases_) {
     Canvas* c = r.Get();
     // Before the walk up the tree: a soldier's bar sits deep in his hierarchy.
     if (!withWorld && c->isWorldSpace()) continue;
     if (c->isRootCanvas() && !c->gameObject()->isPendingDestroy()) roots.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+  // A stable insertion sort: a handful of roots, nearly always in order
+  // already, and no buffer to allocate as a stable_sort would.
+  auto before = [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->enableSerial() < b->enableSerial();
-  });
-  return roots;
+  };
+  for (size_t i = 1; i < roots.size(); ++i) {
+    Canvas* c = roots[i];
+    size_t j = i;
+    for (; j > 0 && before(c, roots[j - 1]); --j) roots[j] = roots[j - 1];
+    roots[j] = c;
+  }
 }
 
 void UISystem::CollectElements(bool withWorld) {
   cacheRoots_.clear();
-  for (Canvas* c : SortedRootCanvases(withWorld)) cacheRoots_.push_back({c, c->RootLayout()});
+  SortRootCanvases(withWorld);
+  for (Canvas* c : sortedRoots_) cacheRoots_.push_back({c, c->RootLayout()});
   // Nothing the walk reads has changed: the list it made (and the world
   // canvases it met) still holds. A pass with the world canvases and one
   // without see different roots, so they never share a list.

@@ -116,7 +116,8 @@ class UISystem : public EngineSystem {
   void CollectElements(bool withWorld);
   void Visit(GameObject* go, const RectLayout& layout, GroupState group, bool clipped, Rect clip, int order,
              bool isRoot);
-  std::vector<Canvas*> SortedRootCanvases(bool withWorld);
+  // Fills sortedRoots_ with the root canvases in drawing order.
+  void SortRootCanvases(bool withWorld);
 
   BubbleResult Bubble(GameObject* from, PointerEventKind kind, PointerEventData& e);
   bool DeliverTo(GameObject* go, PointerEventKind kind, PointerEventData& e, bool& claimed);
@@ -139,6 +140,7 @@ class UISystem : public EngineSystem {
   UIElementCache elementCache_;                 // tells when elements_ still holds
   std::vector<UIElementCache::Root> cacheRoots_;
   std::vector<Ref<Selectable>> refreshList_;
+  std::vector<Canvas*> sortedRoots_;  // kept between frames for its buffer
   UIDrawList drawList_;
   uint64_t serial_ = 0;
   int clickDepth_ = 0;
