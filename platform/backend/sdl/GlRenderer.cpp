@@ -69,9 +69,9 @@ bool ApplyBlend(BlendMode mode, bool transparentQueue) {
 
 std::string DefinesFor(uint32_t bits) {
   std::string d;
-  const char* names[] = {"LIT", "SHADOWS", "FOG", "CUTOFF", "TEXTURE", "SPECULAR"};
-  for (int i = 0; i < 6; ++i) d += Str("#define ", names[i], " ", (bits >> i) & 1u, "\n");
-  return d + Str("#define LIGHTS ", bits >> 6, "\n");
+  const char* names[] = {"LIT", "SHADOWS", "FOG", "CUTOFF", "TEXTURE", "SPECULAR", "VERTEX_COLOR", "FACETED", "SPOTS"};
+  for (int i = 0; i < 9; ++i) d += Str("#define ", names[i], " ", (bits >> i) & 1u, "\n");
+  return d + Str("#define LIGHTS ", bits >> 9, "\n");
 }
 
 bool SphereTouchesBox(const Vec3& c, float r, const Bounds& b) {
@@ -96,8 +96,9 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init(std::string& error) {
   // The plainest and the fullest variants up front, so a driver that cannot
   // build the programs fails here; the rest are built when first needed.
-  for (uint32_t bits : {0u, static_cast<uint32_t>(kLit | kShadows | kFog | kCutoff | kTexture | kSpecular |
-                                                  (kMaxLights << kLightShift))}) {
+  constexpr uint32_t kFullest =
+      kLit | kShadows | kFog | kCutoff | kTexture | kSpecular | kVertexColor | kSpots | (kMaxLights << kLightShift);
+  for (uint32_t bits : {0u, kFullest, kFullest | kFaceted}) {
     SceneVariant& v = variants_[bits];
     v.program = std::make_unique<GlProgram>();
     if (!v.program->Build("scene", DefinesFor(bits), GlShaders::kSceneVertex, GlShaders::kSceneFragment, error)) return false;
@@ -217,8 +218,11 @@ void GlRenderer::RenderShadowMap(RenderWorld& world, Light& sun, Camera& camera)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Beyond the map's edges nothing casts: the border is the far plane.
+    const float far[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
@@ -380,8 +384,8 @@ void GlRenderer::PrepareFrame(const CameraView& view, const LightSetup& lights, 
   glActiveTexture(GL_TEXTURE0 + kMainTexUnit);
 }
 
-GlProgram& GlRenderer::Bind(const Surface& s, int layer, bool receiveShadows, const LightSetup& lights,
-                            const Bounds* bounds) {
+GlProgram& GlRenderer::Bind(const Surface& s, VertexTraits vertices, int layer, bool receiveShadows,
+                            const LightSetup& lights, const Bounds* bounds) {
   const bool sunOn = lights.sun && LayerIn(lights.sun->cullingMask, layer);
   uint32_t bits = 0;
   const PointLight* reaching[kMaxLights];
@@ -403,10 +407,13 @@ GlProgram& GlRenderer::Bind(const Surface& s, int layer, bool receiveShadows, co
     for (const PointLight& l : lights.others) {
       if (n == kMaxLights || !LayerIn(l.light->cullingMask, layer)) continue;
       if (bounds && !SphereTouchesBox(l.position, l.range, *bounds)) continue;
+      if (l.light->type == LightType::Spot) bits |= kSpots;
       reaching[n++] = &l;
     }
     bits |= static_cast<uint32_t>(n) << kLightShift;
+    if (vertices.faceted) bits |= kFaceted;
   }
+  if (vertices.colored) bits |= kVertexColor;
   if (s.cutoff >= 0.0f) bits |= kCutoff;
   if (s.textured) bits |= kTexture;
   GlProgram& p = Variant(bits);
@@ -414,7 +421,8 @@ GlProgram& GlRenderer::Bind(const Surface& s, int layer, bool receiveShadows, co
     float pos[kMaxLights * 4], col[kMaxLights * 4], dir[kMaxLights * 4];
     for (int i = 0; i < n; ++i) {
       const PointLight& l = *reaching[i];
-      pos[i * 4 + 0] = l.position.x, pos[i * 4 + 1] = l.position.y, pos[i * 4 + 2] = l.position.z, pos[i * 4 + 3] = l.range;
+      pos[i * 4 + 0] = l.position.x, pos[i * 4 + 1] = l.position.y, pos[i * 4 + 2] = l.position.z;
+      pos[i * 4 + 3] = 1.0f / std::max(l.range * l.range, 1e-8f);
       std::copy(l.color, l.color + 4, col + i * 4);
       std::copy(l.direction, l.direction + 4, dir + i * 4);
     }
@@ -522,8 +530,8 @@ void GlRenderer::DrawMeshItems(const CameraView& view, const LightSetup& lights)
     }
     Bounds bounds;
     const bool haveBounds = item.renderer->WorldBounds(bounds);
-    GlProgram& p = Bind(surface, item.renderer->gameObject()->layer(), item.renderer->receiveShadows, lights,
-                        haveBounds ? &bounds : nullptr);
+    GlProgram& p = Bind(surface, {gm->colored, gm->faceted}, item.renderer->gameObject()->layer(),
+                        item.renderer->receiveShadows, lights, haveBounds ? &bounds : nullptr);
     const Mat4& model = item.localToWorld;
     glm::mat3 basis(model);
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(basis));
@@ -608,7 +616,7 @@ void GlRenderer::DrawLines(const CameraView& view, const LightSetup& lights) {
     if (!mat) mat = plain.get();
     const bool writesDepth = ApplyBlend(mat->blendMode(), mat->isTransparent());
     glDepthMask(writesDepth ? GL_TRUE : GL_FALSE);
-    Bind(SurfaceOf(mat, true), r->gameObject()->layer(), false, lights, nullptr);
+    Bind(SurfaceOf(mat, true), VertexTraits(), r->gameObject()->layer(), false, lights, nullptr);
   };
   for (LineRenderer* line : view.lines) {
     line->BuildStrip(stripPoints_, stripAlong_);
@@ -702,7 +710,7 @@ void GlRenderer::DrawParticles(const CameraView& view, const LightSetup& lights)
     if (scratch_.empty()) continue;
     ApplyBlend(item.material->blendMode(), true);
     glDepthMask(GL_FALSE);
-    Bind(SurfaceOf(item.material, true), ps.gameObject()->layer(), false, lights, nullptr);
+    Bind(SurfaceOf(item.material, true), VertexTraits(), ps.gameObject()->layer(), false, lights, nullptr);
     DrawDynamic(scratch_);
   }
   glEnable(GL_CULL_FACE);

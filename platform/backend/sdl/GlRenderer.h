@@ -90,8 +90,14 @@ class GlRenderer {
   // Feature bits of the scene program variants.
   enum : uint32_t {
     kLit = 1, kShadows = 2, kFog = 4, kCutoff = 8, kTexture = 16, kSpecular = 32,
-    kLightShift = 6,  // then the number of point and spot lights, 0..kMaxLights
-    kVariantCount = 64 * (kMaxLights + 1)
+    kVertexColor = 64, kFaceted = 128, kSpots = 256,
+    kLightShift = 9,  // then the number of point and spot lights, 0..kMaxLights
+    kVariantCount = (1u << kLightShift) * (kMaxLights + 1)
+  };
+  // What a draw's vertices offer the scene program.
+  struct VertexTraits {
+    bool colored = true;
+    bool faceted = false;
   };
   struct Frame {
     Mat4 viewProjection{1.0f};
@@ -109,8 +115,8 @@ class GlRenderer {
   // Binds the variant this draw needs, with this camera's frame values, and
   // sets the surface and per-object values. Returns the program for the model matrix.
   // `bounds` (world) limits the point and spot lights to those in reach.
-  GlProgram& Bind(const Surface& surface, int layer, bool receiveShadows, const LightSetup& lights,
-                  const Bounds* bounds);
+  GlProgram& Bind(const Surface& surface, VertexTraits vertices, int layer, bool receiveShadows,
+                  const LightSetup& lights, const Bounds* bounds);
   GlProgram& Variant(uint32_t bits);
   void DrawMeshItems(const CameraView& view, const LightSetup& lights);
   void DrawLines(const CameraView& view, const LightSetup& lights);

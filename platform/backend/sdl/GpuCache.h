@@ -17,6 +17,8 @@ struct GlyphAtlas;
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   int indexCount = 0;
+  bool colored = false;  // some vertex colour is not white
+  bool faceted = false;  // each triangle's corners share one normal (planes, boxes)
 };
 
 class GpuMeshCache {
