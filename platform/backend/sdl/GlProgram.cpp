@@ -90,6 +90,9 @@ namespace GlShaders {
 const char* kSceneVertex = R"(
 #define NEEDS_NORMAL (LIT != 0 && (FACETED == 0 || SPECULAR != 0 || LIGHTS > 0))
 #define NEEDS_WORLD (LIT != 0 && (SPECULAR != 0 || LIGHTS > 0))
+// Every variant puts a vertex at the same depth: a part drawn again by
+// another variant (its lights) passes the LEQUAL test exactly where it did.
+invariant gl_Position;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;

@@ -385,7 +385,7 @@ void GlRenderer::PrepareFrame(const CameraView& view, const LightSetup& lights, 
 }
 
 GlProgram& GlRenderer::Bind(const Surface& s, VertexTraits vertices, int layer, bool receiveShadows,
-                            const LightSetup& lights, const Bounds* bounds) {
+                            const LightSetup& lights, const Bounds* bounds, bool pointLights) {
   const bool sunOn = lights.sun && LayerIn(lights.sun->cullingMask, layer);
   uint32_t bits = 0;
   const PointLight* reaching[kMaxLights];
@@ -405,6 +405,7 @@ GlProgram& GlRenderer::Bind(const Surface& s, VertexTraits vertices, int layer, 
       bits |= kFog;
     if (s.gloss > kSpecularGloss) bits |= kSpecular;
     for (const PointLight& l : lights.others) {
+      if (!pointLights) break;
       if (n == kMaxLights || !LayerIn(l.light->cullingMask, layer)) continue;
       if (bounds && !SphereTouchesBox(l.position, l.range, *bounds)) continue;
       if (l.light->type == LightType::Spot) bits |= kSpots;
@@ -497,26 +498,74 @@ void GlRenderer::ClearView(const CameraView& view, const RenderEnvironment& env)
   glClear(bits);
 }
 
+bool GlRenderer::LitPixels(const Bounds& bounds, int layer, const LightSetup& lights, int rect[4]) const {
+  // The part of the box that some light reaches: the box clipped to each light's cube.
+  Vec3 lo(INFINITY), hi(-INFINITY);
+  for (const PointLight& l : lights.others) {
+    if (!LayerIn(l.light->cullingMask, layer) || !SphereTouchesBox(l.position, l.range, bounds)) continue;
+    lo = glm::min(lo, glm::max(bounds.min(), l.position - Vec3(l.range)));
+    hi = glm::max(hi, glm::min(bounds.max(), l.position + Vec3(l.range)));
+  }
+  if (lo.x > hi.x) return false;
+  // Screen rectangles in pixels of the viewport; a box reaching behind the eye has none.
+  auto project = [&](const Vec3& mn, const Vec3& mx, float out[4]) {
+    out[0] = out[1] = INFINITY;
+    out[2] = out[3] = -INFINITY;
+    for (int i = 0; i < 8; ++i) {
+      const Vec4 c = frame_.viewProjection * Vec4(i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z, 1.0f);
+      if (c.w < 1e-3f) return false;
+      const float x = (c.x / c.w * 0.5f + 0.5f) * static_cast<float>(viewport_[2]);
+      const float y = (c.y / c.w * 0.5f + 0.5f) * static_cast<float>(viewport_[3]);
+      out[0] = std::min(out[0], x), out[1] = std::min(out[1], y), out[2] = std::max(out[2], x), out[3] = std::max(out[3], y);
+    }
+    out[0] = std::max(out[0], 0.0f), out[1] = std::max(out[1], 0.0f);
+    out[2] = std::min(out[2], static_cast<float>(viewport_[2])), out[3] = std::min(out[3], static_cast<float>(viewport_[3]));
+    return true;
+  };
+  float lit[4], all[4];
+  if (!project(lo, hi, lit)) return false;
+  const float allArea = project(bounds.min(), bounds.max(), all)
+                            ? std::max(all[2] - all[0], 0.0f) * std::max(all[3] - all[1], 0.0f)
+                            : static_cast<float>(viewport_[2]) * static_cast<float>(viewport_[3]);
+  const float litArea = std::max(lit[2] - lit[0], 0.0f) * std::max(lit[3] - lit[1], 0.0f);
+  // Drawing the lit part again costs its pixels twice over.
+  if (litArea > 0.35f * allArea) return false;
+  const int x0 = std::max(0, static_cast<int>(std::floor(lit[0])) - 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(lit[1])) - 1);
+  const int x1 = std::min(viewport_[2], static_cast<int>(std::ceil(lit[2])) + 1);
+  const int y1 = std::min(viewport_[3], static_cast<int>(std::ceil(lit[3])) + 1);
+  rect[0] = viewport_[0] + x0;
+  rect[1] = viewport_[1] + y0;
+  rect[2] = std::max(0, x1 - x0);
+  rect[3] = std::max(0, y1 - y0);
+  return true;
+}
+
 void GlRenderer::DrawMeshItems(const CameraView& view, const LightSetup& lights) {
   // Opaque items nearest first within their queue, so hidden pixels fail the
-  // depth test before they are shaded; blended ones keep the world's
-  // back-to-front order.
+  // depth test before they are shaded, and flat ones (floors, walls) after
+  // the rest of their queue: they hide little but are hidden by much.
+  // Blended ones keep the world's back-to-front order.
   order_.clear();
-  for (const DrawItem& item : view.items) order_.push_back(&item);
+  for (const DrawItem& item : view.items) {
+    if (item.renderer->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+    const GpuMesh* gm = meshes_.Get(SharedMeshOf(item));
+    if (!gm) continue;
+    order_.push_back({&item, gm});
+  }
   auto firstBlended = std::find_if(order_.begin(), order_.end(),
-                                   [](const DrawItem* d) { return d->queue >= RenderQueue::FirstTransparent; });
-  std::stable_sort(order_.begin(), firstBlended, [](const DrawItem* a, const DrawItem* b) {
-    return a->queue != b->queue ? a->queue < b->queue : a->depth < b->depth;
+                                   [](const Ordered& o) { return o.item->queue >= RenderQueue::FirstTransparent; });
+  std::stable_sort(order_.begin(), firstBlended, [](const Ordered& a, const Ordered& b) {
+    if (a.item->queue != b.item->queue) return a.item->queue < b.item->queue;
+    if (a.gpu->planar != b.gpu->planar) return b.gpu->planar;
+    return a.item->depth < b.item->depth;
   });
   const Material* lastMaterial = nullptr;
   Surface surface;
   bool first = true;
-  for (const DrawItem* itemPtr : order_) {
-    const DrawItem& item = *itemPtr;
-    if (item.renderer->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
-    std::shared_ptr<Mesh> mesh = SharedMeshOf(item);
-    const GpuMesh* gm = meshes_.Get(mesh);
-    if (!gm) continue;
+  for (const Ordered& o : order_) {
+    const DrawItem& item = *o.item;
+    const GpuMesh* gm = o.gpu;
     const SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
     if (sub.indexCount == 0 || sub.indexStart + sub.indexCount > static_cast<uint32_t>(gm->indexCount)) continue;
 
@@ -530,20 +579,34 @@ void GlRenderer::DrawMeshItems(const CameraView& view, const LightSetup& lights)
     }
     Bounds bounds;
     const bool haveBounds = item.renderer->WorldBounds(bounds);
-    GlProgram& p = Bind(surface, {gm->colored, gm->faceted}, item.renderer->gameObject()->layer(),
-                        item.renderer->receiveShadows, lights, haveBounds ? &bounds : nullptr);
+    const int layer = item.renderer->gameObject()->layer();
+    // A large opaque object that a light reaches in a small part is drawn
+    // without the light, then that part again with it: the light's sums run
+    // only where they can add anything.
+    int litRect[4];
+    const bool split = !transparent && surface.lit && haveBounds && !lights.others.empty() &&
+                       LitPixels(bounds, layer, lights, litRect);
     const Mat4& model = item.localToWorld;
     glm::mat3 basis(model);
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(basis));
-    glUniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     // A mirroring scale turns the winding over.
     glFrontFace(glm::determinant(basis) < 0.0f ? GL_CCW : GL_CW);
     glBindVertexArray(gm->vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)));
-    ++counters_.drawCalls;
-    counters_.triangles += static_cast<int>(sub.indexCount / 3);
+    for (int pass = 0; pass < (split ? 2 : 1); ++pass) {
+      if (pass == 1) {
+        if (litRect[2] == 0 || litRect[3] == 0) break;
+        glScissor(litRect[0], litRect[1], litRect[2], litRect[3]);
+      }
+      GlProgram& p = Bind(surface, {gm->colored, gm->faceted}, layer, item.renderer->receiveShadows, lights,
+                          haveBounds ? &bounds : nullptr, !split || pass == 1);
+      glUniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+      glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)));
+      ++counters_.drawCalls;
+      counters_.triangles += static_cast<int>(sub.indexCount / 3);
+    }
+    if (split) glScissor(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
   }
   glFrontFace(GL_CW);
 }
@@ -768,6 +831,7 @@ void GlRenderer::RenderWorldFrame(RenderWorld& world, int width, int height) {
     const int vh = std::max(1, static_cast<int>(std::lround(view.pixelRect.w * scale_)));
     glViewport(vx, vy, vw, vh);
     glScissor(vx, vy, vw, vh);
+    viewport_[0] = vx, viewport_[1] = vy, viewport_[2] = vw, viewport_[3] = vh;
     ClearView(view, env);
     PrepareFrame(view, lights, env);
     DrawMeshItems(view, lights);

@@ -67,7 +67,11 @@ void Upload(const Mesh& mesh, GpuMesh& gpu) {
                   return c.r != 1.0f || c.g != 1.0f || c.b != 1.0f || c.a != 1.0f;
                 });
   gpu.faceted = true;
-  if (hasNormals) {
+  gpu.planar = !hasNormals || std::all_of(mesh.normals.begin(), mesh.normals.end(), [&](const Vec3& v) {
+    const Vec3 d = v - mesh.normals[0];
+    return std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) < 1e-4f;
+  });
+  if (hasNormals && !gpu.planar) {
     auto same = [&](uint32_t a, uint32_t b) {
       const Vec3 d = mesh.normals[a] - mesh.normals[b];
       return std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) < 1e-4f;

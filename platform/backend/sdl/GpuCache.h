@@ -19,6 +19,7 @@ struct GpuMesh {
   int indexCount = 0;
   bool colored = false;  // some vertex colour is not white
   bool faceted = false;  // each triangle's corners share one normal (planes, boxes)
+  bool planar = false;   // one normal for the whole mesh: a floor or a wall hides almost nothing
 };
 
 class GpuMeshCache {
