@@ -78,15 +78,15 @@ namespace GlShaders {
 
 // World geometry: meshes, particles and lines share one program source,
 // compiled in variants by the features a draw needs (LIT, SHADOWS, FOG,
-// CUTOFF, TEXTURE, SPECULAR, VERTEX_COLOR, FACETED, SPOTS and LIGHTS, the
-// number of point and spot lights reaching the object), since a software
+// CUTOFF, TEXTURE, SPECULAR, VERTEX_COLOR, FACETED, PLANAR, SPOTS and LIGHTS,
+// the number of point and spot lights reaching the object), since a software
 // rasterizer pays for every instruction and every interpolated value of
 // every pixel. Whatever is linear across a triangle, or nearly so, is worked
 // out per vertex: fog as fixed-function GL did, the shadow map coordinates
 // (the sun's projection is orthographic), the shadow's fade with distance,
 // and on faceted meshes the sun's diffuse term, which is constant over each
-// face. Colours are in the same (gamma) space as the scene data, as the
-// game's look was tuned.
+// face (and over the whole of a planar mesh, where it is a uniform). Colours
+// are in the same (gamma) space as the scene data, as the game's look was tuned.
 const char* kSceneVertex = R"(
 #define NEEDS_NORMAL (LIT != 0 && (FACETED == 0 || SPECULAR != 0 || LIGHTS > 0))
 #define NEEDS_WORLD (LIT != 0 && (SPECULAR != 0 || LIGHTS > 0))
@@ -119,7 +119,7 @@ out vec3 vNormal;
 #if NEEDS_WORLD
 out vec3 vWorld;
 #endif
-#if LIT && FACETED
+#if LIT && FACETED && !PLANAR
 out vec3 vSun;  // the sun's diffuse light, before the shadow
 #endif
 #if LIT && SHADOWS
@@ -150,7 +150,7 @@ void main() {
 #if NEEDS_WORLD
   vWorld = world.xyz;
 #endif
-#if FACETED
+#if FACETED && !PLANAR
   vSun = uSunOn != 0 ? uSunColor * facing : vec3(0.0);
 #endif
 #if SHADOWS
@@ -190,7 +190,9 @@ in vec3 vNormal;
 in vec3 vWorld;
 uniform vec3 uCameraPosition;
 #endif
-#if LIT && FACETED
+#if LIT && PLANAR
+uniform vec3 uPlaneSun;
+#elif LIT && FACETED
 in vec3 vSun;
 #endif
 #if LIT && SHADOWS
@@ -257,7 +259,9 @@ void main() {
 #if NEEDS_NORMAL
   vec3 n = normalize(vNormal);
 #endif
-#if FACETED
+#if PLANAR
+  vec3 light = uAmbient + uPlaneSun * sh;
+#elif FACETED
   vec3 light = uAmbient + vSun * sh;
 #else
   vec3 light = uAmbient + (uSunOn != 0 ? uSunColor * (max(dot(n, -uSunDirection), 0.0) * sh) : vec3(0.0));
@@ -294,9 +298,10 @@ void main() {}
 )";
 
 // The scene drawn at the render scale, stretched over the window by one
-// triangle that covers it (faster than a scaling blit on a software rasterizer).
+// triangle that covers it (faster than a scaling blit on a software
+// rasterizer), with no perspective to divide out.
 const char* kBlitVertex = R"(
-out vec2 vUv;
+noperspective out vec2 vUv;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
   vUv = p;
@@ -305,7 +310,7 @@ void main() {
 )";
 
 const char* kBlitFragment = R"(
-in vec2 vUv;
+noperspective in vec2 vUv;
 uniform sampler2D uImage;
 out vec4 fragColor;
 void main() { fragColor = texture(uImage, vUv); }

@@ -69,9 +69,10 @@ bool ApplyBlend(BlendMode mode, bool transparentQueue) {
 
 std::string DefinesFor(uint32_t bits) {
   std::string d;
-  const char* names[] = {"LIT", "SHADOWS", "FOG", "CUTOFF", "TEXTURE", "SPECULAR", "VERTEX_COLOR", "FACETED", "SPOTS"};
-  for (int i = 0; i < 9; ++i) d += Str("#define ", names[i], " ", (bits >> i) & 1u, "\n");
-  return d + Str("#define LIGHTS ", bits >> 9, "\n");
+  const char* names[] = {"LIT",          "SHADOWS", "FOG",   "CUTOFF", "TEXTURE",
+                         "SPECULAR",     "VERTEX_COLOR", "FACETED", "SPOTS", "PLANAR"};
+  for (int i = 0; i < 10; ++i) d += Str("#define ", names[i], " ", (bits >> i) & 1u, "\n");
+  return d + Str("#define LIGHTS ", bits >> 10, "\n");
 }
 
 bool SphereTouchesBox(const Vec3& c, float r, const Bounds& b) {
@@ -98,7 +99,7 @@ bool GlRenderer::Init(std::string& error) {
   // build the programs fails here; the rest are built when first needed.
   constexpr uint32_t kFullest =
       kLit | kShadows | kFog | kCutoff | kTexture | kSpecular | kVertexColor | kSpots | (kMaxLights << kLightShift);
-  for (uint32_t bits : {0u, kFullest, kFullest | kFaceted}) {
+  for (uint32_t bits : {0u, kFullest, kFullest | kFaceted, kFullest | kFaceted | kPlanar}) {
     SceneVariant& v = variants_[bits];
     v.program = std::make_unique<GlProgram>();
     if (!v.program->Build("scene", DefinesFor(bits), GlShaders::kSceneVertex, GlShaders::kSceneFragment, error)) return false;
@@ -384,8 +385,8 @@ void GlRenderer::PrepareFrame(const CameraView& view, const LightSetup& lights, 
   glActiveTexture(GL_TEXTURE0 + kMainTexUnit);
 }
 
-GlProgram& GlRenderer::Bind(const Surface& s, VertexTraits vertices, int layer, bool receiveShadows,
-                            const LightSetup& lights, const Bounds* bounds, bool pointLights) {
+GlProgram& GlRenderer::Bind(const Surface& s, VertexTraits vertices, const glm::mat3& normalMatrix, int layer,
+                            bool receiveShadows, const LightSetup& lights, const Bounds* bounds, bool pointLights) {
   const bool sunOn = lights.sun && LayerIn(lights.sun->cullingMask, layer);
   uint32_t bits = 0;
   const PointLight* reaching[kMaxLights];
@@ -413,6 +414,7 @@ GlProgram& GlRenderer::Bind(const Surface& s, VertexTraits vertices, int layer, 
     }
     bits |= static_cast<uint32_t>(n) << kLightShift;
     if (vertices.faceted) bits |= kFaceted;
+    if (vertices.planeNormal) bits |= kFaceted | kPlanar;
   }
   if (vertices.colored) bits |= kVertexColor;
   if (s.cutoff >= 0.0f) bits |= kCutoff;
@@ -432,6 +434,15 @@ GlProgram& GlRenderer::Bind(const Surface& s, VertexTraits vertices, int layer, 
     glUniform4fv(p.Uniform("uLightDirection[0]"), n, dir);
   }
   glUniform1i(p.Uniform("uSunOn"), sunOn ? 1 : 0);
+  if (bits & kPlanar) {
+    // One normal: the sun's diffuse light is the same all over.
+    Vec3 sun(0);
+    if (sunOn && frame_.sun) {
+      const Vec3 n = glm::normalize(normalMatrix * *vertices.planeNormal);
+      sun = frame_.sunColor * std::max(glm::dot(n, -frame_.sunDirection), 0.0f);
+    }
+    glUniform3f(p.Uniform("uPlaneSun"), sun.x, sun.y, sun.z);
+  }
   glUniform4f(p.Uniform("uColor"), s.color.r, s.color.g, s.color.b, s.color.a);
   glUniform3f(p.Uniform("uEmission"), s.emission.x, s.emission.y, s.emission.z);
   glUniform1f(p.Uniform("uCutoff"), s.cutoff);
@@ -597,8 +608,9 @@ void GlRenderer::DrawMeshItems(const CameraView& view, const LightSetup& lights)
         if (litRect[2] == 0 || litRect[3] == 0) break;
         glScissor(litRect[0], litRect[1], litRect[2], litRect[3]);
       }
-      GlProgram& p = Bind(surface, {gm->colored, gm->faceted}, layer, item.renderer->receiveShadows, lights,
-                          haveBounds ? &bounds : nullptr, !split || pass == 1);
+      GlProgram& p = Bind(surface, {gm->colored, gm->faceted, gm->planar ? &gm->normal : nullptr}, normalMatrix,
+                          layer, item.renderer->receiveShadows, lights, haveBounds ? &bounds : nullptr,
+                          !split || pass == 1);
       glUniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
       glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
@@ -679,7 +691,7 @@ void GlRenderer::DrawLines(const CameraView& view, const LightSetup& lights) {
     if (!mat) mat = plain.get();
     const bool writesDepth = ApplyBlend(mat->blendMode(), mat->isTransparent());
     glDepthMask(writesDepth ? GL_TRUE : GL_FALSE);
-    Bind(SurfaceOf(mat, true), VertexTraits(), r->gameObject()->layer(), false, lights, nullptr);
+    Bind(SurfaceOf(mat, true), VertexTraits(), glm::mat3(1.0f), r->gameObject()->layer(), false, lights, nullptr);
   };
   for (LineRenderer* line : view.lines) {
     line->BuildStrip(stripPoints_, stripAlong_);
@@ -773,7 +785,8 @@ void GlRenderer::DrawParticles(const CameraView& view, const LightSetup& lights)
     if (scratch_.empty()) continue;
     ApplyBlend(item.material->blendMode(), true);
     glDepthMask(GL_FALSE);
-    Bind(SurfaceOf(item.material, true), VertexTraits(), ps.gameObject()->layer(), false, lights, nullptr);
+    Bind(SurfaceOf(item.material, true), VertexTraits(), glm::mat3(1.0f), ps.gameObject()->layer(), false, lights,
+         nullptr);
     DrawDynamic(scratch_);
   }
   glEnable(GL_CULL_FACE);

@@ -90,14 +90,15 @@ class GlRenderer {
   // Feature bits of the scene program variants.
   enum : uint32_t {
     kLit = 1, kShadows = 2, kFog = 4, kCutoff = 8, kTexture = 16, kSpecular = 32,
-    kVertexColor = 64, kFaceted = 128, kSpots = 256,
-    kLightShift = 9,  // then the number of point and spot lights, 0..kMaxLights
+    kVertexColor = 64, kFaceted = 128, kSpots = 256, kPlanar = 512,
+    kLightShift = 10,  // then the number of point and spot lights, 0..kMaxLights
     kVariantCount = (1u << kLightShift) * (kMaxLights + 1)
   };
   // What a draw's vertices offer the scene program.
   struct VertexTraits {
     bool colored = true;
     bool faceted = false;
+    const Vec3* planeNormal = nullptr;  // (model space) when every vertex has this one
   };
   struct Frame {
     Mat4 viewProjection{1.0f};
@@ -116,8 +117,8 @@ class GlRenderer {
   // sets the surface and per-object values. Returns the program for the model matrix.
   // `bounds` (world) limits the point and spot lights to those in reach.
   // `pointLights` false leaves the point and spot lights out.
-  GlProgram& Bind(const Surface& surface, VertexTraits vertices, int layer, bool receiveShadows,
-                  const LightSetup& lights, const Bounds* bounds, bool pointLights = true);
+  GlProgram& Bind(const Surface& surface, VertexTraits vertices, const glm::mat3& normalMatrix, int layer,
+                  bool receiveShadows, const LightSetup& lights, const Bounds* bounds, bool pointLights = true);
   // The window pixels (x, y, width, height) of the part of `bounds` within reach
   // of a point or spot light, when that is a small part of the object on
   // screen; false when the object is better drawn with its lights all over.

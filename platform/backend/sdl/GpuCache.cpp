@@ -71,6 +71,7 @@ void Upload(const Mesh& mesh, GpuMesh& gpu) {
     const Vec3 d = v - mesh.normals[0];
     return std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) < 1e-4f;
   });
+  gpu.normal = hasNormals ? mesh.normals[0] : Vec3(0, 1, 0);
   if (hasNormals && !gpu.planar) {
     auto same = [&](uint32_t a, uint32_t b) {
       const Vec3 d = mesh.normals[a] - mesh.normals[b];
