@@ -32,6 +32,11 @@ constexpr GLint kMainTexUnit = 0;
 // Below this a material's highlight is too faint to pay for per pixel.
 constexpr float kSpecularGloss = 0.25f;
 constexpr GLint kShadowTexUnit = 1;
+// From this render scale up a scene pixel covers at most 1.25 window pixels
+// a side: picked whole it stays sharp (a row or column in four or more shows
+// twice), where blending four of them only blurs the picture and costs a
+// software rasterizer as much again as the copy itself.
+constexpr float kSharpUpscaleFrom = 0.8f;
 
 bool LayerIn(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
@@ -874,6 +879,9 @@ void GlRenderer::RenderWorldFrame(RenderWorld& world, int width, int height) {
     current_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, image);
+    const GLint filter = scale_ >= kSharpUpscaleFrom ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
