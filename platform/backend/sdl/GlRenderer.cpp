@@ -74,8 +74,8 @@ bool ApplyBlend(BlendMode mode, bool transparentQueue) {
 
 std::string DefinesFor(uint32_t bits) {
   std::string d;
-  const char* names[] = {"LIT",          "SHADOWS", "FOG",   "CUTOFF", "TEXTURE",
-                         "SPECULAR",     "VERTEX_COLOR", "FACETED", "SPOTS", "PLANAR"};
+  const char* names[] = {"LIT",      "SHADOWS",      "FOG",     "CUTOFF", "TEXTURE",
+                         "SPECULAR", "VERTEX_COLOR", "FACETED", "SPOTS",  "PLANAR"};
   for (int i = 0; i < 10; ++i) d += Str("#define ", names[i], " ", (bits >> i) & 1u, "\n");
   return d + Str("#define LIGHTS ", bits >> 10, "\n");
 }
