@@ -115,6 +115,28 @@ TEST_F(RenderTest, PointLightReachesOnlyItsRange) {
   const Vec3 lit = p.At(ScreenOf({-2, 0, 0})), beyond = p.At(ScreenOf({2, 0, 0}));
   EXPECT_GT(lit.x, 0.5f);
   EXPECT_TRUE(Near(beyond, kBlack)) << "light beyond its range";
+  // The wall is drawn with the light only where it reaches: that part must
+  // not be cut short on any side.
+  for (Vec3 edge : {Vec3(-3.3f, 0, 0), Vec3(-0.7f, 0, 0), Vec3(-2, 1.3f, 0), Vec3(-2, -1.3f, 0)})
+    EXPECT_GT(p.At(ScreenOf(edge)).x, 0.04f) << "no light at " << edge.x << " " << edge.y;
+}
+
+TEST_F(RenderTest, SpotLightReachesOnlyItsCone) {
+  OPEN_CLIENT_OR_SKIP();
+  auto* env = Make("Environment")->AddComponent<RenderSettings>();
+  env->ambientLight = Color::Black();
+  MakeCamera({0, 0, -6});
+  MakeMesh("Wall", "quad", Color::White(), {0, 0, 0}, {10, 6, 1}, "Standard");
+  GameObject* lamp = Make("Spot");
+  lamp->transform()->SetPosition({0, 0, -2});  // facing +Z, at the wall
+  auto* light = lamp->AddComponent<Light>();
+  light->type = LightType::Spot;
+  light->range = 6.0f;
+  light->spotAngle = 40.0f;  // 20 degrees each side: about 0.73 m on the wall
+  light->intensity = 2.0f;
+  Pixels p = Render();
+  EXPECT_GT(p.At(ScreenOf({0, 0, 0})).x, 0.5f);
+  EXPECT_TRUE(Near(p.At(ScreenOf({1.5f, 0, 0})), kBlack)) << "light outside its cone";
 }
 
 TEST_F(RenderTest, ShadowFallsUnderACaster) {

@@ -78,12 +78,21 @@ namespace GlShaders {
 
 // World geometry: meshes, particles and lines share one program source,
 // compiled in variants by the features a draw needs (LIT, SHADOWS, FOG,
-// CUTOFF, TEXTURE, SPECULAR and LIGHTS, the number of point and spot lights
-// reaching the object), since a software rasterizer pays for every
-// instruction of every pixel. Fog is worked out per vertex, as fixed-function
-// GL did. Colours are in the same (gamma) space as the scene data, as the
-// game's look was tuned.
+// CUTOFF, TEXTURE, SPECULAR, VERTEX_COLOR, FACETED, PLANAR, SPOTS and LIGHTS,
+// the number of point and spot lights reaching the object), since a software
+// rasterizer pays for every instruction and every interpolated value of
+// every pixel. Whatever is linear across a triangle, or nearly so, is worked
+// out per vertex: fog as fixed-function GL did, the shadow map coordinates
+// (the sun's projection is orthographic), the shadow's fade with distance,
+// and on faceted meshes the sun's diffuse term, which is constant over each
+// face (and over the whole of a planar mesh, where it is a uniform). Colours
+// are in the same (gamma) space as the scene data, as the game's look was tuned.
 const char* kSceneVertex = R"(
+#define NEEDS_NORMAL (LIT != 0 && (FACETED == 0 || SPECULAR != 0 || LIGHTS > 0))
+#define NEEDS_WORLD (LIT != 0 && (SPECULAR != 0 || LIGHTS > 0))
+// Every variant puts a vertex at the same depth: a part drawn again by
+// another variant (its lights) passes the LEQUAL test exactly where it did.
+invariant gl_Position;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -91,32 +100,66 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
 uniform vec4 uMainST;
 uniform vec3 uCameraPosition;
+#if TEXTURE
+out vec2 vUv;
+#endif
+#if VERTEX_COLOR
+out vec4 vColor;
+#endif
+#if LIT
+uniform int uSunOn;
+uniform vec3 uSunDirection;  // the way the light travels
+uniform vec3 uSunColor;
+#endif
+#if NEEDS_NORMAL
+out vec3 vNormal;
+#endif
+#if NEEDS_WORLD
+out vec3 vWorld;
+#endif
+#if LIT && FACETED && !PLANAR
+out vec3 vSun;  // the sun's diffuse light, before the shadow
+#endif
+#if LIT && SHADOWS
+uniform mat4 uShadowMatrix;
+uniform float uShadowDistance;
+out vec4 vShadow;  // xy map coordinates, z depth less the bias, w the fade before clamping
+#endif
 #if FOG
 uniform int uFogMode;     // 1 linear, 2 exp, 3 exp2
 uniform vec3 uFogParams;  // density, start, end
 out float vFog;
 #endif
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-#if SHADOWS
-out vec4 vShadow;
-#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+#if TEXTURE
   vUv = aUv * uMainST.xy + uMainST.zw;
+#endif
+#if VERTEX_COLOR
   vColor = aColor;
+#endif
+  float d = length(world.xyz - uCameraPosition);
+#if LIT
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  float facing = max(dot(n, -uSunDirection), 0.0);
+#if NEEDS_NORMAL
+  vNormal = n;
+#endif
+#if NEEDS_WORLD
+  vWorld = world.xyz;
+#endif
+#if FACETED && !PLANAR
+  vSun = uSunOn != 0 ? uSunColor * facing : vec3(0.0);
+#endif
 #if SHADOWS
-  vShadow = uShadowMatrix * world;
+  vec4 s = uShadowMatrix * world;
+  vShadow = vec4(s.xy, s.z - (0.0008 + 0.002 * (1.0 - facing)),
+                 (uShadowDistance - d) / (0.1 * uShadowDistance + 0.001));
+#endif
 #endif
 #if FOG
-  float d = length(world.xyz - uCameraPosition);
   if (uFogMode == 1) {
     vFog = uFogParams.z <= uFogParams.y ? step(uFogParams.z, d) : clamp((d - uFogParams.y) / (uFogParams.z - uFogParams.y), 0.0, 1.0);
   } else if (uFogMode == 2) {
@@ -131,95 +174,106 @@ void main() {
 )";
 
 const char* kSceneFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
+#define NEEDS_NORMAL (LIT != 0 && (FACETED == 0 || SPECULAR != 0 || LIGHTS > 0))
+#define NEEDS_WORLD (LIT != 0 && (SPECULAR != 0 || LIGHTS > 0))
+#if TEXTURE
 in vec2 vUv;
+uniform sampler2D uMainTex;
+#endif
+#if VERTEX_COLOR
 in vec4 vColor;
-#if SHADOWS
+#endif
+#if NEEDS_NORMAL
+in vec3 vNormal;
+#endif
+#if NEEDS_WORLD
+in vec3 vWorld;
+uniform vec3 uCameraPosition;
+#endif
+#if LIT && PLANAR
+uniform vec3 uPlaneSun;
+#elif LIT && FACETED
+in vec3 vSun;
+#endif
+#if LIT && SHADOWS
 in vec4 vShadow;
-uniform sampler2DShadow uShadowMap;
+uniform sampler2DShadow uShadowMap;  // outside the map reads as lit
 uniform float uShadowStrength;
-uniform float uShadowDistance;
 #endif
 #if FOG
 in float vFog;
 uniform vec3 uFogColor;
 #endif
-uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uGloss;
 uniform float uCutoff;
-uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;
 uniform int uSunOn;
 uniform vec3 uSunDirection;  // the way the light travels
 uniform vec3 uSunColor;
 #if LIGHTS > 0
-uniform vec4 uLightPosition[LIGHTS];   // xyz, range
+uniform vec4 uLightPosition[LIGHTS];   // xyz, 1 / range^2
 uniform vec4 uLightColor[LIGHTS];      // rgb (intensity applied), type: 0 spot, 2 point
 uniform vec4 uLightDirection[LIGHTS];  // xyz, half cone angle in degrees
 #endif
 out vec4 fragColor;
 
-#if SHADOWS
-float ShadowFactor(vec3 n) {
-  vec3 p = vShadow.xyz / vShadow.w;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float slope = 1.0 - max(dot(n, -uSunDirection), 0.0);
-  // One linear tap of the depth comparison: GL blends the four nearest results.
-  float s = texture(uShadowMap, vec3(p.xy, p.z - (0.0008 + 0.002 * slope)));
-  float d = length(vWorld - uCameraPosition);
-  float fade = clamp((uShadowDistance - d) / (0.1 * uShadowDistance + 0.001), 0.0, 1.0);
-  return mix(1.0, s, uShadowStrength * fade);
-}
-#endif
-
 #if LIGHTS > 0
 vec3 PointOrSpot(int i, vec3 n) {
   vec3 toLight = uLightPosition[i].xyz - vWorld;
-  float dist = length(toLight);
-  float k = dist / uLightPosition[i].w;
-  float a = clamp(1.0 - k * k, 0.0, 1.0);
+  float dist2 = dot(toLight, toLight);
+  vec3 l = toLight * inversesqrt(max(dist2, 1e-10));
+  float a = clamp(1.0 - dist2 * uLightPosition[i].w, 0.0, 1.0);
   a *= a;
+#if SPOTS
   if (uLightColor[i].w < 0.5) {
-    float cosAngle = dot(-toLight / max(dist, 1e-5), uLightDirection[i].xyz);
-    float angle = degrees(acos(clamp(cosAngle, -1.0, 1.0)));
+    float angle = degrees(acos(clamp(dot(-l, uLightDirection[i].xyz), -1.0, 1.0)));
     float halfAngle = uLightDirection[i].w;
     a *= clamp((halfAngle - angle) / max(halfAngle * 0.2, 0.001), 0.0, 1.0);
   }
-  return uLightColor[i].rgb * (max(dot(n, toLight / max(dist, 1e-5)), 0.0) * a);
+#endif
+  return uLightColor[i].rgb * (max(dot(n, l), 0.0) * a);
 }
 #endif
 
 void main() {
 #if TEXTURE
-  vec4 base = texture(uMainTex, vUv) * uColor * vColor;
+  vec4 base = texture(uMainTex, vUv) * uColor;
 #else
-  vec4 base = uColor * vColor;
+  vec4 base = uColor;
+#endif
+#if VERTEX_COLOR
+  base *= vColor;
 #endif
 #if CUTOFF
   if (base.a < uCutoff) discard;
 #endif
   vec3 rgb = base.rgb;
 #if LIT
+#if SHADOWS
+  float sh = mix(1.0, texture(uShadowMap, vShadow.xyz), uShadowStrength * clamp(vShadow.w, 0.0, 1.0));
+#else
+  float sh = 1.0;
+#endif
+#if NEEDS_NORMAL
   vec3 n = normalize(vNormal);
-  vec3 light = uAmbient;
+#endif
+#if PLANAR
+  vec3 light = uAmbient + uPlaneSun * sh;
+#elif FACETED
+  vec3 light = uAmbient + vSun * sh;
+#else
+  vec3 light = uAmbient + (uSunOn != 0 ? uSunColor * (max(dot(n, -uSunDirection), 0.0) * sh) : vec3(0.0));
+#endif
   vec3 spec = vec3(0.0);
+#if SPECULAR
   if (uSunOn != 0) {
     vec3 l = -uSunDirection;
-    float ndl = max(dot(n, l), 0.0);
-#if SHADOWS
-    float sh = ShadowFactor(n);
-#else
-    float sh = 1.0;
-#endif
-    light += uSunColor * (ndl * sh);
-#if SPECULAR
     vec3 h = normalize(l + normalize(uCameraPosition - vWorld));
-    spec = uSunColor * (pow(max(dot(n, h), 0.0), 4.0 + uGloss * 60.0) * uGloss * 0.25 * sh * step(0.0001, ndl));
-#endif
+    spec = uSunColor * (pow(max(dot(n, h), 0.0), 4.0 + uGloss * 60.0) * uGloss * 0.25 * sh * step(0.0001, max(dot(n, l), 0.0)));
   }
+#endif
 #if LIGHTS > 0
   for (int i = 0; i < LIGHTS; ++i) light += PointOrSpot(i, n);
 #endif
@@ -244,9 +298,10 @@ void main() {}
 )";
 
 // The scene drawn at the render scale, stretched over the window by one
-// triangle that covers it (faster than a scaling blit on a software rasterizer).
+// triangle that covers it (faster than a scaling blit on a software
+// rasterizer), with no perspective to divide out.
 const char* kBlitVertex = R"(
-out vec2 vUv;
+noperspective out vec2 vUv;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
   vUv = p;
@@ -255,7 +310,7 @@ void main() {
 )";
 
 const char* kBlitFragment = R"(
-in vec2 vUv;
+noperspective in vec2 vUv;
 uniform sampler2D uImage;
 out vec4 fragColor;
 void main() { fragColor = texture(uImage, vUv); }

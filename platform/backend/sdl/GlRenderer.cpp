@@ -32,6 +32,11 @@ constexpr GLint kMainTexUnit = 0;
 // Below this a material's highlight is too faint to pay for per pixel.
 constexpr float kSpecularGloss = 0.25f;
 constexpr GLint kShadowTexUnit = 1;
+// From this render scale up a scene pixel covers at most 1.25 window pixels
+// a side: picked whole it stays sharp (a row or column in four or more shows
+// twice), where blending four of them only blurs the picture and costs a
+// software rasterizer as much again as the copy itself.
+constexpr float kSharpUpscaleFrom = 0.8f;
 
 bool LayerIn(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
@@ -69,9 +74,10 @@ bool ApplyBlend(BlendMode mode, bool transparentQueue) {
 
 std::string DefinesFor(uint32_t bits) {
   std::string d;
-  const char* names[] = {"LIT", "SHADOWS", "FOG", "CUTOFF", "TEXTURE", "SPECULAR"};
-  for (int i = 0; i < 6; ++i) d += Str("#define ", names[i], " ", (bits >> i) & 1u, "\n");
-  return d + Str("#define LIGHTS ", bits >> 6, "\n");
+  const char* names[] = {"LIT",      "SHADOWS",      "FOG",     "CUTOFF", "TEXTURE",
+                         "SPECULAR", "VERTEX_COLOR", "FACETED", "SPOTS",  "PLANAR"};
+  for (int i = 0; i < 10; ++i) d += Str("#define ", names[i], " ", (bits >> i) & 1u, "\n");
+  return d + Str("#define LIGHTS ", bits >> 10, "\n");
 }
 
 bool SphereTouchesBox(const Vec3& c, float r, const Bounds& b) {
@@ -96,8 +102,9 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init(std::string& error) {
   // The plainest and the fullest variants up front, so a driver that cannot
   // build the programs fails here; the rest are built when first needed.
-  for (uint32_t bits : {0u, static_cast<uint32_t>(kLit | kShadows | kFog | kCutoff | kTexture | kSpecular |
-                                                  (kMaxLights << kLightShift))}) {
+  constexpr uint32_t kFullest =
+      kLit | kShadows | kFog | kCutoff | kTexture | kSpecular | kVertexColor | kSpots | (kMaxLights << kLightShift);
+  for (uint32_t bits : {0u, kFullest, kFullest | kFaceted, kFullest | kFaceted | kPlanar}) {
     SceneVariant& v = variants_[bits];
     v.program = std::make_unique<GlProgram>();
     if (!v.program->Build("scene", DefinesFor(bits), GlShaders::kSceneVertex, GlShaders::kSceneFragment, error)) return false;
@@ -217,8 +224,11 @@ void GlRenderer::RenderShadowMap(RenderWorld& world, Light& sun, Camera& camera)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Beyond the map's edges nothing casts: the border is the far plane.
+    const float far[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
@@ -380,8 +390,8 @@ void GlRenderer::PrepareFrame(const CameraView& view, const LightSetup& lights, 
   glActiveTexture(GL_TEXTURE0 + kMainTexUnit);
 }
 
-GlProgram& GlRenderer::Bind(const Surface& s, int layer, bool receiveShadows, const LightSetup& lights,
-                            const Bounds* bounds) {
+GlProgram& GlRenderer::Bind(const Surface& s, VertexTraits vertices, const glm::mat3& normalMatrix, int layer,
+                            bool receiveShadows, const LightSetup& lights, const Bounds* bounds, bool pointLights) {
   const bool sunOn = lights.sun && LayerIn(lights.sun->cullingMask, layer);
   uint32_t bits = 0;
   const PointLight* reaching[kMaxLights];
@@ -401,12 +411,17 @@ GlProgram& GlRenderer::Bind(const Surface& s, int layer, bool receiveShadows, co
       bits |= kFog;
     if (s.gloss > kSpecularGloss) bits |= kSpecular;
     for (const PointLight& l : lights.others) {
+      if (!pointLights) break;
       if (n == kMaxLights || !LayerIn(l.light->cullingMask, layer)) continue;
       if (bounds && !SphereTouchesBox(l.position, l.range, *bounds)) continue;
+      if (l.light->type == LightType::Spot) bits |= kSpots;
       reaching[n++] = &l;
     }
     bits |= static_cast<uint32_t>(n) << kLightShift;
+    if (vertices.faceted) bits |= kFaceted;
+    if (vertices.planeNormal) bits |= kFaceted | kPlanar;
   }
+  if (vertices.colored) bits |= kVertexColor;
   if (s.cutoff >= 0.0f) bits |= kCutoff;
   if (s.textured) bits |= kTexture;
   GlProgram& p = Variant(bits);
@@ -414,7 +429,8 @@ GlProgram& GlRenderer::Bind(const Surface& s, int layer, bool receiveShadows, co
     float pos[kMaxLights * 4], col[kMaxLights * 4], dir[kMaxLights * 4];
     for (int i = 0; i < n; ++i) {
       const PointLight& l = *reaching[i];
-      pos[i * 4 + 0] = l.position.x, pos[i * 4 + 1] = l.position.y, pos[i * 4 + 2] = l.position.z, pos[i * 4 + 3] = l.range;
+      pos[i * 4 + 0] = l.position.x, pos[i * 4 + 1] = l.position.y, pos[i * 4 + 2] = l.position.z;
+      pos[i * 4 + 3] = 1.0f / std::max(l.range * l.range, 1e-8f);
       std::copy(l.color, l.color + 4, col + i * 4);
       std::copy(l.direction, l.direction + 4, dir + i * 4);
     }
@@ -423,6 +439,15 @@ GlProgram& GlRenderer::Bind(const Surface& s, int layer, bool receiveShadows, co
     glUniform4fv(p.Uniform("uLightDirection[0]"), n, dir);
   }
   glUniform1i(p.Uniform("uSunOn"), sunOn ? 1 : 0);
+  if (bits & kPlanar) {
+    // One normal: the sun's diffuse light is the same all over.
+    Vec3 sun(0);
+    if (sunOn && frame_.sun) {
+      const Vec3 n = glm::normalize(normalMatrix * *vertices.planeNormal);
+      sun = frame_.sunColor * std::max(glm::dot(n, -frame_.sunDirection), 0.0f);
+    }
+    glUniform3f(p.Uniform("uPlaneSun"), sun.x, sun.y, sun.z);
+  }
   glUniform4f(p.Uniform("uColor"), s.color.r, s.color.g, s.color.b, s.color.a);
   glUniform3f(p.Uniform("uEmission"), s.emission.x, s.emission.y, s.emission.z);
   glUniform1f(p.Uniform("uCutoff"), s.cutoff);
@@ -489,26 +514,74 @@ void GlRenderer::ClearView(const CameraView& view, const RenderEnvironment& env)
   glClear(bits);
 }
 
+bool GlRenderer::LitPixels(const Bounds& bounds, int layer, const LightSetup& lights, int rect[4]) const {
+  // The part of the box that some light reaches: the box clipped to each light's cube.
+  Vec3 lo(INFINITY), hi(-INFINITY);
+  for (const PointLight& l : lights.others) {
+    if (!LayerIn(l.light->cullingMask, layer) || !SphereTouchesBox(l.position, l.range, bounds)) continue;
+    lo = glm::min(lo, glm::max(bounds.min(), l.position - Vec3(l.range)));
+    hi = glm::max(hi, glm::min(bounds.max(), l.position + Vec3(l.range)));
+  }
+  if (lo.x > hi.x) return false;
+  // Screen rectangles in pixels of the viewport; a box reaching behind the eye has none.
+  auto project = [&](const Vec3& mn, const Vec3& mx, float out[4]) {
+    out[0] = out[1] = INFINITY;
+    out[2] = out[3] = -INFINITY;
+    for (int i = 0; i < 8; ++i) {
+      const Vec4 c = frame_.viewProjection * Vec4(i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z, 1.0f);
+      if (c.w < 1e-3f) return false;
+      const float x = (c.x / c.w * 0.5f + 0.5f) * static_cast<float>(viewport_[2]);
+      const float y = (c.y / c.w * 0.5f + 0.5f) * static_cast<float>(viewport_[3]);
+      out[0] = std::min(out[0], x), out[1] = std::min(out[1], y), out[2] = std::max(out[2], x), out[3] = std::max(out[3], y);
+    }
+    out[0] = std::max(out[0], 0.0f), out[1] = std::max(out[1], 0.0f);
+    out[2] = std::min(out[2], static_cast<float>(viewport_[2])), out[3] = std::min(out[3], static_cast<float>(viewport_[3]));
+    return true;
+  };
+  float lit[4], all[4];
+  if (!project(lo, hi, lit)) return false;
+  const float allArea = project(bounds.min(), bounds.max(), all)
+                            ? std::max(all[2] - all[0], 0.0f) * std::max(all[3] - all[1], 0.0f)
+                            : static_cast<float>(viewport_[2]) * static_cast<float>(viewport_[3]);
+  const float litArea = std::max(lit[2] - lit[0], 0.0f) * std::max(lit[3] - lit[1], 0.0f);
+  // Drawing the lit part again costs its pixels twice over.
+  if (litArea > 0.35f * allArea) return false;
+  const int x0 = std::max(0, static_cast<int>(std::floor(lit[0])) - 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(lit[1])) - 1);
+  const int x1 = std::min(viewport_[2], static_cast<int>(std::ceil(lit[2])) + 1);
+  const int y1 = std::min(viewport_[3], static_cast<int>(std::ceil(lit[3])) + 1);
+  rect[0] = viewport_[0] + x0;
+  rect[1] = viewport_[1] + y0;
+  rect[2] = std::max(0, x1 - x0);
+  rect[3] = std::max(0, y1 - y0);
+  return true;
+}
+
 void GlRenderer::DrawMeshItems(const CameraView& view, const LightSetup& lights) {
   // Opaque items nearest first within their queue, so hidden pixels fail the
-  // depth test before they are shaded; blended ones keep the world's
-  // back-to-front order.
+  // depth test before they are shaded, and flat ones (floors, walls) after
+  // the rest of their queue: they hide little but are hidden by much.
+  // Blended ones keep the world's back-to-front order.
   order_.clear();
-  for (const DrawItem& item : view.items) order_.push_back(&item);
+  for (const DrawItem& item : view.items) {
+    if (item.renderer->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+    const GpuMesh* gm = meshes_.Get(SharedMeshOf(item));
+    if (!gm) continue;
+    order_.push_back({&item, gm});
+  }
   auto firstBlended = std::find_if(order_.begin(), order_.end(),
-                                   [](const DrawItem* d) { return d->queue >= RenderQueue::FirstTransparent; });
-  std::stable_sort(order_.begin(), firstBlended, [](const DrawItem* a, const DrawItem* b) {
-    return a->queue != b->queue ? a->queue < b->queue : a->depth < b->depth;
+                                   [](const Ordered& o) { return o.item->queue >= RenderQueue::FirstTransparent; });
+  std::stable_sort(order_.begin(), firstBlended, [](const Ordered& a, const Ordered& b) {
+    if (a.item->queue != b.item->queue) return a.item->queue < b.item->queue;
+    if (a.gpu->planar != b.gpu->planar) return b.gpu->planar;
+    return a.item->depth < b.item->depth;
   });
   const Material* lastMaterial = nullptr;
   Surface surface;
   bool first = true;
-  for (const DrawItem* itemPtr : order_) {
-    const DrawItem& item = *itemPtr;
-    if (item.renderer->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
-    std::shared_ptr<Mesh> mesh = SharedMeshOf(item);
-    const GpuMesh* gm = meshes_.Get(mesh);
-    if (!gm) continue;
+  for (const Ordered& o : order_) {
+    const DrawItem& item = *o.item;
+    const GpuMesh* gm = o.gpu;
     const SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
     if (sub.indexCount == 0 || sub.indexStart + sub.indexCount > static_cast<uint32_t>(gm->indexCount)) continue;
 
@@ -522,20 +595,35 @@ void GlRenderer::DrawMeshItems(const CameraView& view, const LightSetup& lights)
     }
     Bounds bounds;
     const bool haveBounds = item.renderer->WorldBounds(bounds);
-    GlProgram& p = Bind(surface, item.renderer->gameObject()->layer(), item.renderer->receiveShadows, lights,
-                        haveBounds ? &bounds : nullptr);
+    const int layer = item.renderer->gameObject()->layer();
+    // A large opaque object that a light reaches in a small part is drawn
+    // without the light, then that part again with it: the light's sums run
+    // only where they can add anything.
+    int litRect[4];
+    const bool split = !transparent && surface.lit && haveBounds && !lights.others.empty() &&
+                       LitPixels(bounds, layer, lights, litRect);
     const Mat4& model = item.localToWorld;
     glm::mat3 basis(model);
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(basis));
-    glUniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     // A mirroring scale turns the winding over.
     glFrontFace(glm::determinant(basis) < 0.0f ? GL_CCW : GL_CW);
     glBindVertexArray(gm->vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)));
-    ++counters_.drawCalls;
-    counters_.triangles += static_cast<int>(sub.indexCount / 3);
+    for (int pass = 0; pass < (split ? 2 : 1); ++pass) {
+      if (pass == 1) {
+        if (litRect[2] == 0 || litRect[3] == 0) break;
+        glScissor(litRect[0], litRect[1], litRect[2], litRect[3]);
+      }
+      GlProgram& p = Bind(surface, {gm->colored, gm->faceted, gm->planar ? &gm->normal : nullptr}, normalMatrix,
+                          layer, item.renderer->receiveShadows, lights, haveBounds ? &bounds : nullptr,
+                          !split || pass == 1);
+      glUniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+      glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)));
+      ++counters_.drawCalls;
+      counters_.triangles += static_cast<int>(sub.indexCount / 3);
+    }
+    if (split) glScissor(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
   }
   glFrontFace(GL_CW);
 }
@@ -608,7 +696,7 @@ void GlRenderer::DrawLines(const CameraView& view, const LightSetup& lights) {
     if (!mat) mat = plain.get();
     const bool writesDepth = ApplyBlend(mat->blendMode(), mat->isTransparent());
     glDepthMask(writesDepth ? GL_TRUE : GL_FALSE);
-    Bind(SurfaceOf(mat, true), r->gameObject()->layer(), false, lights, nullptr);
+    Bind(SurfaceOf(mat, true), VertexTraits(), glm::mat3(1.0f), r->gameObject()->layer(), false, lights, nullptr);
   };
   for (LineRenderer* line : view.lines) {
     line->BuildStrip(stripPoints_, stripAlong_);
@@ -702,7 +790,8 @@ void GlRenderer::DrawParticles(const CameraView& view, const LightSetup& lights)
     if (scratch_.empty()) continue;
     ApplyBlend(item.material->blendMode(), true);
     glDepthMask(GL_FALSE);
-    Bind(SurfaceOf(item.material, true), ps.gameObject()->layer(), false, lights, nullptr);
+    Bind(SurfaceOf(item.material, true), VertexTraits(), glm::mat3(1.0f), ps.gameObject()->layer(), false, lights,
+         nullptr);
     DrawDynamic(scratch_);
   }
   glEnable(GL_CULL_FACE);
@@ -760,6 +849,7 @@ void GlRenderer::RenderWorldFrame(RenderWorld& world, int width, int height) {
     const int vh = std::max(1, static_cast<int>(std::lround(view.pixelRect.w * scale_)));
     glViewport(vx, vy, vw, vh);
     glScissor(vx, vy, vw, vh);
+    viewport_[0] = vx, viewport_[1] = vy, viewport_[2] = vw, viewport_[3] = vh;
     ClearView(view, env);
     PrepareFrame(view, lights, env);
     DrawMeshItems(view, lights);
@@ -800,6 +890,9 @@ void GlRenderer::RenderWorldFrame(RenderWorld& world, int width, int height) {
     current_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, image);
+    const GLint filter = scale_ >= kSharpUpscaleFrom ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -96,8 +96,15 @@ class GlRenderer {
   // Feature bits of the scene program variants.
   enum : uint32_t {
     kLit = 1, kShadows = 2, kFog = 4, kCutoff = 8, kTexture = 16, kSpecular = 32,
-    kLightShift = 6,  // then the number of point and spot lights, 0..kMaxLights
-    kVariantCount = 64 * (kMaxLights + 1)
+    kVertexColor = 64, kFaceted = 128, kSpots = 256, kPlanar = 512,
+    kLightShift = 10,  // then the number of point and spot lights, 0..kMaxLights
+    kVariantCount = (1u << kLightShift) * (kMaxLights + 1)
+  };
+  // What a draw's vertices offer the scene program.
+  struct VertexTraits {
+    bool colored = true;
+    bool faceted = false;
+    const Vec3* planeNormal = nullptr;  // (model space) when every vertex has this one
   };
   struct Frame {
     Mat4 viewProjection{1.0f};
@@ -115,8 +122,13 @@ class GlRenderer {
   // Binds the variant this draw needs, with this camera's frame values, and
   // sets the surface and per-object values. Returns the program for the model matrix.
   // `bounds` (world) limits the point and spot lights to those in reach.
-  GlProgram& Bind(const Surface& surface, int layer, bool receiveShadows, const LightSetup& lights,
-                  const Bounds* bounds);
+  // `pointLights` false leaves the point and spot lights out.
+  GlProgram& Bind(const Surface& surface, VertexTraits vertices, const glm::mat3& normalMatrix, int layer,
+                  bool receiveShadows, const LightSetup& lights, const Bounds* bounds, bool pointLights = true);
+  // The window pixels (x, y, width, height) of the part of `bounds` within reach
+  // of a point or spot light, when that is a small part of the object on
+  // screen; false when the object is better drawn with its lights all over.
+  bool LitPixels(const Bounds& bounds, int layer, const LightSetup& lights, int rect[4]) const;
   GlProgram& Variant(uint32_t bits);
   void DrawMeshItems(const CameraView& view, const LightSetup& lights);
   void DrawLines(const CameraView& view, const LightSetup& lights);
@@ -140,7 +152,12 @@ class GlRenderer {
   GpuTextureCache textures_;
   GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
   std::vector<DynamicVertex> scratch_;
-  std::vector<const DrawItem*> order_;
+  struct Ordered {
+    const DrawItem* item;
+    const GpuMesh* gpu;
+  };
+  std::vector<Ordered> order_;
+  int viewport_[4] = {0, 0, 1, 1};  // of the camera being drawn
   std::vector<Vec3> stripPoints_;
   std::vector<float> stripAlong_;
 

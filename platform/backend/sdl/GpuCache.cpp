@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/GpuCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/backend/sdl/FontCache.h"
@@ -59,6 +60,28 @@ void Upload(const Mesh& mesh, GpuMesh& gpu) {
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
   glBindVertexArray(0);
   gpu.indexCount = static_cast<int>(mesh.triangles.size());
+  // What lets the scene program drop per-pixel work: white vertices need no
+  // colour passed on, and a face whose corners agree on the normal is lit
+  // exactly as well per vertex as per pixel by a directional light.
+  gpu.colored = hasColors && std::any_of(mesh.colors.begin(), mesh.colors.end(), [](const Color& c) {
+                  return c.r != 1.0f || c.g != 1.0f || c.b != 1.0f || c.a != 1.0f;
+                });
+  gpu.faceted = true;
+  gpu.planar = !hasNormals || std::all_of(mesh.normals.begin(), mesh.normals.end(), [&](const Vec3& v) {
+    const Vec3 d = v - mesh.normals[0];
+    return std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) < 1e-4f;
+  });
+  gpu.normal = hasNormals ? mesh.normals[0] : Vec3(0, 1, 0);
+  if (hasNormals && !gpu.planar) {
+    auto same = [&](uint32_t a, uint32_t b) {
+      const Vec3 d = mesh.normals[a] - mesh.normals[b];
+      return std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) < 1e-4f;
+    };
+    for (size_t t = 0; t + 2 < mesh.triangles.size() && gpu.faceted; t += 3) {
+      const uint32_t a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+      gpu.faceted = same(a, b) && same(a, c);
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/core/Math.h"
+
 namespace sniper {
 
 class Mesh;
@@ -17,6 +19,10 @@ struct GlyphAtlas;
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   int indexCount = 0;
+  bool colored = false;  // some vertex colour is not white
+  bool faceted = false;  // each triangle's corners share one normal (planes, boxes)
+  bool planar = false;   // one normal for the whole mesh: a floor or a wall hides almost nothing
+  Vec3 normal{0, 1, 0};  // that normal, when planar
 };
 
 class GpuMeshCache {
