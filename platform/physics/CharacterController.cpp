@@ -180,6 +180,24 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   const float skin = std::max(skinWidth, kMinSkin);
   const float walkable = std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad);
 
+  MoveCache::Request request;
+  request.start = start;
+  request.motion = motion;
+  request.skin = skin;
+  request.walkable = walkable;
+  request.stepOffset = stepOffset;
+  request.offset = offset;
+  request.radius = rec->geometry.radius;
+  request.halfHeight = rec->geometry.halfHeight;
+  request.layer = rec->layer;
+  request.shape = rec->shape.get();
+  if (!rec->moveCache) rec->moveCache = std::make_unique<MoveCache>();
+  MoveCache::Result known;
+  if (rec->moveCache->Find(w, rec, request, known)) {
+    Finish(w, rec, start, known.end, known.flags, dt);
+    return collisionFlags;
+  }
+
   Vec3 pos = start + offset;
   mover.Recover(pos);
   const Vec3 base = pos;
@@ -265,7 +283,18 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   }
   pos = pos2;
 
-  Vec3 end = pos - offset;
+  const Vec3 end = pos - offset;
+  Finish(w, rec, start, end, flags, dt);
+  // Everything the attempts looked at lies within this of the capsule's box
+  // at the start: the push out, twice the motion and the step, and the skin.
+  const float reach = glm::length(base - (start + offset)) + 2.0f * (glm::length(motion) + std::max(stepOffset, 0.0f) + skin) + 0.1f;
+  rec->moveCache->Store(w, rec, request, reach, MoveCache::Result{end, flags});
+  return collisionFlags;
+}
+
+void CharacterController::Finish(PhysicsWorld& w, ColliderRecord* rec, const Vec3& start, const Vec3& end,
+                                 CollisionFlags flags, float dt) {
+  Transform* t = transform();
   t->SetPosition(end);
   rec->pose = WorldPose(t);
   rec->clean = false;
@@ -274,7 +303,6 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   collisionFlags = flags;
   isGrounded = HasFlag(flags, CollisionFlags::Below);
   velocity = dt > 0 ? (end - start) / dt : Vec3(0);
-  return collisionFlags;
 }
 
 bool CharacterController::SimpleMove(const Vec3& speed) {

@@ -7,6 +7,9 @@
 
 namespace sniper {
 
+struct ColliderRecord;
+struct PhysicsWorld;
+
 enum class CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
 inline CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
   return static_cast<CollisionFlags>(static_cast<int>(a) | static_cast<int>(b));
@@ -46,6 +49,9 @@ class CharacterController : public Collider {
   const void* shapeFieldsEnd() const override { return &detectCollisions + 1; }
 
  private:
+  // Puts the capsule at the end of a move and reports it.
+  void Finish(PhysicsWorld& w, ColliderRecord* rec, const Vec3& start, const Vec3& end, CollisionFlags flags,
+              float dt);
   float fallSpeed_ = 0;  // m/s downwards, SimpleMove's own gravity
 };
 

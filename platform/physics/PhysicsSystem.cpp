@@ -398,6 +398,7 @@ void PhysicsWorld::RemoveCollider(ColliderRecord* r) {
         for (auto& c : colliders)
           if (c->id.index == other && c.get() != r && c->ignoreCount > 0) --c->ignoreCount;
         it = ignoredPairs.erase(it);
+        ++blockersSerial;
       } else {
         ++it;
       }
@@ -525,6 +526,7 @@ void PhysicsWorld::Resolve(ColliderRecord* c) {
 }
 
 bool PhysicsWorld::BuildShape(ColliderRecord* c, const Vec3& scale) {
+  ++blockersSerial;
   ColliderGeometry g;
   bool ok = c->component->Geometry(scale, g);
   c->geometry = g;
@@ -602,6 +604,7 @@ btTransform PhysicsWorld::ChildTransform(const ColliderRecord* c) const {
 
 void PhysicsWorld::AddStandalone(ColliderRecord* c) {
   if (!c->hasShape) return;
+  ++blockersSerial;
   auto obj = std::make_unique<btCollisionObject>();
   obj->setCollisionShape(c->shape.get());
   obj->setUserPointer(static_cast<RecordBase*>(c));
@@ -634,6 +637,7 @@ void PhysicsWorld::AddStandalone(ColliderRecord* c) {
 }
 
 void PhysicsWorld::RemoveStandalone(ColliderRecord* c) {
+  ++blockersSerial;
   if (c->inWorld) world.removeCollisionObject(c->object3d.get());
   rayTreeRebuild = true;
   c->inWorld = false;
@@ -670,6 +674,7 @@ void PhysicsWorld::Attach(ColliderRecord* c) {
 
 void PhysicsWorld::Detach(ColliderRecord* c) {
   if (!c->attached) return;
+  ++blockersSerial;
   BodyRecord* b = c->body;
   switch (c->mode) {
     case ColliderRecord::Mode::Static:
@@ -708,6 +713,7 @@ void PhysicsWorld::Detach(ColliderRecord* c) {
 // ---- bodies ----------------------------------------------------------------
 
 void PhysicsWorld::RebuildBody(BodyRecord* b) {
+  ++blockersSerial;
   if (b->inWorld) RemoveBodyFromWorld(b);
   b->parent = b->object->transform()->parent();
   Pose pivot = WorldPose(b->object->transform());
@@ -799,6 +805,7 @@ void PhysicsWorld::RebuildBody(BodyRecord* b) {
 }
 
 void PhysicsWorld::ApplyBodyFlags(BodyRecord* b) {
+  ++blockersSerial;
   Rigidbody* rb = b->component;
   btRigidBody* body = b->body.get();
   float mass = std::max(rb->mass, 1e-7f);
@@ -850,6 +857,7 @@ void PhysicsWorld::ApplyBodyFlags(BodyRecord* b) {
 }
 
 void PhysicsWorld::AddBodyToWorld(BodyRecord* b) {
+  ++blockersSerial;
   int group = 0, mask = 0;
   for (ColliderRecord* c : b->children) {
     if (!c->hasShape) continue;
@@ -868,6 +876,7 @@ void PhysicsWorld::AddBodyToWorld(BodyRecord* b) {
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(BodyRecord* b) {
+  ++blockersSerial;
   std::vector<JointRecord*> linked = b->joints;
   for (JointRecord* j : linked) DropJoint(j);
   if (b->inWorld) world.removeRigidBody(b->body.get());
@@ -902,6 +911,7 @@ void PhysicsWorld::SortBodies() {
 }
 
 void PhysicsWorld::RefreshFilter(btCollisionObject* o) {
+  ++blockersSerial;
   btBroadphaseProxy* proxy = o->getBroadphaseHandle();
   if (!proxy) return;
   auto* r = static_cast<RecordBase*>(o->getUserPointer());
@@ -1230,6 +1240,7 @@ void PhysicsWorld::RescanCollider(ColliderRecord* c, uint64_t stamp, bool edited
     BodyRecord* b = c->body;
     if (b->compound && c->child >= 0) {
       b->compound->updateChildTransform(c->child, ChildTransform(c), true);
+      ++blockersSerial;
       if (b->inWorld) UpdateAabb(b->body.get());
       if (!b->kinematic) b->body->activate(true);
     }
@@ -1241,6 +1252,38 @@ void PhysicsWorld::RescanCollider(ColliderRecord* c, uint64_t stamp, bool edited
   if (c->inWorld) UpdateAabb(c->object3d.get());
   if (c->mode == ColliderRecord::Mode::Static) WakeAround(c->object3d.get());
 }
+
+namespace {
+
+// The scans are bound by memory reads: each record's transform, its parent
+// chain and its component sit apart from the record and from each other.
+// Asking for them a few records ahead lets the reads overlap.
+template <class R>
+const R* RecordAt(const std::vector<R*>& v, size_t i) { return v[i]; }
+template <class R>
+const R* RecordAt(const std::vector<std::unique_ptr<R>>& v, size_t i) { return v[i].get(); }
+
+template <class List>
+inline void PrefetchScan(const List& list, size_t i, size_t n) {
+  constexpr size_t kRecordAhead = 12, kTransformAhead = 6, kParentAhead = 3;
+  if (i + kRecordAhead < n) __builtin_prefetch(RecordAt(list, i + kRecordAhead));
+  if (i + kTransformAhead < n) {
+    const auto* r = RecordAt(list, i + kTransformAhead);
+    __builtin_prefetch(r->transform);
+    if constexpr (requires { r->fields; }) {
+      __builtin_prefetch(r->fields);
+      __builtin_prefetch(r->object);
+    }
+  }
+  if (i + kParentAhead < n) {
+    if (const Transform* p = RecordAt(list, i + kParentAhead)->transform->parent()) {
+      __builtin_prefetch(p);
+      if (const Transform* g = p->parent()) __builtin_prefetch(g);
+    }
+  }
+}
+
+}  // namespace
 
 void PhysicsWorld::Sync(bool full) {
   const TimeState& time = Time::State();
@@ -1257,10 +1300,18 @@ void PhysicsWorld::Sync(bool full) {
     // was last scanned: none can have moved.
     if (bodyTouched || counter != bodiesScannedAt) {
       bodyTouched = hotBodyTouched = false;
-      for (BodyRecord* b : bodyOrder) ScanBody(b);
+      const size_t n = bodyOrder.size();
+      for (size_t i = 0; i < n; ++i) {
+        PrefetchScan(bodyOrder, i, n);
+        ScanBody(bodyOrder[i]);
+      }
       bodiesScannedAt = hotBodiesScannedAt = counter;
     }
-    for (size_t i = 0; i < colliders.size(); ++i) ScanCollider(colliders[i].get());
+    const size_t n = colliders.size();
+    for (size_t i = 0; i < n; ++i) {
+      PrefetchScan(colliders, i, n);
+      ScanCollider(colliders[i].get());
+    }
     PruneHot();
   } else if (!hot.empty()) {
     // Bodies first: children of a body are placed relative to its pivot. The

@@ -18,6 +18,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/DynamicsWorld.h"
+#include "platform/physics/MoveCache.h"
 #include "platform/physics/RayTree.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -128,6 +129,7 @@ struct alignas(64) ColliderRecord : RecordBase {
   bool trigger = false;
   bool detect = true;  // controllers only
   int ignoreCount = 0;  // pairs in PhysicsWorld::ignoredPairs
+  std::unique_ptr<MoveCache> moveCache;  // controllers only, made by their first move
 };
 
 struct JointRecord;
@@ -259,6 +261,10 @@ struct PhysicsWorld {
   std::vector<BodyRecord*> bodyOrder;  // parents before children
 
   // ---- change detection ----
+  // Counts edits of what may block a sweep other than moves: objects joining
+  // or leaving the world, new shapes, changed filters, flags or ignore rules.
+  // Moves show in the objects' own poses and boxes (see MoveCache).
+  uint64_t blockersSerial = 0;
   uint64_t scanSerial = 1;
   int64_t scanFrame = -1;
   uint64_t scanStep = ~0ull;

@@ -3,6 +3,8 @@
 
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "tests/physics/PhysicsScene.h"
 
 namespace sniper::test {
@@ -127,6 +129,83 @@ TEST_F(Controller, IsSeenByCastsAndTriggersAndPassesIgnoredColliders) {
   Frames(1);
   EXPECT_FALSE(Physics::Raycast({0, 1, 20}, {0, 0, -1}, hit, 10.5f));
 }
+
+// A controller standing still makes the same move each frame, and the world
+// answers it from the last one while nothing within reach changed. After each
+// of these edits the answer must be the one worked out from scratch.
+struct WorldEdit {
+  const char* name;
+  void (*apply)(BoxCollider* ledge, CharacterController* cc);
+};
+
+class StandingMoves : public Controller, public testing::WithParamInterface<WorldEdit> {
+ protected:
+  static Vec3 Press() { return {0, -9.81f / 60.0f * 0.2f, 0}; }
+};
+
+TEST_P(StandingMoves, FollowEditsOfTheWorldAroundThem) {
+  // Standing on a ledge whose top is 0.4 m above the ground.
+  BoxCollider* ledge = MakeBox("Ledge", {0, 0.2f, 0}, {2, 0.4f, 2});
+  MakeBox("Far", {15, 1, 15}, {1, 2, 1});
+  CharacterController* cc = MakeCharacter({0, 0.5f, 0});
+  for (int i = 0; i < 30; ++i) {
+    cc->Move(Press());
+    Frames(1);
+  }
+  ASSERT_TRUE(cc->isGrounded);
+  const Vec3 standing = cc->transform()->position();
+  cc->Move(Press());
+  ASSERT_EQ(cc->transform()->position(), standing);  // at rest: the same move again
+
+  GetParam().apply(ledge, cc);
+  Frames(1);
+  const Vec3 start = cc->transform()->position();
+  const CollisionFlags flags = cc->Move(Press());
+  const Vec3 end = cc->transform()->position();
+
+  // The same move from the same place with nothing remembered.
+  cc->transform()->SetPosition(start);
+  for (auto& rec : PhysicsSystem::Get().state().colliders)
+    if (rec->component == cc && rec->moveCache) rec->moveCache->Clear();
+  const CollisionFlags fresh = cc->Move(Press());
+  EXPECT_EQ(end, cc->transform()->position());
+  EXPECT_EQ(flags, fresh);
+  EXPECT_NE(end, standing) << "the edit should change where the move ends";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, StandingMoves,
+    testing::Values(
+        WorldEdit{"LedgeMovedDown", [](BoxCollider* l, CharacterController*) {
+                    l->transform()->SetPosition({0, 0.15f, 0});
+                  }},
+        WorldEdit{"LedgeMadeThinner", [](BoxCollider* l, CharacterController*) { l->size = {2, 0.3f, 2}; }},
+        WorldEdit{"LedgeCentreLowered", [](BoxCollider* l, CharacterController*) { l->center = {0, -0.05f, 0}; }},
+        WorldEdit{"LedgeTurnedTrigger", [](BoxCollider* l, CharacterController*) { l->isTrigger = true; }},
+        WorldEdit{"LedgeDisabled", [](BoxCollider* l, CharacterController*) { l->SetEnabled(false); }},
+        WorldEdit{"LedgeIgnoredByTheController",
+                  [](BoxCollider* l, CharacterController* cc) { Physics::IgnoreCollision(cc, l); }},
+        WorldEdit{"LedgeLayerIgnored",
+                  [](BoxCollider* l, CharacterController*) {
+                    Physics::IgnoreLayerCollision(0, 9);
+                    l->gameObject()->SetLayer(9);
+                  }},
+        WorldEdit{"LayersIgnoredAfterwards", [](BoxCollider* l, CharacterController*) {
+                    l->gameObject()->SetLayer(9);
+                    Physics::IgnoreLayerCollision(0, 9);
+                  }},
+        WorldEdit{"LedgeDestroyed", [](BoxCollider* l, CharacterController*) { GameObject::Destroy(l->gameObject()); }},
+        WorldEdit{"BoxPutOverlappingTheCapsule", [](BoxCollider*, CharacterController*) {
+                    MakeBox("Crate", {0.7f, 1.2f, 0}, {0.6f, 0.6f, 0.6f});
+                  }},
+        WorldEdit{"KinematicPlatformRaisedUnderIt",
+                  [](BoxCollider*, CharacterController*) {
+                    BoxCollider* lift = MakeBox("Lift", {0, 0.3f, 0.3f}, {0.6f, 0.4f, 0.6f});
+                    lift->gameObject()->AddComponent<Rigidbody>()->isKinematic = true;
+                  }},
+        WorldEdit{"StepOffsetAndSkinChanged",
+                  [](BoxCollider*, CharacterController* cc) { cc->skinWidth = 0.02f; }}),
+    [](const testing::TestParamInfo<WorldEdit>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace sniper::test
