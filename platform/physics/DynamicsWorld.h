@@ -5,6 +5,8 @@
 // simulated bodies move inside a step. Everything else is placed by the
 // physics system, which refreshes the box as it moves it and tells us which
 // kinematic bodies moved since their state was last saved.
+// With no simulated body at all, a step has nothing to move, wake or solve:
+// it only finds the contacts of what the physics system placed.
 #include <btBulletDynamicsCommon.h>
 
 namespace sniper {
@@ -24,6 +26,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
  protected:
   void saveKinematicState(btScalar timeStep) override;
   void updateAabbs() override;
+  void internalSingleStepSimulation(btScalar timeStep) override;
 
  private:
   PhysicsWorld& owner_;

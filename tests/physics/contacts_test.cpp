@@ -149,6 +149,30 @@ TEST_F(Contacts, IgnoringAPairEndsItsContactAndResumingStartsItAgain) {
             (std::vector<std::string>{"TriggerEnter:Guard", "TriggerExit:Guard", "TriggerEnter:Guard"}));
 }
 
+TEST_F(Contacts, AWorldOfOnlyPlacedBodiesStillReportsTriggersAndThenSimulatesANewBody) {
+  // Nothing simulated: a kinematic guard walks through a zone.
+  BoxCollider* zone = MakeBox("Zone", {0, 1, 3}, {2, 2, 2});
+  zone->isTrigger = true;
+  auto* log = zone->gameObject()->AddComponent<ContactLog>();
+  Rigidbody* guard = MakeFallingBox("Guard", {0, 1, 0}, 0.5f);
+  guard->isKinematic = true;
+  BoxCollider* deck = MakeBox("Deck", {8, 0, 0}, {3, 0.2f, 3});
+  deck->gameObject()->AddComponent<Rigidbody>()->isKinematic = true;
+  for (int i = 0; i < 60; ++i) {
+    guard->transform()->SetPosition({0, 1, i * 0.1f});
+    deck->transform()->SetPosition({8, i * 0.02f, 0});  // rises to 1.18 m
+    Frames(1);
+  }
+  EXPECT_EQ(log->lines, (std::vector<std::string>{"TriggerEnter:Guard", "TriggerExit:Guard"}));
+
+  // A crate dropped on the deck lands where the deck is now.
+  Rigidbody* crate = MakeFallingBox("Crate", {8, 3, 0}, 0.4f);
+  auto* crateLog = crate->gameObject()->AddComponent<ContactLog>();
+  Advance(1.5);
+  EXPECT_EQ(crateLog->lines, std::vector<std::string>{"CollisionEnter:Deck"});
+  EXPECT_NEAR(crate->transform()->position().y, 1.18f + 0.1f + 0.2f, 0.03f);
+}
+
 TEST_F(Contacts, HandlersMayDestroyAnythingInvolved) {
   MakeBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
   // Four boxes land in the same step. Whichever is told first destroys the
