@@ -98,8 +98,10 @@ void TarnObjectPool::Update() {
   for (size_t s = 0; s < slots_.size(); ++s) {
     const float life = objRegistry[s].lifetime;
     if (life <= 0) continue;
+    // The age first: it sits in the list, the object elsewhere in memory.
     for (Copy& c : slots_[s].copies)
-      if (GameObject* go = c.object; go && go->activeSelf() && now - c.spawnedAt >= life) RecyclePooledObj(go);
+      if (now - c.spawnedAt >= life)
+        if (GameObject* go = c.object; go && go->activeSelf()) RecyclePooledObj(go);
   }
 }
 
