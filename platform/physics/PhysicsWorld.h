@@ -136,13 +136,30 @@ struct JointRecord;
 
 struct BodyRecord : RecordBase {
   BodyRecord() : RecordBase(Kind::Body) {}
+  // What the scan and every step's look at the fields read come first.
   const Transform* transform = nullptr;  // the object's
-  Pose scannedPose;
   Rigidbody* component = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  bool kinematic = false;
+  bool gravity = true;
+  bool inWorld = false;
+  bool moveWrite = false;  // a MovePosition/MoveRotation to write back after the step
+  bool wroteOnce = false;
+  bool shapeDirty = true;
+  bool onSaveList = false;
+  bool mixedLayers = false;  // children on different layers
+  // What the world holds, to see edits of the component's fields.
+  float mass = -1;
+  float drag = -1, angularDrag = -1;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  Vec3 velocity{0, 0, 0}, angularVelocity{0, 0, 0};
+  Vec3 preStepVelocity{0, 0, 0};
+  uint64_t poseVersion = 1;  // counts changes of pose, for the child shapes placed relative to it
+  Pose scannedPose;
+  Pose pose;  // pivot pose (scale unused)
   GameObject* object = nullptr;
   ObjectId id;
   size_t index = 0;
-  std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
   std::vector<ColliderRecord*> children;
@@ -150,48 +167,33 @@ struct BodyRecord : RecordBase {
   std::vector<JointRecord*> joints;
   Vec3 com{0, 0, 0};  // centre of mass in the pivot frame
   Vec3 inertiaUnit{0, 0, 0};  // local inertia for mass 1
-  bool shapeDirty = true;
-  bool inWorld = false;
-  bool mixedLayers = false;  // children on different layers
   int depth = 0;
   Transform* parent = nullptr;
-  // What the world holds, to see edits of the component's fields.
-  Pose pose;  // pivot pose (scale unused)
-  uint64_t poseVersion = 1;  // counts changes of pose, for the child shapes placed relative to it
   // Kinematic: saves of its state Bullet still has to make (its velocity from
   // the last move, then from standing still); 0 when a save would change nothing.
   int savesDue = 0;
-  bool onSaveList = false;
-  float mass = -1;
-  bool kinematic = false;
-  bool gravity = true;
-  float drag = -1, angularDrag = -1;
-  RigidbodyConstraints constraints = RigidbodyConstraints::None;
-  Vec3 velocity{0, 0, 0}, angularVelocity{0, 0, 0};
-  Vec3 preStepVelocity{0, 0, 0};
   btTransform written;  // last transform written back
-  bool wroteOnce = false;
-  bool moveWrite = false;  // a MovePosition/MoveRotation to write back after the step
 };
 
-struct JointRecord {
+struct alignas(64) JointRecord {
+  // What every step's look at a joint reads, in one cache line.
   Joint* component = nullptr;
   CharacterJoint* character = nullptr;  // the component, when it is one
-  ObjectId id;
-  size_t index = 0;
-  BodyRecord* a = nullptr;
-  BodyRecord* b = nullptr;  // null: the world
   std::unique_ptr<btTypedConstraint> constraint;
+  ObjectId connectedId;  // what frameB was made for
+  std::array<float, 6> settings{};  // limits etc. the constraint was built with
+  // Frames in each body's pivot space, fixed when first built.
+  bool framesSet = false;
   // Between two kinematic bodies (or one and the world) a constraint does
   // nothing but cost Bullet a look every step: it stays out of the world until
   // a body turns dynamic, which drops and builds it again anyway.
   bool inWorld = false;
-  // Frames in each body's pivot space, fixed when first built.
-  bool framesSet = false;
+  ObjectId id;
+  size_t index = 0;
+  BodyRecord* a = nullptr;
+  BodyRecord* b = nullptr;  // null: the world
   btTransform frameA, frameB;
-  ObjectId connectedId;  // what frameB was made for
   uint64_t buildStamp = 0;
-  std::array<float, 6> settings{};  // limits etc. the constraint was built with
 };
 
 // One touching collider pair of the last step.
