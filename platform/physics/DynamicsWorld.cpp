@@ -8,6 +8,17 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) { owner_.SaveKinematic
 
 void DynamicsWorld::updateAabbs() { owner_.UpdateSimulatedAabbs(); }
 
+void DynamicsWorld::applyGravity() {
+  for (BodyRecord* b : owner_.simulated)
+    if (b->body->isActive()) b->body->applyGravity();
+}
+
+void DynamicsWorld::clearForces() {
+  // A kinematic body never takes a force: the physics system applies them
+  // to simulated bodies only.
+  for (BodyRecord* b : owner_.simulated) b->body->clearForces();
+}
+
 void DynamicsWorld::internalSingleStepSimulation(btScalar timeStep) {
   if (!owner_.simulated.empty() || getNumConstraints() > 0) {
     btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);

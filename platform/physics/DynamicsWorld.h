@@ -27,6 +27,11 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void saveKinematicState(btScalar timeStep) override;
   void updateAabbs() override;
   void internalSingleStepSimulation(btScalar timeStep) override;
+  // Gravity and forces concern simulated bodies only; Bullet would visit
+  // every kinematic one to find that out. No body has a motion state.
+  void applyGravity() override;
+  void clearForces() override;
+  void synchronizeMotionStates() override {}
 
  private:
   PhysicsWorld& owner_;
