@@ -285,10 +285,17 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
 
   const Vec3 end = pos - offset;
   Finish(w, rec, start, end, flags, dt);
-  // Everything the attempts looked at lies within this of the capsule's box
-  // at the start: the push out, twice the motion and the step, and the skin.
-  const float reach = glm::length(base - (start + offset)) + 2.0f * (glm::length(motion) + std::max(stepOffset, 0.0f) + skin) + 0.1f;
-  rec->moveCache->Store(w, rec, request, reach, MoveCache::Result{end, flags});
+  // The next move starts where this one ended: it can be the same move only
+  // when this one ended where it started.
+  if (end == start) {
+    // Everything the attempts looked at lies within this of the capsule's box
+    // at the start: the push out, twice the motion and the step, and the skin.
+    const float reach = glm::length(base - (start + offset)) +
+                        2.0f * (glm::length(motion) + std::max(stepOffset, 0.0f) + skin) + 0.1f;
+    rec->moveCache->Store(w, rec, request, reach, MoveCache::Result{end, flags});
+  } else {
+    rec->moveCache->Clear();
+  }
   return collisionFlags;
 }
 
