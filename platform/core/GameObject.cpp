@@ -157,7 +157,9 @@ void GameObject::SetTag(const std::string& tag) {
 
 void GameObject::SetLayer(int layer) {
   SNIPER_ASSERT(layer >= 0 && layer < 32, "layer must be 0..31");
+  if (layer_ == layer) return;
   layer_ = static_cast<uint8_t>(layer);
+  ++layerChanges_;
 }
 
 void GameObject::SetActive(bool value) {

@@ -1139,17 +1139,23 @@ void PhysicsWorld::RescanBody(BodyRecord* b, uint64_t stamp) {
   UpdateFollowers(b);
 }
 
-void PhysicsWorld::ScanCollider(ColliderRecord* c) {
+void PhysicsWorld::ScanCollider(ColliderRecord* c, bool noMoves, bool noLayers) {
   if (!c->attached) return;
-  uint64_t stamp = ChainStampOf(c->transform);
   const bool edited = c->FieldsEdited();
   // The scan reads the chain's transforms, the shape fields, the layer and,
   // for a child placed relative to its body, the body's pose: with none of
-  // them changed since a scan that left the record clean it would change nothing.
-  if (c->clean && !edited && stamp <= c->scannedAt && c->object->layer() == c->layer &&
-      (c->mode != ColliderRecord::Mode::Child || c->onBodyObject || c->bodyPoseSeen == c->body->poseVersion))
+  // them changed since a scan that left the record clean it would change
+  // nothing. With no transform or layer changed anywhere since the last full
+  // scan, which left every clean record within its stamp, those reads are spared.
+  if (c->clean && !edited && (noLayers || c->object->layer() == c->layer) &&
+      (c->mode != ColliderRecord::Mode::Child || c->onBodyObject || c->bodyPoseSeen == c->body->poseVersion)) {
+    if (noMoves) return;
+    const uint64_t stamp = ChainStampOf(c->transform);
+    if (stamp <= c->scannedAt) return;
+    RescanCollider(c, stamp, edited);
     return;
-  RescanCollider(c, stamp, edited);
+  }
+  RescanCollider(c, ChainStampOf(c->transform), edited);
 }
 
 void PhysicsWorld::RescanCollider(ColliderRecord* c, uint64_t stamp, bool edited) {
@@ -1307,11 +1313,15 @@ void PhysicsWorld::Sync(bool full) {
       }
       bodiesScannedAt = hotBodiesScannedAt = counter;
     }
+    const uint64_t layers = GameObject::LayerChangeCounter();
+    const bool noMoves = counter == collidersScannedAt, noLayers = layers == layersScannedAt;
     const size_t n = colliders.size();
     for (size_t i = 0; i < n; ++i) {
       PrefetchScan(colliders, i, n);
-      ScanCollider(colliders[i].get());
+      ScanCollider(colliders[i].get(), noMoves, noLayers);
     }
+    collidersScannedAt = Transform::ChangeCounter();
+    layersScannedAt = layers;
     PruneHot();
   } else if (!hot.empty()) {
     // Bodies first: children of a body are placed relative to its pivot. The
@@ -1323,7 +1333,7 @@ void PhysicsWorld::Sync(bool full) {
       hotBodiesScannedAt = counter;
     }
     for (size_t i = 0; i < hot.size(); ++i)
-      if (hot[i]->kind == RecordBase::Kind::Collider) ScanCollider(static_cast<ColliderRecord*>(hot[i]));
+      if (hot[i]->kind == RecordBase::Kind::Collider) ScanCollider(static_cast<ColliderRecord*>(hot[i]), false, false);
   }
   if (structureDirty) SyncStructure();
 }

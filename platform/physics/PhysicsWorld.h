@@ -277,6 +277,9 @@ struct PhysicsWorld {
   // hot ones, and whether a body record was changed by something else since:
   // with neither, no body can have moved.
   uint64_t bodiesScannedAt = 0, hotBodiesScannedAt = 0;
+  // The transform and layer change counters after the last scan of every
+  // collider: while both hold, no clean collider's chain or layer has changed.
+  uint64_t collidersScannedAt = ~0ull, layersScannedAt = ~0ull;
   bool bodyTouched = true, hotBodyTouched = true;
   // Transform::ChainStamp, keeping the parent's part while no transform
   // changes: records often sit beside their siblings (a soldier's parts, a
@@ -349,7 +352,7 @@ struct PhysicsWorld {
   void Sync(bool full);
   // The first look, cheap and inline in the scan's loops; the rest when something may have changed.
   void ScanBody(BodyRecord* b);
-  void ScanCollider(ColliderRecord* c);
+  void ScanCollider(ColliderRecord* c, bool noMoves, bool noLayers);
   void RescanBody(BodyRecord* b, uint64_t chainStamp);
   void RescanCollider(ColliderRecord* c, uint64_t chainStamp, bool edited);
   void MarkMoved(RecordBase* r);
