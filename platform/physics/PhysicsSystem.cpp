@@ -1259,38 +1259,6 @@ void PhysicsWorld::RescanCollider(ColliderRecord* c, uint64_t stamp, bool edited
   if (c->mode == ColliderRecord::Mode::Static) WakeAround(c->object3d.get());
 }
 
-namespace {
-
-// The scans are bound by memory reads: each record's transform, its parent
-// chain and its component sit apart from the record and from each other.
-// Asking for them a few records ahead lets the reads overlap.
-template <class R>
-const R* RecordAt(const std::vector<R*>& v, size_t i) { return v[i]; }
-template <class R>
-const R* RecordAt(const std::vector<std::unique_ptr<R>>& v, size_t i) { return v[i].get(); }
-
-template <class List>
-inline void PrefetchScan(const List& list, size_t i, size_t n) {
-  constexpr size_t kRecordAhead = 12, kTransformAhead = 6, kParentAhead = 3;
-  if (i + kRecordAhead < n) __builtin_prefetch(RecordAt(list, i + kRecordAhead));
-  if (i + kTransformAhead < n) {
-    const auto* r = RecordAt(list, i + kTransformAhead);
-    __builtin_prefetch(r->transform);
-    if constexpr (requires { r->fields; }) {
-      __builtin_prefetch(r->fields);
-      __builtin_prefetch(r->object);
-    }
-  }
-  if (i + kParentAhead < n) {
-    if (const Transform* p = RecordAt(list, i + kParentAhead)->transform->parent()) {
-      __builtin_prefetch(p);
-      if (const Transform* g = p->parent()) __builtin_prefetch(g);
-    }
-  }
-}
-
-}  // namespace
-
 void PhysicsWorld::Sync(bool full) {
   const TimeState& time = Time::State();
   bool newPhase = time.frameCount != scanFrame || steps != scanStep || time.inFixedStep != scanInFixed;
@@ -1306,20 +1274,12 @@ void PhysicsWorld::Sync(bool full) {
     // was last scanned: none can have moved.
     if (bodyTouched || counter != bodiesScannedAt) {
       bodyTouched = hotBodyTouched = false;
-      const size_t n = bodyOrder.size();
-      for (size_t i = 0; i < n; ++i) {
-        PrefetchScan(bodyOrder, i, n);
-        ScanBody(bodyOrder[i]);
-      }
+      for (BodyRecord* b : bodyOrder) ScanBody(b);
       bodiesScannedAt = hotBodiesScannedAt = counter;
     }
     const uint64_t layers = GameObject::LayerChangeCounter();
     const bool noMoves = counter == collidersScannedAt, noLayers = layers == layersScannedAt;
-    const size_t n = colliders.size();
-    for (size_t i = 0; i < n; ++i) {
-      PrefetchScan(colliders, i, n);
-      ScanCollider(colliders[i].get(), noMoves, noLayers);
-    }
+    for (size_t i = 0; i < colliders.size(); ++i) ScanCollider(colliders[i].get(), noMoves, noLayers);
     collidersScannedAt = Transform::ChangeCounter();
     layersScannedAt = layers;
     PruneHot();
