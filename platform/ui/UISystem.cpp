@@ -125,12 +125,17 @@ void UISystem::Draw() {
 }
 
 void UISystem::RefreshControls(bool instant) {
-  DropGone(selectables_);
   // A copy: a refresh may enable or disable controls. Its buffer is kept
   // between frames (a nested refresh finds it taken and makes its own).
+  // Gone or inactive controls leave the list in the same pass (as DropGone).
   std::vector<Ref<Selectable>> list;
   list.swap(refreshList_);
-  list.assign(selectables_.begin(), selectables_.end());
+  std::erase_if(selectables_, [&](const Ref<Selectable>& r) {
+    Selectable* s = r.Get();
+    if (!s || !s->isActiveAndEnabled()) return true;
+    list.push_back(r);
+    return false;
+  });
   for (auto& r : list)
     if (Selectable* s = r.Get(); s && s->isActiveAndEnabled()) s->Refresh(instant);
   list.clear();
@@ -140,15 +145,17 @@ void UISystem::RefreshControls(bool instant) {
 // ---- tree walk ---------------------------------------------------------------
 
 void UISystem::SortRootCanvases(bool withWorld) {
-  DropGone(canvases_);
   std::vector<Canvas*>& roots = sortedRoots_;
   roots.clear();
-  for (auto& r : canvases_) {
+  // Gone or inactive canvases leave the list in the same pass (as DropGone).
+  std::erase_if(canvases_, [&](const Ref<Canvas>& r) {
     Canvas* c = r.Get();
+    if (!c || !c->isActiveAndEnabled()) return true;
     // Before the walk up the tree: a soldier's bar sits deep in his hierarchy.
-    if (!withWorld && c->isWorldSpace()) continue;
+    if (!withWorld && c->isWorldSpace()) return false;
     if (c->isRootCanvas() && !c->gameObject()->isPendingDestroy()) roots.push_back(c);
-  }
+    return false;
+  });
   // A stable insertion sort: a handful of roots, nearly always in order
   // already, and no buffer to allocate as a stable_sort would.
   auto before = [](const Canvas* a, const Canvas* b) {
