@@ -368,9 +368,18 @@ void InputSystem::UpdateAxes(float dt) {
   for (AxisState& s : axes_) s.raw = s.value = 0.0f;
 
   const bool idle = DevicesIdle();
+  // Nothing held, no stick off centre and the mouse and wheel still: an axis
+  // whose digital part has settled at 0 reads 0 (-0 inverted), which is what
+  // the sums below come to then.
+  const bool still = idle && mouseDelta_.x == 0.0f && mouseDelta_.y == 0.0f && wheelDelta_ == 0.0f;
   for (const AxisFeed& f : axisFeeds_) {
     const AxisFeed& a = f;
     AxisState& s = axes_[f.slot];
+    if (still && s.digital == 0.0f) {
+      s.digital = 0.0f;
+      s.raw = s.value = a.invert ? -0.0f : 0.0f;
+      continue;
+    }
     float target = idle ? 0.0f
                         : (AnyHeld(f.positiveBegin, f.positiveEnd) ? 1.0f : 0.0f) -
                               (AnyHeld(f.negativeBegin, f.negativeEnd) ? 1.0f : 0.0f);
