@@ -110,27 +110,28 @@ bool UIElementCache::NodeUnchanged(const NodeRecord& n) const {
 
 bool UIElementCache::LinksUnchanged() const {
   // Nothing recorded has been freed, so every record may be read, and in
-  // any order. A list whose head and every link match holds the recorded
-  // objects in the recorded order.
+  // any order; a pointer still names the object it was taken from. A list
+  // whose head and every link match holds the recorded objects in the
+  // recorded order. (Bitwise ands: no branch waits on a load.)
   bool same = true;
   for (const NodeRecord& n : nodes_) {
     const GameObject* go = n.go;
     const Transform* t = go->transform();
     same &= go->firstComponent() == n.firstComponent;
-    if (!n.isRoot)
-      same &= t->localPosition() == n.position && t->localRotation() == n.rotation && t->localScale() == n.scale;
-    if (!n.stopped) same &= t->firstChild() == n.firstChild;
+    same &= n.isRoot | ((t->localPosition() == n.position) & (t->localRotation() == n.rotation) &
+                        (t->localScale() == n.scale));
+    same &= n.stopped | (t->firstChild() == n.firstChild);
   }
   for (const ComponentRecord& r : comps_) {
-    const Behaviour* c = r.component;
-    same &= GameObject::NextComponent(const_cast<Behaviour*>(c)) == r.next && c->id() == r.id &&
-            c->enabled() == r.enabled && c->isActiveAndEnabled() == r.active;
+    Behaviour* c = r.component;
+    same &= (GameObject::NextComponent(c) == r.next) & (c->enabled() == r.enabled) &
+            (c->isActiveAndEnabled() == r.active);
   }
   for (const ChildRecord& r : children_) {
     const Transform* t = r.transform;
     const GameObject* child = t->gameObject();
-    same &= t->nextSibling() == r.next && child->id() == r.id && child->activeInHierarchy() == r.active &&
-            child->isPendingDestroy() == r.pendingDestroy;
+    same &= (t->nextSibling() == r.next) & (child->activeInHierarchy() == r.active) &
+            (child->isPendingDestroy() == r.pendingDestroy);
   }
   return same;
 }
@@ -152,19 +153,17 @@ bool UIElementCache::ListsUnchanged() const {
 }
 
 bool UIElementCache::FieldsUnchanged() const {
+  bool same = true;
   for (const GroupRecord& g : groups_)
-    if (g.group->alpha != g.alpha || g.group->interactable != g.interactable ||
-        g.group->blocksRaycasts != g.blocksRaycasts || g.group->ignoreParentGroups != g.ignoreParentGroups)
-      return false;
-  for (const MaskRecord& m : masks_)
-    if (m.mask->showMaskGraphic != m.showMaskGraphic) return false;
+    same &= (g.group->alpha == g.alpha) & (g.group->interactable == g.interactable) &
+            (g.group->blocksRaycasts == g.blocksRaycasts) & (g.group->ignoreParentGroups == g.ignoreParentGroups);
+  for (const MaskRecord& m : masks_) same &= m.mask->showMaskGraphic == m.showMaskGraphic;
   for (const RectRecord& r : rects_) {
     const RectTransform* rt = r.rect;
-    if (rt->anchorMin != r.anchorMin || rt->anchorMax != r.anchorMax || rt->pivot != r.pivot ||
-        rt->anchoredPosition != r.anchoredPosition || rt->sizeDelta != r.sizeDelta)
-      return false;
+    same &= (rt->anchorMin == r.anchorMin) & (rt->anchorMax == r.anchorMax) & (rt->pivot == r.pivot) &
+            (rt->anchoredPosition == r.anchoredPosition) & (rt->sizeDelta == r.sizeDelta);
   }
-  return true;
+  return same;
 }
 
 bool UIElementCache::Unchanged(const std::vector<Root>& roots) {
