@@ -53,6 +53,9 @@ class ObjectTable {
   static ObjectId Add(Object* obj);
   static void Release(ObjectId id);  // bumps the generation: every handle reads null
   static size_t LiveCount();
+  // Rises with every release: while it reads the same, every object that
+  // was alive is still alive (caches of raw pointers check it).
+  static uint64_t ReleaseCount();
 
  private:
   // Two arrays rather than one of records: 12 bytes a slot. A free slot's
@@ -62,6 +65,7 @@ class ObjectTable {
     std::vector<uint32_t> generations{1};
     uint32_t freeHead = 0;
     size_t live = 0;
+    uint64_t releases = 0;
   };
   static Table& Get();
   friend class Object;

@@ -201,7 +201,11 @@ void InputSystem::RebuildFeeds() {
   axisFeeds_.clear();
   // The device arrays are members, so their addresses hold for the system's life.
   auto held = [this](const Digital& d) { sources_.push_back({&d.held, nullptr, 0.0f}); };
-  auto axis = [this](size_t index, float threshold) { sources_.push_back({nullptr, &padAxes_[index], threshold}); };
+  axisSourceHeldAtRest_ = false;
+  auto axis = [this](size_t index, float threshold) {
+    sources_.push_back({nullptr, &padAxes_[index], threshold});
+    if (0.0f >= threshold) axisSourceHeldAtRest_ = true;
+  };
   auto at = [this] { return static_cast<uint32_t>(sources_.size()); };
   for (const ButtonBinding& b : bindings_.buttons) {
     ButtonFeed f{ButtonSlot(b.name), at(), 0};
@@ -213,7 +217,8 @@ void InputSystem::RebuildFeeds() {
     buttonFeeds_.push_back(f);
   }
   for (const AxisBinding& a : bindings_.axes) {
-    AxisFeed f{AxisSlot(a.name), at(), 0, 0, 0};
+    AxisFeed f{AxisSlot(a.name), at(), 0, 0, 0, a.gamepadAxis ? static_cast<int>(Index(*a.gamepadAxis)) : -1,
+               a.mouse, a.scale, a.deadZone, a.sensitivity, a.gravity, a.invert, a.snap};
     for (KeyCode k : a.positiveKeys) held(keys_[Index(k)]);
     for (sniper::GamepadButton g : a.positiveButtons) held(padButtons_[Index(g)]);
     f.positiveEnd = f.negativeBegin = at();
@@ -236,9 +241,13 @@ bool InputSystem::AnyHeld(uint32_t begin, uint32_t end) const {
 
 void InputSystem::PollInput() {
   ++poll_;
-  for (Digital& d : keys_) d.previous = d.held;
-  for (Digital& d : mouseButtons_) d.previous = d.held;
-  for (Digital& d : padButtons_) d.previous = d.held;
+  // Level already unless something changed since the last poll.
+  if (digitalsChanged_) {
+    for (Digital& d : keys_) d.previous = d.held;
+    for (Digital& d : mouseButtons_) d.previous = d.held;
+    for (Digital& d : padButtons_) d.previous = d.held;
+    digitalsChanged_ = false;
+  }
   for (auto& [n, b] : simulatedButtons_) b.digital.previous = b.digital.held;
 
   ApplyEvents();
@@ -289,6 +298,10 @@ void InputSystem::ApplyEvents() {
     if (d->held == e.down) return;  // key repeat, or an up for something never down
     d->held = e.down;
     d->changedAtPoll = poll_;
+    if (e.source != Source::Simulated) {
+      heldDigitals_ += e.down ? 1 : -1;
+      digitalsChanged_ = true;
+    }
   };
 
   for (const Event& e : events) {
@@ -325,6 +338,15 @@ void InputSystem::ApplyVirtualButtons() {
   }
 }
 
+bool InputSystem::DevicesIdle() const {
+  // Every digital up and every stick and trigger at rest: no source reads
+  // as held, unless some axis source counts as held at rest.
+  if (heldDigitals_ > 0 || axisSourceHeldAtRest_) return false;
+  for (float v : padAxes_)
+    if (v != 0.0f) return false;
+  return true;
+}
+
 void InputSystem::UpdateButtons() {
   for (ButtonState& s : buttons_) {
     s.previous = s.held;
@@ -333,23 +355,34 @@ void InputSystem::UpdateButtons() {
   auto press = [this](uint32_t slot) {
     if (buttons_[slot].known) buttons_[slot].held = true;
   };
-  for (const ButtonFeed& f : buttonFeeds_)
-    if (AnyHeld(f.begin, f.end)) press(f.slot);
+  if (!DevicesIdle())
+    for (const ButtonFeed& f : buttonFeeds_)
+      if (AnyHeld(f.begin, f.end)) press(f.slot);
   for (const auto& [n, b] : simulatedButtons_)
     if (b.digital.held) press(b.slot);
   for (const auto& w : virtualButtons_)
-    if (!w.record.expired() && w.raw->held_) press(w.slot);
+    if (w.raw->held_) press(w.slot);  // none has expired since ApplyVirtualButtons
 }
 
 void InputSystem::UpdateAxes(float dt) {
   for (AxisState& s : axes_) s.raw = s.value = 0.0f;
 
-  for (size_t i = 0; i < bindings_.axes.size(); ++i) {
-    const AxisBinding& a = bindings_.axes[i];
-    const AxisFeed& f = axisFeeds_[i];
+  const bool idle = DevicesIdle();
+  // Nothing held, no stick off centre and the mouse and wheel still: an axis
+  // whose digital part has settled at 0 reads 0 (-0 inverted), which is what
+  // the sums below come to then.
+  const bool still = idle && mouseDelta_.x == 0.0f && mouseDelta_.y == 0.0f && wheelDelta_ == 0.0f;
+  for (const AxisFeed& f : axisFeeds_) {
+    const AxisFeed& a = f;
     AxisState& s = axes_[f.slot];
-    float target = (AnyHeld(f.positiveBegin, f.positiveEnd) ? 1.0f : 0.0f) -
-                   (AnyHeld(f.negativeBegin, f.negativeEnd) ? 1.0f : 0.0f);
+    if (still && s.digital == 0.0f) {
+      s.digital = 0.0f;
+      s.raw = s.value = a.invert ? -0.0f : 0.0f;
+      continue;
+    }
+    float target = idle ? 0.0f
+                        : (AnyHeld(f.positiveBegin, f.positiveEnd) ? 1.0f : 0.0f) -
+                              (AnyHeld(f.negativeBegin, f.negativeEnd) ? 1.0f : 0.0f);
     float d = s.digital;
     if (target != 0.0f) {
       if (a.snap && d != 0.0f && (d > 0.0f) != (target > 0.0f)) d = 0.0f;
@@ -360,8 +393,8 @@ void InputSystem::UpdateAxes(float dt) {
     s.digital = d;
 
     float analog = 0.0f;
-    if (a.gamepadAxis) {
-      float v = padAxes_[Index(*a.gamepadAxis)];
+    if (a.gamepadAxis >= 0) {
+      float v = padAxes_[static_cast<size_t>(a.gamepadAxis)];
       if (std::fabs(v) < a.deadZone) v = 0.0f;
       analog = v * a.scale;
     }

@@ -160,9 +160,15 @@ class InputSystem final : public EngineSystem {
     uint32_t slot;
     uint32_t begin, end;  // into sources_
   };
+  // An axis binding's numbers as the poll reads them, beside its sources
+  // (the binding itself, with its name and lists, spans several cache lines).
   struct AxisFeed {
     uint32_t slot;
     uint32_t positiveBegin, positiveEnd, negativeBegin, negativeEnd;  // into sources_
+    int gamepadAxis;  // -1: none
+    MouseAxis mouse;
+    float scale, deadZone, sensitivity, gravity;
+    bool invert, snap;
   };
 
   Digital* DigitalFor(const Event& e);
@@ -216,6 +222,15 @@ class InputSystem final : public EngineSystem {
   std::vector<DeviceInput> sources_;
   std::vector<ButtonFeed> buttonFeeds_;  // one per bindings_.buttons entry
   std::vector<AxisFeed> axisFeeds_;      // one per bindings_.axes entry
+  // Device digitals (keys, mouse and gamepad buttons) held, and whether one
+  // changed since `previous` was last brought level with `held`.
+  int heldDigitals_ = 0;
+  bool digitalsChanged_ = false;
+  // Some gamepad axis source of a binding reads as held at rest (a
+  // threshold of 0 or less), so an idle device still feeds it.
+  bool axisSourceHeldAtRest_ = false;
+  // No device source of any binding can be held this poll.
+  bool DevicesIdle() const;
   std::set<std::string> warned_;
   const uint64_t serial_ = ++lastSerial_;
   static inline uint64_t lastSerial_ = 0;

@@ -102,9 +102,13 @@ void OffScreenIndicator::LateUpdate() {
   Camera* camera = cam.Get();
   if (!camera) camera = Camera::main();
   // Targets that were destroyed take their arrows with them.
+  targets_.clear();
   tracked_.erase(std::remove_if(tracked_.begin(), tracked_.end(),
                                 [this](Tracked& t) {
-                                  if (t.target.Get()) return false;
+                                  if (const Transform* target = t.target.Get()) {
+                                    targets_.push_back(target);
+                                    return false;
+                                  }
                                   Drop(t);
                                   return true;
                                 }),
@@ -114,15 +118,39 @@ void OffScreenIndicator::LateUpdate() {
     for (Tracked& t : tracked_) Hide(t);
     return;
   }
-  // Taken once a frame: the camera asks the render world for the screen at every query.
-  View view;
+  const View& view = ViewOf(camera);
+  // This object's layout, walked up to the canvas only on a frame that shows an arrow.
+  std::optional<RectLayout> area;
+  for (size_t i = 0; i < tracked_.size(); ++i) Place(tracked_[i], targets_[i], view, area);
+}
+
+const OffScreenIndicator::View& OffScreenIndicator::ViewOf(const Camera* camera) {
+  struct Kept {
+    const Camera* camera = nullptr;
+    ObjectId id;
+    uint64_t counter = 0;  // Transform::ChangeCounter() before the pose was read
+    Vec4 pixelRect{0.0f};
+    Mat4 projection{0.0f};
+    View view;
+  };
+  static Kept kept;
+  // Taken once: the camera asks the render world for the screen at every query.
+  const Vec4 pixelRect = camera->pixelRect();
+  const Mat4 projection = camera->projectionMatrix();
+  if (kept.camera == camera && kept.id == camera->id() && camera->transform()->ChainStamp() <= kept.counter &&
+      kept.pixelRect == pixelRect && kept.projection == projection)
+    return kept.view;
+  kept.camera = camera;
+  kept.id = camera->id();
+  kept.counter = Transform::ChangeCounter();
+  kept.pixelRect = pixelRect;
+  kept.projection = projection;
   const Camera::ScreenMapping mapping = camera->screenMapping();
+  View& view = kept.view;
   view.pixelRect = mapping.pixelRect;
   view.worldToClip = mapping.projection * mapping.worldToCamera;
   view.depthRow = glm::row(mapping.worldToCamera, 2);
-  // This object's layout, walked up to the canvas only on a frame that shows an arrow.
-  std::optional<RectLayout> area;
-  for (Tracked& t : tracked_) Place(t, view, area);
+  return view;
 }
 
 Vec3 OffScreenIndicator::View::ToScreen(const Vec3& world) const {
@@ -134,10 +162,10 @@ Vec3 OffScreenIndicator::View::ToScreen(const Vec3& world) const {
   return {r.x + (clip.x / w + 1.0f) * 0.5f * r.z, r.y + (clip.y / w + 1.0f) * 0.5f * r.w, glm::dot(depthRow, p)};
 }
 
-void OffScreenIndicator::Place(Tracked& t, const View& view, std::optional<RectLayout>& area) {
+void OffScreenIndicator::Place(Tracked& t, const Transform* target, const View& view, std::optional<RectLayout>& area) {
   const IndicatorStyle& style = indicators[std::clamp(t.style, 0, static_cast<int>(indicators.size()) - 1)];
   const Vec4 r = view.pixelRect;
-  const Vec3 sp = view.ToScreen(t.target->position());
+  const Vec3 sp = view.ToScreen(target->position());
   const bool behind = sp.z <= 0.0f;
   t.onScreen = !behind && sp.x >= r.x && sp.x <= r.x + r.z && sp.y >= r.y && sp.y <= r.y + r.w;
 

@@ -5,6 +5,7 @@
 namespace sniper {
 
 void GroupState::Apply(const GameObject* go) {
+  if (CanvasGroup::liveCount() == 0) return;
   for (Behaviour* c = go->firstComponent(); c; c = GameObject::NextComponent(c)) {
     auto* g = ComponentCast<CanvasGroup>(c);
     if (!g || !g->isActiveAndEnabled()) continue;

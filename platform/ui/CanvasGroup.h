@@ -14,7 +14,16 @@ class CanvasGroup : public UIBehaviour {
   bool blocksRaycasts = true;  // false: taps pass through the subtree to what lies behind
   bool ignoreParentGroups = false;
 
+  CanvasGroup() { ++live_; }
+  ~CanvasGroup() override { --live_; }
+  // Groups in existence, enabled or not. With none, no group anywhere has a
+  // say, and the walks up the tree that look for groups can be left out.
+  static int liveCount() { return live_; }
+
   static void Reflect(TypeBuilder<CanvasGroup>& t);
+
+ private:
+  static inline int live_ = 0;
 };
 
 // The combined effect of every group from the canvas down to an object.

@@ -16,7 +16,11 @@ float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
       // Blended in log space, so 0.5 on a screen twice as wide as the
       // reference and as tall scales the same as its inverse shrinks.
       float m = Mathf::Clamp01(matchWidthOrHeight);
-      return std::exp2(Mathf::LerpUnclamped(std::log2(sx), std::log2(sy), m));
+      if (sx != blendX_ || sy != blendY_ || m != blendM_) {
+        blend_ = std::exp2(Mathf::LerpUnclamped(std::log2(sx), std::log2(sy), m));
+        blendX_ = sx, blendY_ = sy, blendM_ = m;
+      }
+      return blend_;
     }
     case ScreenMatchMode::Expand:
       return std::min(sx, sy);

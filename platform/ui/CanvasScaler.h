@@ -23,6 +23,11 @@ class CanvasScaler : public UIBehaviour {
 
   void Awake() override;
   static void Reflect(TypeBuilder<CanvasScaler>& t);
+
+ private:
+  // The last blend of width and height worked out (every frame asks again
+  // for the same screen): the ratios and weight it was for, and the result.
+  mutable float blendX_ = 0.0f, blendY_ = 0.0f, blendM_ = -1.0f, blend_ = 1.0f;
 };
 
 }  // namespace sniper

@@ -31,6 +31,7 @@ namespace {
 // component order into "in && value", or into "value" alone once a group
 // ignores its parents'.
 bool GroupsAllowInteraction(const GameObject* go) {
+  if (CanvasGroup::liveCount() == 0) return true;
   for (const Transform* t = go->transform(); t; t = t->parent()) {
     bool value = true, reset = false;
     const GameObject* at = t->gameObject();

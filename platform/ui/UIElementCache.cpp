@@ -36,6 +36,7 @@ void UIElementCache::Record(const std::vector<Root>& roots) {
     roots_.push_back({r.canvas, r.canvas->id(), r.canvas->sortingOrder, r.layout});
     RecordNode(r.canvas->gameObject(), true);
   }
+  releases_ = ObjectTable::ReleaseCount();
   recorded_ = true;
 }
 
@@ -43,17 +44,18 @@ void UIElementCache::RecordNode(GameObject* go, bool isRoot) {
   // Read after the walk placed it (a rect moves its Transform to its pivot).
   // A root's own Transform plays no part: its layout is the screen's.
   const Transform* t = go->transform();
-  NodeRecord n{go, t->localPosition(), t->localRotation(), t->localScale(), isRoot,
+  NodeRecord n{go,     go->firstComponent(), nullptr, t->localPosition(), t->localRotation(), t->localScale(), isRoot,
                static_cast<uint32_t>(comps_.size()), 0, 0, 0, false};
   bool stops = false;  // a disabled nested canvas hides its subtree
   bool sawCanvas = false;
+  const bool groups = CanvasGroup::liveCount() > 0;
   for (Behaviour* c = go->firstComponent(); c; c = GameObject::NextComponent(c)) {
-    comps_.push_back({c, c->id(), c->enabled(), c->isActiveAndEnabled()});
+    comps_.push_back({c, GameObject::NextComponent(c), c->id(), c->enabled(), c->isActiveAndEnabled()});
     if (auto* canvas = ComponentCast<Canvas>(c); canvas && !sawCanvas) {
       sawCanvas = true;
       stops = !isRoot && !canvas->enabled();
     }
-    if (auto* g = ComponentCast<CanvasGroup>(c))
+    if (auto* g = groups ? ComponentCast<CanvasGroup>(c) : nullptr)
       groups_.push_back({g, g->alpha, g->interactable, g->blocksRaycasts, g->ignoreParentGroups});
     if (auto* m = ComponentCast<Mask>(c)) masks_.push_back({m, m->showMaskGraphic});
     if (auto* rt = ComponentCast<RectTransform>(c))
@@ -63,9 +65,10 @@ void UIElementCache::RecordNode(GameObject* go, bool isRoot) {
   n.stopped = stops;
   n.childBegin = static_cast<uint32_t>(children_.size());
   if (!stops) {
+    n.firstChild = go->transform()->firstChild();
     for (Transform* t = go->transform()->firstChild(); t; t = t->nextSibling()) {
       GameObject* child = t->gameObject();
-      children_.push_back({t, child->id(), child->activeInHierarchy(), child->isPendingDestroy()});
+      children_.push_back({t, t->nextSibling(), child->id(), child->activeInHierarchy(), child->isPendingDestroy()});
     }
   }
   n.childEnd = static_cast<uint32_t>(children_.size());
@@ -105,14 +108,35 @@ bool UIElementCache::NodeUnchanged(const NodeRecord& n) const {
   return k == n.childEnd;
 }
 
-bool UIElementCache::Unchanged(const std::vector<Root>& roots) const {
-  if (!recorded_ || roots.size() != roots_.size()) return false;
-  for (size_t i = 0; i < roots.size(); ++i) {
-    const RootRecord& r = roots_[i];
-    Canvas* c = roots[i].canvas;
-    if (c != r.canvas || !(c->id() == r.id) || c->sortingOrder != r.sortingOrder || !SameLayout(roots[i].layout, r.layout))
-      return false;
+bool UIElementCache::LinksUnchanged() const {
+  // Nothing recorded has been freed, so every record may be read, and in
+  // any order; a pointer still names the object it was taken from. A list
+  // whose head and every link match holds the recorded objects in the
+  // recorded order. (Bitwise ands: no branch waits on a load.)
+  bool same = true;
+  for (const NodeRecord& n : nodes_) {
+    const GameObject* go = n.go;
+    const Transform* t = go->transform();
+    same &= go->firstComponent() == n.firstComponent;
+    same &= n.isRoot | ((t->localPosition() == n.position) & (t->localRotation() == n.rotation) &
+                        (t->localScale() == n.scale));
+    same &= n.stopped | (t->firstChild() == n.firstChild);
   }
+  for (const ComponentRecord& r : comps_) {
+    Behaviour* c = r.component;
+    same &= (GameObject::NextComponent(c) == r.next) & (c->enabled() == r.enabled) &
+            (c->isActiveAndEnabled() == r.active);
+  }
+  for (const ChildRecord& r : children_) {
+    const Transform* t = r.transform;
+    const GameObject* child = t->gameObject();
+    same &= (t->nextSibling() == r.next) & (child->activeInHierarchy() == r.active) &
+            (child->isPendingDestroy() == r.pendingDestroy);
+  }
+  return same;
+}
+
+bool UIElementCache::ListsUnchanged() const {
   // The objects compared below are scattered over the heap and mostly out of
   // the cache by now; asking for them all at once lets the misses overlap.
   // (A prefetch never faults, so a record of something since freed is harmless.)
@@ -125,18 +149,36 @@ bool UIElementCache::Unchanged(const std::vector<Root>& roots) const {
   // Parents first: every object reached is still linked into the tree.
   for (const NodeRecord& n : nodes_)
     if (!NodeUnchanged(n)) return false;
+  return true;
+}
+
+bool UIElementCache::FieldsUnchanged() const {
+  bool same = true;
   for (const GroupRecord& g : groups_)
-    if (g.group->alpha != g.alpha || g.group->interactable != g.interactable ||
-        g.group->blocksRaycasts != g.blocksRaycasts || g.group->ignoreParentGroups != g.ignoreParentGroups)
-      return false;
-  for (const MaskRecord& m : masks_)
-    if (m.mask->showMaskGraphic != m.showMaskGraphic) return false;
+    same &= (g.group->alpha == g.alpha) & (g.group->interactable == g.interactable) &
+            (g.group->blocksRaycasts == g.blocksRaycasts) & (g.group->ignoreParentGroups == g.ignoreParentGroups);
+  for (const MaskRecord& m : masks_) same &= m.mask->showMaskGraphic == m.showMaskGraphic;
   for (const RectRecord& r : rects_) {
     const RectTransform* rt = r.rect;
-    if (rt->anchorMin != r.anchorMin || rt->anchorMax != r.anchorMax || rt->pivot != r.pivot ||
-        rt->anchoredPosition != r.anchoredPosition || rt->sizeDelta != r.sizeDelta)
+    same &= (rt->anchorMin == r.anchorMin) & (rt->anchorMax == r.anchorMax) & (rt->pivot == r.pivot) &
+            (rt->anchoredPosition == r.anchoredPosition) & (rt->sizeDelta == r.sizeDelta);
+  }
+  return same;
+}
+
+bool UIElementCache::Unchanged(const std::vector<Root>& roots) {
+  if (!recorded_ || roots.size() != roots_.size()) return false;
+  for (size_t i = 0; i < roots.size(); ++i) {
+    const RootRecord& r = roots_[i];
+    Canvas* c = roots[i].canvas;
+    if (c != r.canvas || !(c->id() == r.id) || c->sortingOrder != r.sortingOrder || !SameLayout(roots[i].layout, r.layout))
       return false;
   }
+  const uint64_t releases = ObjectTable::ReleaseCount();
+  if (releases == releases_) return LinksUnchanged() && FieldsUnchanged();
+  if (!ListsUnchanged() || !FieldsUnchanged()) return false;
+  // Every recorded object was reached alive just now.
+  releases_ = releases;
   return true;
 }
 

@@ -11,6 +11,13 @@
 // Game code writes those fields directly, so nothing can tell the cache of
 // a change: it compares instead, which costs a fraction of the walk.
 //
+// While no object has been released since the records were last known good,
+// every object they point at is alive, and the comparison reads them all at
+// once, link by link (each recorded next component and next sibling), rather
+// than following the lists: the reads do not wait on one another. Once an
+// object has gone, the lists are followed from their heads, so only objects
+// still linked into the tree are read.
+//
 // Kept in step with UISystem::Visit: whatever that reads must be watched here.
 #include <cstdint>
 #include <vector>
@@ -37,7 +44,7 @@ class UIElementCache {
   };
 
   // True when a walk from these roots would collect what the recorded one did.
-  bool Unchanged(const std::vector<Root>& roots) const;
+  bool Unchanged(const std::vector<Root>& roots);
   // Remembers the tree as the walk from these roots has just left it.
   void Record(const std::vector<Root>& roots);
   void Clear();
@@ -52,6 +59,8 @@ class UIElementCache {
   };
   struct NodeRecord {
     GameObject* go;
+    Behaviour* firstComponent;
+    Transform* firstChild;  // null when stopped
     Vec3 position;
     Quat rotation;
     Vec3 scale;
@@ -62,12 +71,14 @@ class UIElementCache {
   };
   struct ComponentRecord {
     Behaviour* component;
+    Behaviour* next;  // the next component on its object, or null
     ObjectId id;
     bool enabled;
     bool active;
   };
   struct ChildRecord {
     Transform* transform;
+    Transform* next;  // the next sibling, or null
     ObjectId id;  // of its GameObject
     bool active;
     bool pendingDestroy;
@@ -88,6 +99,11 @@ class UIElementCache {
 
   void RecordNode(GameObject* go, bool isRoot);
   bool NodeUnchanged(const NodeRecord& n) const;
+  // The two ways of comparing the tree itself (roots, groups, masks and
+  // rects aside): reading every record at once, or following the lists.
+  bool LinksUnchanged() const;
+  bool ListsUnchanged() const;
+  bool FieldsUnchanged() const;
 
   std::vector<RootRecord> roots_;
   std::vector<NodeRecord> nodes_;  // walk order: a parent before its children
@@ -96,6 +112,7 @@ class UIElementCache {
   std::vector<GroupRecord> groups_;
   std::vector<MaskRecord> masks_;
   std::vector<RectRecord> rects_;
+  uint64_t releases_ = 0;  // ObjectTable::ReleaseCount() when the records were last known good
   bool recorded_ = false;
 };
 

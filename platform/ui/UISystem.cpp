@@ -87,8 +87,28 @@ UISystem* UISystem::Find() {
 
 // ---- registration ----------------------------------------------------------
 
-void UISystem::AddCanvas(Canvas* c) { AddOnce(canvases_, c); }
-void UISystem::AddSelectable(Selectable* s) { AddOnce(selectables_, s); }
+void UISystem::AddCanvas(Canvas* c) { AddOnce(canvases_.refs, c); }
+void UISystem::AddSelectable(Selectable* s) { AddOnce(selectables_.refs, s); }
+
+template <typename T>
+void UISystem::LiveList<T>::Sweep() {
+  const uint64_t now = ObjectTable::ReleaseCount();
+  // Entries only ever join at the end, so equal sizes mean ptrs still
+  // matches refs; and with nothing freed, every pointer is still its object.
+  const bool good = ptrs.size() == refs.size() && releases == now;
+  size_t kept = 0;
+  for (size_t i = 0; i < refs.size(); ++i) {
+    T* p = good ? ptrs[i] : refs[i].Get();
+    if (!p || !p->isActiveAndEnabled()) continue;
+    refs[kept] = refs[i];
+    if (kept < ptrs.size()) ptrs[kept] = p;
+    else ptrs.push_back(p);
+    ++kept;
+  }
+  refs.resize(kept);
+  ptrs.resize(kept);
+  releases = now;
+}
 void UISystem::AddEventSystem(EventSystem* e) { AddOnce(eventSystems_, e); }
 void UISystem::AddFade(Graphic* g) { AddOnce(fades_, g); }
 
@@ -125,26 +145,34 @@ void UISystem::Draw() {
 }
 
 void UISystem::RefreshControls(bool instant) {
-  DropGone(selectables_);
-  // A copy: a refresh may enable or disable controls. Its buffer is kept
-  // between frames (a nested refresh finds it taken and makes its own).
-  std::vector<Ref<Selectable>> list;
-  list.swap(refreshList_);
-  list.assign(selectables_.begin(), selectables_.end());
-  for (auto& r : list)
-    if (Selectable* s = r.Get(); s && s->isActiveAndEnabled()) s->Refresh(instant);
-  list.clear();
-  refreshList_.swap(list);
+  selectables_.Sweep();
+  // A copy: a refresh may enable or disable controls. Its buffers are kept
+  // between frames (a nested refresh finds them taken and makes its own).
+  std::vector<Ref<Selectable>> refs;
+  std::vector<Selectable*> ptrs;
+  refs.swap(refreshList_);
+  ptrs.swap(refreshPtrs_);
+  refs.assign(selectables_.refs.begin(), selectables_.refs.end());
+  ptrs.assign(selectables_.ptrs.begin(), selectables_.ptrs.end());
+  const uint64_t releases = ObjectTable::ReleaseCount();
+  for (size_t i = 0; i < refs.size(); ++i) {
+    // A refresh that freed something sends the rest through their references.
+    Selectable* s = ObjectTable::ReleaseCount() == releases ? ptrs[i] : refs[i].Get();
+    if (s && s->isActiveAndEnabled()) s->Refresh(instant);
+  }
+  refs.clear();
+  ptrs.clear();
+  refreshList_.swap(refs);
+  refreshPtrs_.swap(ptrs);
 }
 
 // ---- tree walk ---------------------------------------------------------------
 
 void UISystem::SortRootCanvases(bool withWorld) {
-  DropGone(canvases_);
   std::vector<Canvas*>& roots = sortedRoots_;
   roots.clear();
-  for (auto& r : canvases_) {
-    Canvas* c = r.Get();
+  canvases_.Sweep();
+  for (Canvas* c : canvases_.ptrs) {
     // Before the walk up the tree: a soldier's bar sits deep in his hierarchy.
     if (!withWorld && c->isWorldSpace()) continue;
     if (c->isRootCanvas() && !c->gameObject()->isPendingDestroy()) roots.push_back(c);

@@ -128,10 +128,21 @@ class UISystem : public EngineSystem {
   bool Release(PointerState& st, GameObject* hit);
   void Track(int key, InputButton button, Vec2 position, GameObject* hit);
 
+  // Registered components, by reference, with the pointers last looked up:
+  // those stay good while no object has been freed since.
+  template <typename T>
+  struct LiveList {
+    std::vector<Ref<T>> refs;
+    std::vector<T*> ptrs;
+    uint64_t releases = 0;  // ObjectTable::ReleaseCount() when ptrs was last known good
+    // Drops the gone and the inactive (as DropGone); ptrs matches refs after.
+    void Sweep();
+  };
+
   std::vector<PointerInput> queue_;
   std::map<int, PointerState> pointers_;
-  std::vector<Ref<Canvas>> canvases_;
-  std::vector<Ref<Selectable>> selectables_;
+  LiveList<Canvas> canvases_;
+  LiveList<Selectable> selectables_;
   std::vector<Ref<EventSystem>> eventSystems_;
   std::vector<Ref<Graphic>> fades_;
   std::vector<Element> elements_;
@@ -140,6 +151,7 @@ class UISystem : public EngineSystem {
   UIElementCache elementCache_;                 // tells when elements_ still holds
   std::vector<UIElementCache::Root> cacheRoots_;
   std::vector<Ref<Selectable>> refreshList_;
+  std::vector<Selectable*> refreshPtrs_;
   std::vector<Canvas*> sortedRoots_;  // kept between frames for its buffer
   UIDrawList drawList_;
   uint64_t serial_ = 0;

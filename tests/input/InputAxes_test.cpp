@@ -120,6 +120,12 @@ TEST_F(Axes, MouseAxesAreThisFramesMovementTimesScale) {
   EXPECT_EQ(TouchInput::GetAxisRaw("Mouse X"), 0.0f) << "no movement, no look";
   EXPECT_EQ(TouchInput::GetAxisRaw("Mouse Scroll Wheel"), 0.0f);
   EXPECT_EQ(TouchInput::mousePosition(), Vec2(320, 200)) << "the pointer stays where it was";
+  input->MouseMove(0, 5);
+  Frames(1);
+  EXPECT_FLOAT_EQ(TouchInput::GetAxisRaw("Mouse Y"), -0.5f) << "the mouse moving alone";
+  input->MouseWheel(-2);
+  Frames(1);
+  EXPECT_FLOAT_EQ(TouchInput::GetAxisRaw("Mouse Scroll Wheel"), -0.2f) << "the wheel alone";
 }
 
 TEST_F(Axes, VirtualAndSimulatedAxesFeedTheStrongestValue) {

@@ -130,6 +130,36 @@ TEST_F(InputFixture, TwoSourcesOnOneButtonStayHeldUntilBothLetGo) {
   EXPECT_EQ(ButtonState("Jump"), "--U");
 }
 
+TEST_F(InputFixture, ButtonsFollowEveryKeyStillHeldAndAGamepadAxisAlone) {
+  ButtonBinding jump{"Jump", {KeyCode::Space, KeyCode::J}, {}, {}, {}, 0.5f};
+  ButtonBinding fire{"Fire", {KeyCode::LeftCtrl}, {}, {}, {GamepadAxis::RightTrigger}, 0.5f};
+  input->SetBindings({{jump, fire}, {}});
+  input->KeyDown(KeyCode::Space);
+  input->KeyDown(KeyCode::J);
+  input->KeyDown(KeyCode::LeftCtrl);
+  Frames(1);
+  input->KeyUp(KeyCode::Space);
+  input->KeyUp(KeyCode::LeftCtrl);
+  Frames(1);
+  EXPECT_EQ(ButtonState("Jump"), "H--") << "J is still down";
+  EXPECT_EQ(ButtonState("Fire"), "--U");
+  input->KeyUp(KeyCode::J);
+  input->GamepadAxis(GamepadAxis::RightTrigger, 0.7f);
+  Frames(1);
+  EXPECT_EQ(ButtonState("Jump"), "--U");
+  EXPECT_EQ(ButtonState("Fire"), "HD-") << "the trigger with no key held";
+  input->GamepadAxis(GamepadAxis::RightTrigger, 0.0f);
+  Frames(1);
+  EXPECT_EQ(ButtonState("Fire"), "--U");
+  EXPECT_FALSE(TouchInput::GetKeyUp(KeyCode::J)) << "a release shows for one frame only";
+
+  // Held whenever the trigger reads at least 0: even at rest.
+  ButtonBinding aim{"Aim", {}, {}, {}, {GamepadAxis::LeftTrigger}, 0.0f};
+  input->SetBindings({{jump, fire, aim}, {}});
+  Frames(1);
+  EXPECT_EQ(ButtonState("Aim"), "HD-") << "an axis at rest meets a threshold of 0";
+}
+
 TEST_F(InputFixture, ReleaseAllLetsGoOfEverythingHeld) {
   Bind(R"({ "buttons": { "Fire": { "keys": ["LeftCtrl"] }, "Zoom": { "mouse": [1] } },
             "axes": { "Move": { "gamepadAxis": "LeftX" } } })");

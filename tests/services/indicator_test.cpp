@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -106,6 +107,41 @@ TEST_F(IndicatorTest, TargetsInViewHideTheArrowUnlessTheStyleMarksThem) {
   Frames(1);
   EXPECT_TRUE(manager->Find(plain)->shown);
   EXPECT_TRUE(manager->Find(plain)->arrow->activeInHierarchy());
+}
+
+TEST_F(IndicatorTest, MarksFollowEveryChangeToTheCameraAndTheScreen) {
+  Transform* marked = Target({1, 0.5f, 10});
+  manager->AddIndicator(marked, 1);
+  GameObject* rig = Make("Rig");
+  camera->transform()->SetParent(rig->transform(), false);
+  Camera* other = Make("Second Camera")->AddComponent<Camera>();
+  other->transform()->SetPosition({0.5f, 0, -2});
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"nothing", [] {}},
+      {"another camera", [&] { manager->cam = other; }},
+      {"back to the main camera", [&] { manager->cam = nullptr; }},
+      {"the camera turned", [&] { camera->transform()->Rotate({0, 3, 0}); }},
+      {"its parent moved", [&] { rig->transform()->SetPosition({0.3f, 0.2f, 0}); }},
+      {"the field of view", [&] { camera->fieldOfView = 40; }},
+      {"the clip planes", [&] { camera->nearClipPlane = 1.0f; }},
+      {"orthographic", [&] { camera->orthographic = true; }},
+      {"the viewport", [&] { camera->rect = {0.1f, 0, 0.8f, 1}; }},
+      {"the screen, at the same aspect", [] { Camera::SetScreenSize(640, 360); }},
+  };
+  for (const Step& st : steps) {
+    st.change();
+    Frames(1);
+    Camera* used = manager->cam.Get() ? manager->cam.Get() : camera;
+    const auto* m = manager->Find(marked);
+    ASSERT_TRUE(m->shown) << st.what;
+    const Vec3 expected = used->WorldToScreenPoint(marked->position());
+    EXPECT_FLOAT_EQ(m->screenPosition.x, expected.x) << st.what;
+    EXPECT_FLOAT_EQ(m->screenPosition.y, expected.y) << st.what;
+  }
 }
 
 // One style for both looks: one arrow object switching sprite at the screen

@@ -32,6 +32,44 @@ class ControlsTest : public UIFixture {
   }
 };
 
+TEST_F(ControlsTest, ControlsThatComeAndGoKeepShowingTheirState) {
+  // The frame's refresh keeps the controls it knows between frames: freed
+  // ones, hidden ones and new ones must all be taken into account.
+  GameObject* canvas = MakeCanvas();
+  auto make = [&](const char* name, Vec2 at) {
+    Button* b = MakeButton(name, canvas, at, {100, 50});
+    b->colors.fadeDuration = 0;
+    return b;
+  };
+  auto tint = [](Button* b) { return b->GetComponent<Image>()->rendererColor(); };
+  Button* a = make("A", {-300, 0});
+  Button* b = make("B", {-100, 0});
+  Button* c = make("C", {100, 0});
+  Frames(1);
+  Object::Destroy(a->gameObject());
+  Frames(1);  // freed at the end of the frame
+  b->interactable = false;
+  Frames(1);
+  EXPECT_EQ(tint(b), b->colors.disabledColor) << "after a control was freed";
+  Button* d = make("D", {300, 0});
+  d->interactable = false;
+  c->interactable = false;
+  Frames(1);
+  EXPECT_EQ(tint(c), c->colors.disabledColor);
+  EXPECT_EQ(tint(d), d->colors.disabledColor) << "a control added since";
+  c->SetEnabled(false);
+  Frames(1);
+  EXPECT_EQ(tint(c), Color::White()) << "a disabled control drops its tint";
+  c->SetEnabled(true);
+  b->interactable = true;
+  Frames(1);
+  EXPECT_EQ(tint(c), c->colors.disabledColor) << "and shows its state again when enabled";
+  EXPECT_EQ(tint(b), b->colors.normalColor);
+  Object::Destroy(canvas);
+  Frames(2);
+  EXPECT_TRUE(ui().BuildDrawList().items.empty()) << "a freed canvas leaves nothing to draw";
+}
+
 TEST_F(ControlsTest, SliderValuesStayInRangeAndRoundWhenWhole) {
   struct Case {
     float min, max;

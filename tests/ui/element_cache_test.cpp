@@ -115,6 +115,33 @@ TEST_F(ElementCache, EveryChangeTheWalkReadsIsSeen) {
   }
 }
 
+TEST_F(ElementCache, ChangesAfterSomeObjectWasFreedAreSeen) {
+  // Once any object has been freed since the walk, the cache may no longer
+  // read its records blindly; it follows the lists from their heads instead.
+  const std::vector<Change> changes = {
+      {"siblings reordered", [](Tree& t) { t.image->transform()->SetAsLastSibling(); }},
+      {"a graphic disabled", [](Tree& t) { t.image->GetComponent<Image>()->SetEnabled(false); }},
+      {"a rect moved", [](Tree& t) { t.image->GetComponent<RectTransform>()->anchoredPosition = {-80, 30}; }},
+      {"an image added", [this](Tree& t) { MakeImage("New", t.panel, {0, 50}, {30, 30}); }},
+      {"an object activated", [](Tree& t) { t.hidden->SetActive(true); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Frames(1);
+    const std::vector<Seen> before = Look();
+    Object::Destroy(Make("Elsewhere"));
+    Frames(1);  // freed at the end of this frame, after the UI's pass
+    c.apply(t);
+    const std::vector<Seen> kept = Look();  // the first look since the object went
+    ui().ForgetCollectedElements();
+    const std::vector<Seen> fresh = Look();
+    EXPECT_EQ(kept, fresh);
+    EXPECT_FALSE(fresh == before) << "the change must show in what is drawn or hit";
+  }
+}
+
 TEST_F(ElementCache, LaterChangesToTheSameFieldsAreSeenToo) {
   // Fields of components already watched, changed one at a time on later
   // frames (a fade, a slide, a blink), with quiet frames between.
