@@ -36,6 +36,7 @@ void ObjectTable::Release(ObjectId id) {
   t.objects[id.index] = reinterpret_cast<Object*>(static_cast<uintptr_t>(t.freeHead));
   t.freeHead = id.index;
   --t.live;
+  ++releases_;
 }
 
 size_t ObjectTable::LiveCount() { return Get().live; }

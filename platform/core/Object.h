@@ -53,6 +53,9 @@ class ObjectTable {
   static ObjectId Add(Object* obj);
   static void Release(ObjectId id);  // bumps the generation: every handle reads null
   static size_t LiveCount();
+  // Counts releases: while it reads the same, every handle that resolved
+  // still resolves to the same object, so a pointer taken from it holds.
+  static uint64_t ReleaseCount() { return releases_; }
 
  private:
   // Two arrays rather than one of records: 12 bytes a slot. A free slot's
@@ -64,6 +67,7 @@ class ObjectTable {
     size_t live = 0;
   };
   static Table& Get();
+  static inline uint64_t releases_ = 0;
   friend class Object;
 };
 
