@@ -190,6 +190,17 @@ void AI::SetAnimState(AIAnimState s) {
   animState_ = s;
 }
 
+void AI::OwnPose(Vec3& position, Vec3& forward) {
+  const Transform* t = transform();
+  if (!poseKnown_ || t->ChainStamp() > poseCounter_) {
+    PositionAndForward(t, posePosition_, poseForward_);
+    poseCounter_ = Transform::ChangeCounter();
+    poseKnown_ = true;
+  }
+  position = posePosition_;
+  forward = poseForward_;
+}
+
 void AI::UpdateBehindFlag() {
   GameObject* player = playerObj;
   if (!player) {
@@ -197,7 +208,7 @@ void AI::UpdateBehindFlag() {
     return;
   }
   Vec3 own, forward;
-  PositionAndForward(transform(), own, forward);
+  OwnPose(own, forward);
   Vec3 to = Flat(player->transform()->position() - own);
   Vec3 fwd = Flat(forward);
   if (glm::length(to) < 1e-4f || glm::length(fwd) < 1e-4f) {
@@ -221,11 +232,12 @@ void AI::LookForTargets() {
   if (factionNum == 1 && player && FPSPlayerComponent && FPSPlayerComponent->hitPoints > 0) {
     Vec3 p = player->transform()->position() + Vec3(0, PlayerCapsuleHeight(FPSWalker, player) * 0.25f, 0);
     Vec3 own, forward;
-    PositionAndForward(transform(), own, forward);
+    OwnPose(own, forward);
     Vec3 to = p - (own + Vec3(0, eyeHeight, 0));  // from EyePosition()
     float dist = glm::length(to);
-    bool inCone = dist < 1e-3f || Vector3::Angle(Flat(forward), Flat(to)) <= fieldOfView * 0.5f;
-    if (dist <= attackRange && inCone && CanSee(p, player->transform())) {
+    // The cone (an arc cosine) only for a player within range.
+    if (dist <= attackRange && (dist < 1e-3f || Vector3::Angle(Flat(forward), Flat(to)) <= fieldOfView * 0.5f) &&
+        CanSee(p, player->transform())) {
       AlertToPlayer();
       return;
     }

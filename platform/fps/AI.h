@@ -147,7 +147,15 @@ class AI : public Behaviour {
   void DoHunt();
   void FaceTowards(const Vec3& point);
   void SetAnimState(AIAnimState s);
+  // The NPC's world position and facing, worked out again only after its
+  // Transform or a parent changed (its chain stamp passed the counter read
+  // when they were).
+  void OwnPose(Vec3& position, Vec3& forward);
 
+  uint64_t poseCounter_ = 0;
+  bool poseKnown_ = false;
+  Vec3 posePosition_{0, 0, 0};
+  Vec3 poseForward_{0, 0, 1};
   AIAnimState animState_ = AIAnimState::Idle;
   int waypointIndex_ = 0;
   float waitUntil_ = -1.0f;     // game time the NPC leaves its waypoint

@@ -60,6 +60,32 @@ TEST_F(AiBehaviourTest, SeesThePlayerInFrontWithinAttackRangeUnlessAWallIsInTheW
   EXPECT_FALSE(inFront->playerIsBehind);
 }
 
+// An NPC's facing is remembered between frames only while nothing moved it:
+// turned by someone else, or carried round by a parent it was put under, it
+// sees the player it now faces and no longer counts him as behind.
+TEST_F(AiBehaviourTest, TurnedOrCarriedRoundItSeesThePlayerItNowFaces) {
+  MakePlayer({0, 1, 0});
+  AI* turned = MakeNpc("Turned", {-3, 0, 20}, false, 0);  // faces +z, away from the player
+  AI* carried = MakeNpc("Carried", {3, 0, 20}, false, 0);
+  GameObject* carrier = Make("Carrier");
+  carrier->transform()->SetPosition({3, 0, 20});
+  carried->transform()->SetParent(carrier->transform(), true);
+  for (AI* ai : {turned, carried}) ai->attackRange = 35;
+  Frames(3);
+  for (AI* ai : {turned, carried}) {
+    EXPECT_FALSE(ai->huntPlayer);
+    EXPECT_TRUE(ai->playerIsBehind);
+  }
+  turned->transform()->SetEulerAngles({0, 180, 0});
+  carrier->transform()->SetEulerAngles({0, 180, 0});
+  Frames(1);
+  for (AI* ai : {turned, carried}) {
+    SCOPED_TRACE(ai->gameObject()->name());
+    EXPECT_FALSE(ai->playerIsBehind);
+    EXPECT_TRUE(ai->huntPlayer);
+  }
+}
+
 TEST_F(AiBehaviourTest, PatrolsItsWaypointsInTurn) {
   AI* ai = MakeNpc("Guard", {0, 0, 0});
   GameObject* a = Make("A");
