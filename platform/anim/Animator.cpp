@@ -26,6 +26,20 @@ bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Quaternion::AngleAxis about a unit axis, with the same arithmetic: the
+// axis normalised is itself, and a zero turn needs no sine or cosine
+// (sin(+-0) is +-0, cos(+-0) is 1).
+Quat AxisTurn(float degrees, const Vec3& axis) {
+  const float half = degrees * Mathf::Deg2Rad * 0.5f;
+  if (half == 0.0f) return Quat(1.0f, axis * half);
+  return Quat(std::cos(half), axis * std::sin(half));
+}
+
+// Quaternion::Euler, bit for bit.
+Quat EulerRotation(const Vec3& d) {
+  return AxisTurn(d.y, Vector3::up) * AxisTurn(d.x, Vector3::right) * AxisTurn(d.z, Vector3::forward);
+}
+
 // A track that samples the same value at any time. One key always does;
 // several equal keys do when interpolating between them gives the key back
 // exactly: finite values, none of them -0 (-0 + 0 is +0).
@@ -536,7 +550,7 @@ Animator::Sample Animator::SampleBinding(const Playing& p, size_t b) const {
       slot ^= 1;
       if (!binding.haveEuler[slot] || !SameBits(binding.eulerIn[slot], v)) {
         binding.eulerIn[slot] = v;
-        binding.eulerOut[slot] = Quaternion::Euler(v);
+        binding.eulerOut[slot] = EulerRotation(v);
         binding.haveEuler[slot] = true;
       }
     }

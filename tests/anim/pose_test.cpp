@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "tests/anim/AnimTestUtil.h"
 
@@ -232,6 +234,23 @@ TEST_F(PoseTest, UnchangedSamplesStillPutBackAMovedTransform) {
     barrel->transform()->SetLocalPosition({5, 5, 5});
     a->Update(0.1f);
     ExpectVec(barrel->transform()->localPosition(), c.held, "put back");
+  }
+}
+
+// Sampled angles turn into exactly the rotation Quaternion::Euler gives,
+// zero and signed-zero angles, whole and negative turns among them.
+TEST_F(PoseTest, SampledAnglesRotateExactlyAsEuler) {
+  const Vec3 angles[] = {{0, 0, 0},    {-0.0f, 0, -0.0f}, {-10, 5, 0},   {0, 0, 33.3f},  {90, 180, 270},
+                         {-720, 0, 0}, {1e-30f, 0, 0},    {0, -45, -0.0f}, {359.9f, -0.001f, 12}};
+  for (const Vec3& e : angles) {
+    SCOPED_TRACE(testing::Message() << e.x << " " << e.y << " " << e.z);
+    GameObject* go = Make("Pivot");
+    Animator* a = Rig(Str(R"({"states": [{"name": "Hold", "tracks": [{"path": "", "property": "localEulerAngles",
+        "keys": [{"time": 0, "value": [)", e.x, ", ", e.y, ", ", e.z, "]}]}]}]}"),
+                      go);
+    a->Update(0.1f);
+    const Quat expected = glm::normalize(Quaternion::Euler(e));
+    EXPECT_EQ(std::memcmp(&go->transform()->localRotation(), &expected, sizeof(Quat)), 0);
   }
 }
 
