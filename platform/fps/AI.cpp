@@ -184,8 +184,8 @@ bool AI::TargetAlive() const {
 
 void AI::SetAnimState(AIAnimState s) {
   if (Animator* anim = AnimatorComponent) {
-    if (animState_ != s || anim->GetInteger("AnimState") != static_cast<int>(s))
-      anim->SetInteger("AnimState", static_cast<int>(s));
+    static const std::string kParam = "AnimState";  // built once: asked every frame
+    if (animState_ != s || anim->GetInteger(kParam) != static_cast<int>(s)) anim->SetInteger(kParam, static_cast<int>(s));
   }
   animState_ = s;
 }
@@ -201,6 +201,16 @@ void AI::OwnPose(Vec3& position, Vec3& forward) {
   forward = poseForward_;
 }
 
+Vec3 AI::PlayerPosition(const Transform* player) {
+  // A new object at a freed one's address has a stamp past any counter read before.
+  if (player != playerSeen_ || player->ChainStamp() > playerCounter_) {
+    playerPosition_ = player->position();
+    playerCounter_ = Transform::ChangeCounter();
+    playerSeen_ = player;
+  }
+  return playerPosition_;
+}
+
 void AI::UpdateBehindFlag() {
   GameObject* player = playerObj;
   if (!player) {
@@ -209,7 +219,7 @@ void AI::UpdateBehindFlag() {
   }
   Vec3 own, forward;
   OwnPose(own, forward);
-  Vec3 to = Flat(player->transform()->position() - own);
+  Vec3 to = Flat(PlayerPosition(player->transform()) - own);
   Vec3 fwd = Flat(forward);
   if (glm::length(to) < 1e-4f || glm::length(fwd) < 1e-4f) {
     playerIsBehind = false;
@@ -230,7 +240,7 @@ void AI::LookForTargets() {
   GameObject* player = playerObj;
   // Enemies turn on a player they can see within range.
   if (factionNum == 1 && player && FPSPlayerComponent && FPSPlayerComponent->hitPoints > 0) {
-    Vec3 p = player->transform()->position() + Vec3(0, PlayerCapsuleHeight(FPSWalker, player) * 0.25f, 0);
+    Vec3 p = PlayerPosition(player->transform()) + Vec3(0, PlayerCapsuleHeight(FPSWalker, player) * 0.25f, 0);
     Vec3 own, forward;
     OwnPose(own, forward);
     Vec3 to = p - (own + Vec3(0, eyeHeight, 0));  // from EyePosition()

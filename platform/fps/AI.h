@@ -151,11 +151,16 @@ class AI : public Behaviour {
   // Transform or a parent changed (its chain stamp passed the counter read
   // when they were).
   void OwnPose(Vec3& position, Vec3& forward);
+  // The same for the player's world position.
+  Vec3 PlayerPosition(const Transform* player);
 
   uint64_t poseCounter_ = 0;
   bool poseKnown_ = false;
   Vec3 posePosition_{0, 0, 0};
   Vec3 poseForward_{0, 0, 1};
+  const Transform* playerSeen_ = nullptr;
+  uint64_t playerCounter_ = 0;
+  Vec3 playerPosition_{0, 0, 0};
   AIAnimState animState_ = AIAnimState::Idle;
   int waypointIndex_ = 0;
   float waitUntil_ = -1.0f;     // game time the NPC leaves its waypoint

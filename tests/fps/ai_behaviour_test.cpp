@@ -62,7 +62,8 @@ TEST_F(AiBehaviourTest, SeesThePlayerInFrontWithinAttackRangeUnlessAWallIsInTheW
 
 // An NPC's facing is remembered between frames only while nothing moved it:
 // turned by someone else, or carried round by a parent it was put under, it
-// sees the player it now faces and no longer counts him as behind.
+// sees the player it now faces and no longer counts him as behind; nor is
+// the player's position kept once he moved.
 TEST_F(AiBehaviourTest, TurnedOrCarriedRoundItSeesThePlayerItNowFaces) {
   MakePlayer({0, 1, 0});
   AI* turned = MakeNpc("Turned", {-3, 0, 20}, false, 0);  // faces +z, away from the player
@@ -84,6 +85,10 @@ TEST_F(AiBehaviourTest, TurnedOrCarriedRoundItSeesThePlayerItNowFaces) {
     EXPECT_FALSE(ai->playerIsBehind);
     EXPECT_TRUE(ai->huntPlayer);
   }
+  // The player walks round behind them.
+  player->transform()->SetPosition({0, 1, 40});
+  Frames(1);
+  for (AI* ai : {turned, carried}) EXPECT_TRUE(ai->playerIsBehind) << ai->gameObject()->name();
 }
 
 TEST_F(AiBehaviourTest, PatrolsItsWaypointsInTurn) {
