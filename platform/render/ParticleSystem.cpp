@@ -313,26 +313,24 @@ void ParticleSystem::Step(float dt) {
     // moves_ until read). The same operations in the same order as one
     // particle at a time, so the same numbers, whatever the grouping.
     size_t n = life_.size();
-    bool anyDead = false;
+    size_t firstDead = n;  // the living before it need no look for the dead
     {
       size_t i = 0;
 #if defined(__SSE__)
       const __m128 vdt = _mm_set1_ps(dt), zero = _mm_setzero_ps();
-      __m128 dead = _mm_setzero_ps();
       for (; i + 4 <= n; i += 4) {
         __m128 l = _mm_sub_ps(_mm_loadu_ps(&life_[i]), vdt);
         _mm_storeu_ps(&life_[i], l);
-        dead = _mm_or_ps(dead, _mm_cmple_ps(l, zero));
+        if (_mm_movemask_ps(_mm_cmple_ps(l, zero)) != 0 && firstDead == n) firstDead = i;
       }
-      anyDead = _mm_movemask_ps(dead) != 0;
 #endif
       for (; i < n; ++i) {
         life_[i] -= dt;
-        anyDead = anyDead || life_[i] <= 0.0f;
+        if (life_[i] <= 0.0f && firstDead == n) firstDead = i;
       }
     }
-    if (anyDead) {
-      for (size_t i = 0; i < life_.size();) {
+    if (firstDead < n) {
+      for (size_t i = firstDead; i < life_.size();) {
 #if defined(__SSE__)
         // Four living in a row are passed over at once, as one at a time would.
         if (i + 4 <= life_.size() &&
