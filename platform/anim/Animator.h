@@ -122,8 +122,8 @@ class Animator : public AnimatorTickBase {
     // physics among them, work again for it). `held` is what the Transform
     // read right after; a Transform someone else moved since gets written.
     bool wrote = false;
-    // What the last write's value was sampled from (a SampleKey): the same
-    // key samples the same value, so it need not be sampled again.
+    // The sample key (below) of the last write's value: the same key
+    // samples the same value, so it need not be sampled again.
     uint64_t wroteKey = kNoKey;
     Vec3 wroteValue{0, 0, 0};
     Quat wroteRotation{1, 0, 0, 0};
@@ -149,7 +149,8 @@ class Animator : public AnimatorTickBase {
     Track,     // a track sampled at the state's time
   };
   // Sample keys: equal keys sample equal values. A track's key is its state
-  // and the sampled second's bits; a constant track's its state alone.
+  // and the sampled second's bits; a constant track's its state alone; the
+  // rest value's one for all states. A blend has none (kNoKey).
   static constexpr uint64_t kNoKey = ~uint64_t{0};
   static constexpr uint64_t kRestKey = ~uint64_t{0} - 1;
   static uint64_t ConstantKey(int state) { return (uint64_t{1} << 63) | static_cast<uint32_t>(state); }
@@ -200,6 +201,7 @@ class Animator : public AnimatorTickBase {
   std::vector<Binding> bindings_;
   std::vector<int> trackOf_;  // [state * bindings + binding]: track index or -1
   std::vector<Source> sourceOf_;  // [same]
+  mutable std::vector<uint32_t> segmentOf_;  // [same]: the key segment sampled last
   // Binding targets are resolved once and again only after some object was
   // released (a destroyed target then reads null).
   uint64_t targetsResolvedAt_ = 0;
@@ -214,7 +216,6 @@ class Animator : public AnimatorTickBase {
   int quietState_ = -1;
   bool searchQuiet_ = false;
   std::vector<int> exitCandidates_;
-  mutable std::vector<uint32_t> segmentOf_;  // [same]: the key segment sampled last
   Playing current_;
   Playing next_;  // state -1 unless cross-fading
   double fadeElapsed_ = 0;
