@@ -147,17 +147,26 @@ class AI : public Behaviour {
   void DoHunt();
   void FaceTowards(const Vec3& point);
   void SetAnimState(AIAnimState s);
-  // The NPC's world position and facing, worked out again only after its
+  // The NPC's world position and rotation (and facing), as position(),
+  // rotation() and forward() give them, worked out again only after its
   // Transform or a parent changed (its chain stamp passed the counter read
   // when they were).
-  void OwnPose(Vec3& position, Vec3& forward);
+  void OwnPose(Vec3& position, Vec3& forward) const;
+  const Vec3& OwnPosition() const;
+  const Quat& OwnRotation() const;
+  void RefreshPose() const;
   // The same for the player's world position.
   Vec3 PlayerPosition(const Transform* player);
 
-  uint64_t poseCounter_ = 0;
-  bool poseKnown_ = false;
-  Vec3 posePosition_{0, 0, 0};
-  Vec3 poseForward_{0, 0, 1};
+  mutable uint64_t poseCounter_ = 0;
+  mutable bool poseKnown_ = false;
+  mutable Vec3 posePosition_{0, 0, 0};
+  mutable Quat poseRotation_{1, 0, 0, 0};
+  // FaceTowards reached this point and left the Transform as it was, with
+  // nothing moved since (the counter read then): it would again.
+  bool facing_ = false;
+  Vec3 facePoint_{0, 0, 0};
+  uint64_t faceCounter_ = 0;
   const Transform* playerSeen_ = nullptr;
   uint64_t playerCounter_ = 0;
   Vec3 playerPosition_{0, 0, 0};

@@ -197,6 +197,29 @@ TEST_F(AiBehaviourTest, AnNpcWithItsGunOffHoldsItsAim) {
   EXPECT_LT(p->hitPoints, health);
 }
 
+// An NPC holding its aim keeps turning to the player: after someone turned
+// it away, and after the player moved.
+TEST_F(AiBehaviourTest, AnAimingNpcTurnsBackAndFollowsAMovingPlayer) {
+  FPSPlayer* p = MakePlayer({0, 1, 0});
+  AI* ai = MakeNpc("Shooter", {0, 0, 10}, true, 180);
+  Frames(1);
+  ai->NPCAttackComponent->SetEnabled(false);
+  auto offAngle = [&] {
+    Vec3 to = p->transform()->position() - ai->transform()->position();
+    Vec3 f = ai->transform()->forward();
+    return Vector3::Angle(Vec3(f.x, 0, f.z), Vec3(to.x, 0, to.z));
+  };
+  Advance(1);
+  ASSERT_EQ(ai->mode, AIMode::Attack);
+  EXPECT_LT(offAngle(), 1.0f);
+  ai->transform()->SetEulerAngles({0, 90, 0});
+  Advance(2);
+  EXPECT_LT(offAngle(), 1.0f) << "turned back";
+  p->transform()->SetPosition({6, 1, 4});
+  Advance(2);
+  EXPECT_LT(offAngle(), 1.0f) << "followed the player";
+}
+
 TEST_F(AiBehaviourTest, StopsHuntingADeadPlayer) {
   FPSPlayer* p = MakePlayer({0, 1, 0});
   AI* ai = MakeNpc("Shooter", {0, 0, 10}, true, 180);
