@@ -313,7 +313,7 @@ void ParticleSystem::Step(float dt) {
     // moves_ until read). The same operations in the same order as one
     // particle at a time, so the same numbers, whatever the grouping.
     size_t n = life_.size();
-    size_t firstDead = n;  // the living before it need no look for the dead
+    dead_.clear();  // ascending
     {
       size_t i = 0;
 #if defined(__SSE__)
@@ -321,29 +321,30 @@ void ParticleSystem::Step(float dt) {
       for (; i + 4 <= n; i += 4) {
         __m128 l = _mm_sub_ps(_mm_loadu_ps(&life_[i]), vdt);
         _mm_storeu_ps(&life_[i], l);
-        if (_mm_movemask_ps(_mm_cmple_ps(l, zero)) != 0 && firstDead == n) firstDead = i;
+        if (int m = _mm_movemask_ps(_mm_cmple_ps(l, zero)); m != 0)
+          for (int k = 0; k < 4; ++k)
+            if (m & (1 << k)) dead_.push_back(static_cast<uint32_t>(i + k));
       }
 #endif
       for (; i < n; ++i) {
         life_[i] -= dt;
-        if (life_[i] <= 0.0f && firstDead == n) firstDead = i;
+        if (life_[i] <= 0.0f) dead_.push_back(static_cast<uint32_t>(i));
       }
     }
-    if (firstDead < n) {
-      for (size_t i = firstDead; i < life_.size();) {
-#if defined(__SSE__)
-        // Four living in a row are passed over at once, as one at a time would.
-        if (i + 4 <= life_.size() &&
-            _mm_movemask_ps(_mm_cmple_ps(_mm_loadu_ps(&life_[i]), _mm_setzero_ps())) == 0) {
-          i += 4;
+    if (!dead_.empty()) {
+      // As a walk from the front would: each dead one in turn gives its
+      // place to the last particle, which is looked at there next (and goes
+      // too when it is dead itself).
+      size_t lo = 0, hi = dead_.size();
+      while (lo < hi) {
+        const size_t at = dead_[lo];
+        const size_t last = life_.size() - 1;
+        RemoveAt(at);
+        if (hi - 1 > lo && dead_[hi - 1] == last) {
+          --hi;  // the dead last one now stands at `at`
           continue;
         }
-#endif
-        if (life_[i] <= 0.0f) {
-          RemoveAt(i);
-          continue;
-        }
-        ++i;
+        ++lo;
       }
       n = life_.size();
     }

@@ -138,6 +138,7 @@ class ParticleSystem : public Behaviour {
   mutable std::vector<uint32_t> from_;
   mutable std::vector<Move> moves_;
   size_t trimAt_ = 1024;  // moves_ size at which TrimMoves runs
+  std::vector<uint32_t> dead_;  // a step's dead, kept for its buffer
   mutable bool particlesStale_ = false;  // particles_ lags the arrays
   bool sizesAreStart_ = true;             // every size equals its start size
   bool playing_ = false;

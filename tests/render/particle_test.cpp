@@ -200,6 +200,36 @@ TEST_F(ParticleTest, StepMatchesTheRuleParticleForParticle) {
   }
 }
 
+// Deaths in one step leave the list as a walk from the front removing each
+// (the last one taking its place, and going too if it died) leaves it.
+TEST_F(ParticleTest, DeathsInOneStepLeaveTheListAsAWalkFromTheFront) {
+  struct Case {
+    const char* what;
+    std::vector<float> lifetimes;  // in list order; 0.1 dies in the step
+  };
+  const Case cases[] = {
+      {"first and last", {0.1f, 1, 1, 1, 0.1f}},
+      {"a dead run at the end", {0.1f, 1, 0.1f, 0.1f, 0.1f}},
+      {"all", {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f}},
+      {"every other, across groups", {0.1f, 1, 0.1f, 1, 0.1f, 1, 0.1f, 1, 0.1f, 1, 0.1f}},
+      {"the last alone", {1, 1, 1, 1, 1, 0.1f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ParticleSystem* ps = MakeSystem();
+    ps->shape = ParticleSystemShapeType::Sphere;
+    ps->startSpeed = 2.0f;
+    for (float life : c.lifetimes) {
+      ps->startLifetime = life;
+      ps->Emit(1);
+    }
+    const Vec3 gravity = glm::inverse(ps->transform()->rotation()) * Vec3(0, -9.81f * ps->gravityModifier, 0);
+    const std::vector<Particle> expected = StepByTheRule(ps->particles(), *ps, gravity, 0.15f);
+    ps->Step(0.15f);
+    EXPECT_TRUE(SameBits(ps->particles(), expected));
+  }
+}
+
 // Positions move only when read; a system read now and then must come out
 // exactly as one read at every step: particles born at every step, dying
 // unseen, living longer than the steps kept for them, and in local space
