@@ -200,6 +200,7 @@ void AI::RefreshPose() const {
     PositionAndRotation(t, posePosition_, poseRotation_);
     poseCounter_ = Transform::ChangeCounter();
     poseKnown_ = true;
+    ++poseGeneration_;
   }
 }
 
@@ -225,6 +226,7 @@ Vec3 AI::PlayerPosition(const Transform* player) {
     playerPosition_ = player->position();
     playerCounter_ = Transform::ChangeCounter();
     playerSeen_ = player;
+    ++playerGeneration_;
   }
   return playerPosition_;
 }
@@ -235,16 +237,21 @@ void AI::UpdateBehindFlag() {
     playerIsBehind = false;
     return;
   }
+  const Vec3 playerPosition = PlayerPosition(player->transform());
   Vec3 own, forward;
   OwnPose(own, forward);
-  Vec3 to = Flat(PlayerPosition(player->transform()) - own);
-  Vec3 fwd = Flat(forward);
-  if (glm::length(to) < 1e-4f || glm::length(fwd) < 1e-4f) {
-    playerIsBehind = false;
-    return;
+  // Neither pose worked out again: the same answer (set again: others may write the flag).
+  if (!behindKnown_ || behindPose_ != poseGeneration_ || behindPlayer_ != playerGeneration_) {
+    Vec3 to = Flat(playerPosition - own);
+    Vec3 fwd = Flat(forward);
+    // More than 120 degrees off the NPC's facing.
+    behind_ = glm::length(to) >= 1e-4f && glm::length(fwd) >= 1e-4f &&
+              glm::dot(glm::normalize(to), glm::normalize(fwd)) < -0.5f;
+    behindKnown_ = true;
+    behindPose_ = poseGeneration_;
+    behindPlayer_ = playerGeneration_;
   }
-  // More than 120 degrees off the NPC's facing.
-  playerIsBehind = glm::dot(glm::normalize(to), glm::normalize(fwd)) < -0.5f;
+  playerIsBehind = behind_;
 }
 
 void AI::FaceTowards(const Vec3& point) {

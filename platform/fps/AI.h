@@ -162,6 +162,13 @@ class AI : public Behaviour {
   mutable bool poseKnown_ = false;
   mutable Vec3 posePosition_{0, 0, 0};
   mutable Quat poseRotation_{1, 0, 0, 0};
+  mutable uint32_t poseGeneration_ = 0;  // counts the times the pose was worked out
+  uint32_t playerGeneration_ = 0;        // the same for the player's position
+  // The behind flag as last worked out, from the generations it read.
+  bool behindKnown_ = false;
+  bool behind_ = false;
+  uint32_t behindPose_ = 0;
+  uint32_t behindPlayer_ = 0;
   // FaceTowards reached this point and left the Transform as it was, with
   // nothing moved since (the counter read then): it would again.
   bool facing_ = false;

@@ -89,6 +89,15 @@ TEST_F(AiBehaviourTest, TurnedOrCarriedRoundItSeesThePlayerItNowFaces) {
   player->transform()->SetPosition({0, 1, 40});
   Frames(1);
   for (AI* ai : {turned, carried}) EXPECT_TRUE(ai->playerIsBehind) << ai->gameObject()->name();
+  // Watching a still figure: only the NPC's own turn can change the answer.
+  GameObject* figure = Make("Figure");
+  figure->transform()->SetPosition({-3, 0, 30});
+  turned->playerObj = figure;
+  Frames(2);
+  EXPECT_TRUE(turned->playerIsBehind);
+  turned->transform()->SetEulerAngles({0, 0, 0});
+  Frames(1);
+  EXPECT_FALSE(turned->playerIsBehind) << "turned to the figure";
 }
 
 TEST_F(AiBehaviourTest, PatrolsItsWaypointsInTurn) {
