@@ -1491,6 +1491,16 @@ void WeaponBehavior::RefreshAmmoText() {
 
 void WeaponBehavior::Update() { FrameTick(); }
 
+Vec3 WeaponBehavior::CameraPosition(const Transform* cam) const {
+  // A new Transform at a freed one's address has a stamp past any counter read before.
+  if (cam != camSeen_ || cam->ChainStamp() > camCounter_) {
+    camPosition_ = cam->position();
+    camCounter_ = Transform::ChangeCounter();
+    camSeen_ = cam;
+  }
+  return camPosition_;
+}
+
 void WeaponBehavior::FrameTick() {
   const float now = Time::time();
   const float dt = Time::deltaTime();
@@ -1507,7 +1517,7 @@ void WeaponBehavior::FrameTick() {
     }
     if (Transform* cam = mainCamTransform) {
       Transform* parent = myTransform ? myTransform->parent() : nullptr;
-      const Vec3 camPos = cam->position();
+      const Vec3 camPos = CameraPosition(cam);
       weaponRay = Ray(camPos, parent ? parent->forward() : cam->forward());
       weaponLookDirection = SafeNormalized(weaponRay.GetPoint(20.0f) - camPos);
     }
@@ -1916,7 +1926,7 @@ void WeaponBehavior::WeaponLight() {
     if ((!ThirdPerson() || Zoomed()) && cam) {
       Quat rot = lightBaseObj ? lightBaseObj->rotation() : cam->rotation();
       if (flipLightFacing) rot = rot * Quaternion::AngleAxis(180, Vector3::up);
-      s->transform()->SetPositionAndRotation(cam->position(), rot);
+      s->transform()->SetPositionAndRotation(CameraPosition(cam), rot);
     } else if (PlayerCharacter* pc = PlayerCharacterComponent) {
       Transform* t = pc->transform();
       s->transform()->SetPositionAndRotation(t->position() - t->forward() * 1.2f + t->up() * 0.5f + t->right() * 0.5f,
@@ -1945,7 +1955,7 @@ void WeaponBehavior::Shading(float now) {
   }
   if (now - lastUpdate > updateInterval) {
     if (Transform* sun = sunLightObj; sun && mainCamTransform) {
-      litPos = mainCamTransform->position() - mainCamTransform->up() * 0.25f;
+      litPos = CameraPosition(mainCamTransform) - mainCamTransform->up() * 0.25f;
       if (!manualShadingMode) shaded = Physics::Linecast(litPos, sun->position(), bulletMask);
       lastUpdate = now;
     }

@@ -463,7 +463,13 @@ class WeaponBehavior : public Behaviour, public FPSWeapon {
   bool Hidden() const;
   bool Zoomed() const;
   float AnimatorIdleProgress() const;
+  // The camera's world position, worked out again only after its Transform
+  // or a parent changed (its chain stamp passed the counter read then).
+  Vec3 CameraPosition(const Transform* cam) const;
 
+  mutable const Transform* camSeen_ = nullptr;
+  mutable uint64_t camCounter_ = 0;
+  mutable Vec3 camPosition_{0, 0, 0};
   std::vector<RaycastHit> hits_;          // reused buffer of the all-hits ray
   std::vector<GameObject*> struckEnemies_;  // enemies struck by the current projectile
   std::vector<std::string> reported_;     // missing pieces already reported

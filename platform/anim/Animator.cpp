@@ -26,6 +26,33 @@ bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Quaternion::AngleAxis about a unit axis, with the same arithmetic: the
+// axis normalised is itself, and a zero turn needs no sine or cosine
+// (sin(+-0) is +-0, cos(+-0) is 1).
+Quat AxisTurn(float degrees, const Vec3& axis) {
+  const float half = degrees * Mathf::Deg2Rad * 0.5f;
+  if (half == 0.0f) return Quat(1.0f, axis * half);
+  return Quat(std::cos(half), axis * std::sin(half));
+}
+
+// Quaternion::Euler, bit for bit.
+Quat EulerRotation(const Vec3& d) {
+  return AxisTurn(d.y, Vector3::up) * AxisTurn(d.x, Vector3::right) * AxisTurn(d.z, Vector3::forward);
+}
+
+// A track that samples the same value at any time. One key always does;
+// several equal keys do when interpolating between them gives the key back
+// exactly: finite values, none of them -0 (-0 + 0 is +0).
+bool IsConstant(const TransformTrack& track) {
+  const Vec3& v = track.keys.front().value;
+  for (const AnimationKeyframe& k : track.keys)
+    if (!SameBits(k.value, v)) return false;
+  if (track.keys.size() == 1) return true;
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(v[i]) || (v[i] == 0.0f && std::signbit(v[i]))) return false;
+  return true;
+}
+
 }  // namespace
 
 bool AnimatorStateInfo::IsName(std::string_view stateName) const {
@@ -60,7 +87,8 @@ void Animator::Tick() {
 
 void Animator::Update(float deltaTime) {
   if (!EnsureBound()) return;
-  auto keep = bound_;  // an event handler may swap the controller
+  // Stepping and posing call no one; FireEvents keeps the controller alive
+  // for the handlers it calls (one may swap it).
   Step(static_cast<double>(deltaTime) * speed);
   ApplyPose();
   FireEvents();
@@ -77,7 +105,9 @@ void Animator::Bind() {
   RestoreRest();
   bindings_.clear();
   trackOf_.clear();
+  sourceOf_.clear();
   segmentOf_.clear();
+  targetsResolved_ = false;
   bound_ = runtimeAnimatorController;
   if (!bound_) {
     params_.clear();
@@ -115,6 +145,15 @@ void Animator::Bind() {
   trackOf_.assign(c.states.size() * bindings_.size(), -1);
   segmentOf_.assign(trackOf_.size(), 0);
   for (const Use& u : uses) trackOf_[u.state * bindings_.size() + u.binding] = static_cast<int>(u.track);
+  sourceOf_.assign(trackOf_.size(), Source::Keep);
+  for (size_t s = 0; s < c.states.size(); ++s) {
+    for (size_t b = 0; b < bindings_.size(); ++b) {
+      const int track = trackOf_[s * bindings_.size() + b];
+      Source& source = sourceOf_[s * bindings_.size() + b];
+      if (track < 0) source = c.states[s].writeDefaults ? Source::Rest : Source::Keep;
+      else source = IsConstant(c.states[s].tracks[track]) ? Source::Constant : Source::Track;
+    }
+  }
   ResetState();
 }
 
@@ -130,6 +169,7 @@ void Animator::ResetState() {
   next_ = {};
   fadeElapsed_ = fadeDuration_ = 0;
   pendingEvents_.clear();
+  MarkParamsChanged();
 }
 
 void Animator::RestoreRest() {
@@ -181,21 +221,30 @@ int Animator::Param(const std::string& name, AnimatorControllerParameterType typ
 bool Animator::SetTrigger(const std::string& name) {
   int p = Param(name, AnimatorControllerParameterType::Trigger);
   if (p < 0) return false;
-  params_[p].b = true;
+  if (!params_[p].b) {
+    params_[p].b = true;
+    MarkParamsChanged();
+  }
   return true;
 }
 
 bool Animator::ResetTrigger(const std::string& name) {
   int p = Param(name, AnimatorControllerParameterType::Trigger);
   if (p < 0) return false;
-  params_[p].b = false;
+  if (params_[p].b) {
+    params_[p].b = false;
+    MarkParamsChanged();
+  }
   return true;
 }
 
 bool Animator::SetBool(const std::string& name, bool value) {
   int p = Param(name, AnimatorControllerParameterType::Bool);
   if (p < 0) return false;
-  params_[p].b = value;
+  if (params_[p].b != value) {
+    params_[p].b = value;
+    MarkParamsChanged();
+  }
   return true;
 }
 
@@ -207,7 +256,10 @@ bool Animator::GetBool(const std::string& name) {
 bool Animator::SetInteger(const std::string& name, int value) {
   int p = Param(name, AnimatorControllerParameterType::Int);
   if (p < 0) return false;
-  params_[p].i = value;
+  if (params_[p].i != value) {
+    params_[p].i = value;
+    MarkParamsChanged();
+  }
   return true;
 }
 
@@ -219,7 +271,10 @@ int Animator::GetInteger(const std::string& name) {
 bool Animator::SetFloat(const std::string& name, float value) {
   int p = Param(name, AnimatorControllerParameterType::Float);
   if (p < 0) return false;
-  params_[p].f = value;
+  if (!SameBits(params_[p].f, value)) {
+    params_[p].f = value;
+    MarkParamsChanged();
+  }
   params_[p].velocity = 0;
   return true;
 }
@@ -228,12 +283,14 @@ bool Animator::SetFloat(const std::string& name, float value, float dampTime, fl
   int p = Param(name, AnimatorControllerParameterType::Float);
   if (p < 0) return false;
   ParamValue& v = params_[p];
+  const float before = v.f;
   if (dampTime <= 0) {
     v.f = value;
     v.velocity = 0;
   } else {
     v.f = Mathf::SmoothDamp(v.f, value, v.velocity, dampTime, deltaTime);
   }
+  if (!SameBits(before, v.f)) MarkParamsChanged();
   return true;
 }
 
@@ -344,23 +401,47 @@ void Animator::Step(double dt) {
   }
 
   const AnimatorController& c = *bound_;
-  auto tryTransition = [&](int index) {
-    const AnimatorStateTransition& t = c.transitions[index];
-    if (t.from == AnimatorStateTransition::kAnyState && t.to == current_.state && !t.canTransitionToSelf) return false;
-    double overshoot = 0;  // normalised time of the source past the exit point
-    if (t.hasExitTime && !ExitReached(t.exitTime, prev, current_.time, fresh, overshoot)) return false;
-    if (!ConditionsHold(t)) return false;
+  // `overshoot`: normalised time of the source past the exit point.
+  auto start = [&](const AnimatorStateTransition& t, double overshoot) {
     for (const AnimatorCondition& cond : t.conditions)
-      if (c.parameters[cond.parameter].type == AnimatorControllerParameterType::Trigger) params_[cond.parameter].b = false;
+      if (c.parameters[cond.parameter].type == AnimatorControllerParameterType::Trigger && params_[cond.parameter].b) {
+        params_[cond.parameter].b = false;
+        MarkParamsChanged();
+      }
     float srcSpeed = std::fabs(StateSpeed(current_.state));
     double carry = srcSpeed > 0 ? overshoot * c.states[current_.state].length / srcSpeed : 0.0;
     StartTransition(t, carry);
+  };
+  if (searchQuiet_ && quietVersion_ == paramsVersion_ && quietState_ == current_.state) {
+    for (int index : exitCandidates_) {
+      const AnimatorStateTransition& t = c.transitions[index];
+      double overshoot = 0;
+      if (!ExitReached(t.exitTime, prev, current_.time, fresh, overshoot)) continue;
+      start(t, overshoot);
+      return;
+    }
+    return;
+  }
+  exitCandidates_.clear();
+  auto tryTransition = [&](int index) {
+    const AnimatorStateTransition& t = c.transitions[index];
+    if (t.from == AnimatorStateTransition::kAnyState && t.to == current_.state && !t.canTransitionToSelf) return false;
+    if (!ConditionsHold(t)) return false;
+    double overshoot = 0;
+    if (t.hasExitTime && !ExitReached(t.exitTime, prev, current_.time, fresh, overshoot)) {
+      exitCandidates_.push_back(index);
+      return false;
+    }
+    start(t, overshoot);
     return true;
   };
   for (int index : c.anyStateTransitions)
     if (tryTransition(index)) return;
   for (int index : c.transitionsFrom[current_.state])
     if (tryTransition(index)) return;
+  searchQuiet_ = true;
+  quietVersion_ = paramsVersion_;
+  quietState_ = current_.state;
 }
 
 bool Animator::ExitReached(float exitTime, double prev, double cur, bool fresh, double& overshoot) const {
@@ -459,8 +540,7 @@ Animator::Sample Animator::SampleBinding(const Playing& p, size_t b) const {
     if (s.writeDefaults) return {binding.rest, binding.restRotation};
     return {binding.snap, binding.snapRotation};
   }
-  double local = s.loop ? Fraction(p.time) : std::clamp(p.time, 0.0, 1.0);
-  Vec3 v = s.tracks[track].Evaluate(static_cast<float>(local * s.length), segmentOf_[p.state * bindings_.size() + b]);
+  Vec3 v = s.tracks[track].Evaluate(SampleSeconds(p), segmentOf_[p.state * bindings_.size() + b]);
   Quat q(1, 0, 0, 0);
   if (binding.property == AnimatedProperty::LocalEulerAngles) {
     // Most frames sample the same angles as the last (a held pose, a key's
@@ -470,7 +550,7 @@ Animator::Sample Animator::SampleBinding(const Playing& p, size_t b) const {
       slot ^= 1;
       if (!binding.haveEuler[slot] || !SameBits(binding.eulerIn[slot], v)) {
         binding.eulerIn[slot] = v;
-        binding.eulerOut[slot] = Quaternion::Euler(v);
+        binding.eulerOut[slot] = EulerRotation(v);
         binding.haveEuler[slot] = true;
       }
     }
@@ -480,9 +560,24 @@ Animator::Sample Animator::SampleBinding(const Playing& p, size_t b) const {
   return {v, q};
 }
 
+float Animator::SampleSeconds(const Playing& p) const {
+  const AnimatorState& s = bound_->states[p.state];
+  double local = s.loop ? Fraction(p.time) : std::clamp(p.time, 0.0, 1.0);
+  return static_cast<float>(local * s.length);
+}
+
+void Animator::ResolveTargets() {
+  const uint64_t releases = ObjectTable::ReleaseCount();
+  if (targetsResolved_ && targetsResolvedAt_ == releases) return;
+  for (Binding& b : bindings_) b.resolved = b.target.Get();
+  targetsResolvedAt_ = releases;
+  targetsResolved_ = true;
+}
+
 void Animator::SnapshotPose() {
+  ResolveTargets();
   for (Binding& b : bindings_) {
-    Transform* t = b.target.Get();
+    Transform* t = b.resolved;
     if (!t) continue;
     b.snap = b.property == AnimatedProperty::LocalScale ? t->localScale() : t->localPosition();
     b.snapRotation = t->localRotation();
@@ -491,23 +586,56 @@ void Animator::SnapshotPose() {
 
 void Animator::ApplyPose() {
   if (bindings_.empty() || current_.state < 0) return;
-  const bool fading = next_.state >= 0;
-  const float w = fading && fadeDuration_ > 0 ? static_cast<float>(std::min(1.0, fadeElapsed_ / fadeDuration_)) : 1.0f;
-  const AnimatorState& cur = bound_->states[current_.state];
-  for (size_t b = 0; b < bindings_.size(); ++b) {
-    Transform* t = bindings_[b].target.Get();
-    if (!t) continue;
-    Sample value;
-    if (!fading) {
-      // Without write-defaults a state leaves what it does not animate alone.
-      if (trackOf_[current_.state * bindings_.size() + b] < 0 && !cur.writeDefaults) continue;
-      value = SampleBinding(current_, b);
-    } else {
+  ResolveTargets();
+  const size_t n = bindings_.size();
+  if (next_.state >= 0) {
+    const float w = fadeDuration_ > 0 ? static_cast<float>(std::min(1.0, fadeElapsed_ / fadeDuration_)) : 1.0f;
+    for (size_t b = 0; b < n; ++b) {
+      Binding& binding = bindings_[b];
+      Transform* t = binding.resolved;
+      if (!t) continue;
       Sample from = SampleBinding(current_, b);
       Sample to = SampleBinding(next_, b);
-      value = {from.v + (to.v - from.v) * w, Quaternion::Slerp(from.q, to.q, w)};
+      Write(binding, t, {from.v + (to.v - from.v) * w, Quaternion::Slerp(from.q, to.q, w)});
+      binding.wroteKey = kNoKey;  // a blend: no key samples it
     }
-    Write(bindings_[b], t, value);
+    return;
+  }
+  const int state = current_.state;
+  const Source* sources = &sourceOf_[static_cast<size_t>(state) * n];
+  uint64_t trackKey = kNoKey;
+  for (size_t b = 0; b < n; ++b) {
+    Binding& binding = bindings_[b];
+    Transform* t = binding.resolved;
+    if (!t) continue;
+    uint64_t key = kNoKey;
+    switch (sources[b]) {
+      case Source::Keep: continue;  // without write-defaults a state leaves what it does not animate alone
+      case Source::Rest: key = kRestKey; break;
+      case Source::Constant: key = ConstantKey(state); break;
+      case Source::Track:
+        if (trackKey == kNoKey) {
+          const float seconds = SampleSeconds(current_);
+          uint32_t bits;
+          std::memcpy(&bits, &seconds, sizeof bits);
+          trackKey = TrackKey(state, bits);
+        }
+        key = trackKey;
+        break;
+    }
+    if (binding.wroteKey == key) {
+      // The value last written again: only a Transform moved since needs it.
+      if (binding.property == AnimatedProperty::LocalEulerAngles) {
+        if (SameBits(t->localRotation(), binding.heldRotation)) continue;
+      } else {
+        const Vec3& now = binding.property == AnimatedProperty::LocalPosition ? t->localPosition() : t->localScale();
+        if (SameBits(now, binding.heldValue)) continue;
+      }
+      Write(binding, t, {binding.wroteValue, binding.wroteRotation});
+      continue;
+    }
+    Write(binding, t, SampleBinding(current_, b));
+    binding.wroteKey = key;
   }
 }
 

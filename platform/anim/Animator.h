@@ -111,6 +111,7 @@ class Animator : public AnimatorTickBase {
   };
   struct Binding {
     Ref<Transform> target;
+    Transform* resolved = nullptr;  // target.Get() as of targetsResolvedAt_
     AnimatedProperty property = AnimatedProperty::LocalPosition;
     Vec3 rest{0, 0, 0};
     Quat restRotation{1, 0, 0, 0};
@@ -121,6 +122,9 @@ class Animator : public AnimatorTickBase {
     // physics among them, work again for it). `held` is what the Transform
     // read right after; a Transform someone else moved since gets written.
     bool wrote = false;
+    // The sample key (below) of the last write's value: the same key
+    // samples the same value, so it need not be sampled again.
+    uint64_t wroteKey = kNoKey;
     Vec3 wroteValue{0, 0, 0};
     Quat wroteRotation{1, 0, 0, 0};
     Vec3 heldValue{0, 0, 0};
@@ -137,6 +141,22 @@ class Animator : public AnimatorTickBase {
     Vec3 v;
     Quat q;
   };
+  // How a binding's value in a state is sampled, one per state and binding.
+  enum class Source : uint8_t {
+    Keep,      // no track and no write-defaults: left alone
+    Rest,      // no track: the rest value
+    Constant,  // a track whose keys all hold one value
+    Track,     // a track sampled at the state's time
+  };
+  // Sample keys: equal keys sample equal values. A track's key is its state
+  // and the sampled second's bits; a constant track's its state alone; the
+  // rest value's one for all states. A blend has none (kNoKey).
+  static constexpr uint64_t kNoKey = ~uint64_t{0};
+  static constexpr uint64_t kRestKey = ~uint64_t{0} - 1;
+  static uint64_t ConstantKey(int state) { return (uint64_t{1} << 63) | static_cast<uint32_t>(state); }
+  static uint64_t TrackKey(int state, uint32_t secondsBits) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(state)) << 32) | secondsBits;
+  }
   // A state being played: which, where, and whether its start is still unplayed.
   struct Playing {
     int state = -1;
@@ -165,7 +185,13 @@ class Animator : public AnimatorTickBase {
   void CollectEvents(int state, double prev, double cur, bool inclusive);
   void FireEvents();
   Sample SampleBinding(const Playing& p, size_t b) const;
+  float SampleSeconds(const Playing& p) const;
+  void ResolveTargets();
   void ApplyPose();
+  void MarkParamsChanged() {
+    ++paramsVersion_;
+    searchQuiet_ = false;
+  }
   static void Write(Binding& b, Transform* t, const Sample& value);
   void SnapshotPose();
   AnimatorStateInfo Info(const Playing& p) const;
@@ -174,7 +200,22 @@ class Animator : public AnimatorTickBase {
   std::vector<ParamValue> params_;
   std::vector<Binding> bindings_;
   std::vector<int> trackOf_;  // [state * bindings + binding]: track index or -1
+  std::vector<Source> sourceOf_;  // [same]
   mutable std::vector<uint32_t> segmentOf_;  // [same]: the key segment sampled last
+  // Binding targets are resolved once and again only after some object was
+  // released (a destroyed target then reads null).
+  uint64_t targetsResolvedAt_ = 0;
+  bool targetsResolved_ = false;
+  // The transition search depends only on the parameters and the current
+  // state, except for exit times. After a search that started nothing, the
+  // same parameters (paramsVersion_, bumped whenever a value changes) and
+  // state leave only the exit-time transitions whose conditions held then
+  // (exitCandidates_, in the order they are tried), waiting for their exit.
+  uint64_t paramsVersion_ = 0;
+  uint64_t quietVersion_ = 0;
+  int quietState_ = -1;
+  bool searchQuiet_ = false;
+  std::vector<int> exitCandidates_;
   Playing current_;
   Playing next_;  // state -1 unless cross-fading
   double fadeElapsed_ = 0;

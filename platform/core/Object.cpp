@@ -36,11 +36,10 @@ void ObjectTable::Release(ObjectId id) {
   t.objects[id.index] = reinterpret_cast<Object*>(static_cast<uintptr_t>(t.freeHead));
   t.freeHead = id.index;
   --t.live;
-  ++t.releases;
+  ++releases_;
 }
 
 size_t ObjectTable::LiveCount() { return Get().live; }
-uint64_t ObjectTable::ReleaseCount() { return Get().releases; }
 
 Object::Object() { id_ = ObjectTable::Add(this); }
 

@@ -53,9 +53,9 @@ class ObjectTable {
   static ObjectId Add(Object* obj);
   static void Release(ObjectId id);  // bumps the generation: every handle reads null
   static size_t LiveCount();
-  // Rises with every release: while it reads the same, every object that
-  // was alive is still alive (caches of raw pointers check it).
-  static uint64_t ReleaseCount();
+  // Counts releases: while it reads the same, every handle that resolved
+  // still resolves to the same object, so a pointer taken from it holds.
+  static uint64_t ReleaseCount() { return releases_; }
 
  private:
   // Two arrays rather than one of records: 12 bytes a slot. A free slot's
@@ -65,9 +65,9 @@ class ObjectTable {
     std::vector<uint32_t> generations{1};
     uint32_t freeHead = 0;
     size_t live = 0;
-    uint64_t releases = 0;
   };
   static Table& Get();
+  static inline uint64_t releases_ = 0;
   friend class Object;
 };
 

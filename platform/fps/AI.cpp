@@ -1,6 +1,7 @@
 #include "platform/fps/AI.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -34,9 +35,9 @@ Vec3 Flat(Vec3 v) {
   return v;
 }
 
-// position() and forward() of a Transform in one walk up its parents, with
+// position() and rotation() of a Transform in one walk up its parents, with
 // the same arithmetic in the same order as those two.
-void PositionAndForward(const Transform* t, Vec3& position, Vec3& forward) {
+void PositionAndRotation(const Transform* t, Vec3& position, Quat& rotation) {
   Vec3 p = t->localPosition();
   Quat q = t->localRotation();
   for (const Transform* a = t->parent(); a; a = a->parent()) {
@@ -44,8 +45,11 @@ void PositionAndForward(const Transform* t, Vec3& position, Vec3& forward) {
     q = a->localRotation() * q;
   }
   position = p;
-  forward = q * Vec3(0, 0, 1);
+  rotation = q;
 }
+
+// Bit for bit: -0 and 0 differ, a NaN equals itself.
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 
 // Height of the player's body, from the walker's capsule (it changes with
 // stance), else from whatever capsule the rig carries.
@@ -149,7 +153,7 @@ void AI::HearShot(Vec3 position, bool silenced) {
   }
 }
 
-Vec3 AI::EyePosition() const { return transform()->position() + Vec3(0, eyeHeight, 0); }
+Vec3 AI::EyePosition() const { return OwnPosition() + Vec3(0, eyeHeight, 0); }
 
 Vec3 AI::TargetPoint() const {
   Transform* t = target;
@@ -184,10 +188,47 @@ bool AI::TargetAlive() const {
 
 void AI::SetAnimState(AIAnimState s) {
   if (Animator* anim = AnimatorComponent) {
-    if (animState_ != s || anim->GetInteger("AnimState") != static_cast<int>(s))
-      anim->SetInteger("AnimState", static_cast<int>(s));
+    static const std::string kParam = "AnimState";  // built once: asked every frame
+    if (animState_ != s || anim->GetInteger(kParam) != static_cast<int>(s)) anim->SetInteger(kParam, static_cast<int>(s));
   }
   animState_ = s;
+}
+
+void AI::RefreshPose() const {
+  const Transform* t = transform();
+  if (!poseKnown_ || t->ChainStamp() > poseCounter_) {
+    PositionAndRotation(t, posePosition_, poseRotation_);
+    poseCounter_ = Transform::ChangeCounter();
+    poseKnown_ = true;
+    ++poseGeneration_;
+  }
+}
+
+const Vec3& AI::OwnPosition() const {
+  RefreshPose();
+  return posePosition_;
+}
+
+const Quat& AI::OwnRotation() const {
+  RefreshPose();
+  return poseRotation_;
+}
+
+void AI::OwnPose(Vec3& position, Vec3& forward) const {
+  RefreshPose();
+  position = posePosition_;
+  forward = poseRotation_ * Vec3(0, 0, 1);
+}
+
+Vec3 AI::PlayerPosition(const Transform* player) {
+  // A new object at a freed one's address has a stamp past any counter read before.
+  if (player != playerSeen_ || player->ChainStamp() > playerCounter_) {
+    playerPosition_ = player->position();
+    playerCounter_ = Transform::ChangeCounter();
+    playerSeen_ = player;
+    ++playerGeneration_;
+  }
+  return playerPosition_;
 }
 
 void AI::UpdateBehindFlag() {
@@ -196,36 +237,54 @@ void AI::UpdateBehindFlag() {
     playerIsBehind = false;
     return;
   }
+  const Vec3 playerPosition = PlayerPosition(player->transform());
   Vec3 own, forward;
-  PositionAndForward(transform(), own, forward);
-  Vec3 to = Flat(player->transform()->position() - own);
-  Vec3 fwd = Flat(forward);
-  if (glm::length(to) < 1e-4f || glm::length(fwd) < 1e-4f) {
-    playerIsBehind = false;
-    return;
+  OwnPose(own, forward);
+  // Neither pose worked out again: the same answer (set again: others may write the flag).
+  if (!behindKnown_ || behindPose_ != poseGeneration_ || behindPlayer_ != playerGeneration_) {
+    Vec3 to = Flat(playerPosition - own);
+    Vec3 fwd = Flat(forward);
+    // More than 120 degrees off the NPC's facing.
+    behind_ = glm::length(to) >= 1e-4f && glm::length(fwd) >= 1e-4f &&
+              glm::dot(glm::normalize(to), glm::normalize(fwd)) < -0.5f;
+    behindKnown_ = true;
+    behindPose_ = poseGeneration_;
+    behindPlayer_ = playerGeneration_;
   }
-  // More than 120 degrees off the NPC's facing.
-  playerIsBehind = glm::dot(glm::normalize(to), glm::normalize(fwd)) < -0.5f;
+  playerIsBehind = behind_;
 }
 
 void AI::FaceTowards(const Vec3& point) {
-  Vec3 to = Flat(point - transform()->position());
+  Transform* t = transform();
+  if (facing_ && SameBits(point, facePoint_) && t->ChainStamp() <= faceCounter_) return;
+  facing_ = false;
+  Vec3 to = Flat(point - OwnPosition());
   if (glm::length(to) < 1e-4f) return;
   Quat goal = Quaternion::LookRotation(glm::normalize(to));
-  transform()->SetRotation(Quaternion::RotateTowards(transform()->rotation(), goal, turnSpeed * Time::deltaTime()));
+  const Quat from = OwnRotation();
+  const uint64_t stamp = t->Stamp();
+  t->SetRotation(Quaternion::RotateTowards(from, goal, turnSpeed * Time::deltaTime()));
+  // Turned all the way (no angle left, whatever the time step) and nothing
+  // changed: the same point gives the same again until something moves.
+  if (t->Stamp() == stamp && Quaternion::Angle(from, goal) == 0.0f) {
+    facing_ = true;
+    facePoint_ = point;
+    faceCounter_ = Transform::ChangeCounter();
+  }
 }
 
 void AI::LookForTargets() {
   GameObject* player = playerObj;
   // Enemies turn on a player they can see within range.
   if (factionNum == 1 && player && FPSPlayerComponent && FPSPlayerComponent->hitPoints > 0) {
-    Vec3 p = player->transform()->position() + Vec3(0, PlayerCapsuleHeight(FPSWalker, player) * 0.25f, 0);
+    Vec3 p = PlayerPosition(player->transform()) + Vec3(0, PlayerCapsuleHeight(FPSWalker, player) * 0.25f, 0);
     Vec3 own, forward;
-    PositionAndForward(transform(), own, forward);
+    OwnPose(own, forward);
     Vec3 to = p - (own + Vec3(0, eyeHeight, 0));  // from EyePosition()
     float dist = glm::length(to);
-    bool inCone = dist < 1e-3f || Vector3::Angle(Flat(forward), Flat(to)) <= fieldOfView * 0.5f;
-    if (dist <= attackRange && inCone && CanSee(p, player->transform())) {
+    // The cone (an arc cosine) only for a player within range.
+    if (dist <= attackRange && (dist < 1e-3f || Vector3::Angle(Flat(forward), Flat(to)) <= fieldOfView * 0.5f) &&
+        CanSee(p, player->transform())) {
       AlertToPlayer();
       return;
     }
@@ -297,8 +356,10 @@ void AI::DoHunt() {
     FaceTowards(aim);
     const bool armed = attack->isActiveAndEnabled();
     SetAnimState(armed ? AIAnimState::Shoot : AIAnimState::Aim);
-    Vec3 to = Flat(aim - transform()->position());
-    bool facing = glm::length(to) < 1e-3f || Vector3::Angle(Flat(transform()->forward()), to) < 15.0f;
+    Vec3 own, forward;
+    OwnPose(own, forward);
+    Vec3 to = Flat(aim - own);
+    bool facing = glm::length(to) < 1e-3f || Vector3::Angle(Flat(forward), to) < 15.0f;
     if (armed && facing) attack->Fire(aim, root);
     return;
   }

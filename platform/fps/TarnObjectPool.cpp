@@ -54,7 +54,7 @@ void TarnObjectPool::Build() {
       continue;
     }
     for (int n = 0; n < objRegistry[i].poolSize; ++n)
-      if (GameObject* go = MakeCopy(i)) slots_[i].copies.push_back({go, 0});
+      if (GameObject* go = MakeCopy(i)) slots_[i].copies.push_back({go, go, 0});
   }
 }
 
@@ -83,6 +83,7 @@ GameObject* TarnObjectPool::Spawn(int objRegIndex, const Vec3& spawnPosition, co
     // Destroyed with whatever it was attached to: make a new one.
     go = MakeCopy(static_cast<size_t>(objRegIndex));
     copy.object = go;
+    copy.resolved = go;
     if (!go) return nullptr;
   }
   go->SetActive(false);  // a reused copy restarts from its first frame
@@ -93,15 +94,25 @@ GameObject* TarnObjectPool::Spawn(int objRegIndex, const Vec3& spawnPosition, co
   return go;
 }
 
+void TarnObjectPool::ResolveCopies() {
+  const uint64_t releases = ObjectTable::ReleaseCount();
+  if (copiesResolved_ && resolvedAt_ == releases) return;
+  for (Slot& slot : slots_)
+    for (Copy& c : slot.copies) c.resolved = c.object.Get();
+  resolvedAt_ = releases;
+  copiesResolved_ = true;
+}
+
 void TarnObjectPool::Update() {
   const double now = Time::timeAsDouble();
   for (size_t s = 0; s < slots_.size(); ++s) {
     const float life = objRegistry[s].lifetime;
     if (life <= 0) continue;
-    // The age first: it sits in the list, the object elsewhere in memory.
-    for (Copy& c : slots_[s].copies)
-      if (now - c.spawnedAt >= life)
-        if (GameObject* go = c.object; go && go->activeSelf()) RecyclePooledObj(go);
+    for (Copy& c : slots_[s].copies) {
+      if (now - c.spawnedAt < life) continue;
+      ResolveCopies();  // a recycled copy's handlers may have destroyed something
+      if (GameObject* go = c.resolved; go && go->activeSelf()) RecyclePooledObj(go);
+    }
   }
 }
 

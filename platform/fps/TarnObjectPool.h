@@ -48,14 +48,19 @@ class TarnObjectPool : public Behaviour {
   GameObject* MakeCopy(size_t slot);
   struct Copy {
     Ref<GameObject> object;
-    double spawnedAt = 0;  // game time it was handed out
+    GameObject* resolved = nullptr;  // object.Get() as of resolvedAt_
+    double spawnedAt = 0;            // game time it was handed out
   };
+  // Copies' objects are looked up again only after some object was released.
+  void ResolveCopies();
   struct Slot {
     std::vector<Copy> copies;
     size_t next = 0;  // the copy handed out longest ago
   };
   std::vector<Slot> slots_;
   bool built_ = false;
+  bool copiesResolved_ = false;
+  uint64_t resolvedAt_ = 0;
 };
 
 }  // namespace sniper

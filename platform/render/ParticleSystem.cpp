@@ -3,6 +3,9 @@
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -12,6 +15,10 @@ namespace sniper {
 
 namespace {
 constexpr float kGravity = 9.81f;  // m/s^2, scaled by gravityModifier
+// Steps kept for unread particles before the ones nobody needs any more are
+// dropped; past the hard limit every particle catches up.
+constexpr size_t kTrimMoves = 1024;
+constexpr size_t kMaxPendingMoves = 1 << 16;
 }
 
 void ParticleBurst::ReflectStruct(TypeBuilder<ParticleBurst>& t) {
@@ -106,6 +113,9 @@ void ParticleSystem::Clear() { ClearParticles(); }
 void ParticleSystem::ClearParticles() {
   particles_.clear();
   for (std::vector<float>* a : {&px_, &py_, &pz_, &vx_, &vy_, &vz_, &life_}) a->clear();
+  from_.clear();
+  moves_.clear();
+  trimAt_ = kTrimMoves;
   particlesStale_ = false;
   sizesAreStart_ = true;
 }
@@ -118,10 +128,83 @@ void ParticleSystem::RemoveAt(size_t i) {
     (*a)[i] = (*a)[last];
     a->pop_back();
   }
+  from_[i] = from_[last];
+  from_.pop_back();
+}
+
+void ParticleSystem::ApplyMoves() const {
+  const uint32_t end = static_cast<uint32_t>(moves_.size());
+  if (end == 0) return;
+  const size_t n = px_.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Four at a time, each lane taking the moves from its own first one on
+  // (a lane that has not reached it keeps its values).
+  for (; i + 4 <= n; i += 4) {
+    const uint32_t f = std::min(std::min(from_[i], from_[i + 1]), std::min(from_[i + 2], from_[i + 3]));
+    if (f == end) continue;
+    const bool same = from_[i] == f && from_[i + 1] == f && from_[i + 2] == f && from_[i + 3] == f;
+    const __m128i lanesFrom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&from_[i]));
+    __m128 vx = _mm_loadu_ps(&vx_[i]), vy = _mm_loadu_ps(&vy_[i]), vz = _mm_loadu_ps(&vz_[i]);
+    __m128 px = _mm_loadu_ps(&px_[i]), py = _mm_loadu_ps(&py_[i]), pz = _mm_loadu_ps(&pz_[i]);
+    for (uint32_t j = f; j < end; ++j) {
+      const Move& m = moves_[j];
+      const __m128 keep = _mm_set1_ps(m.keep), dt = _mm_set1_ps(m.dt);
+      const __m128 nvx = _mm_mul_ps(_mm_add_ps(vx, _mm_set1_ps(m.gx)), keep);
+      const __m128 nvy = _mm_mul_ps(_mm_add_ps(vy, _mm_set1_ps(m.gy)), keep);
+      const __m128 nvz = _mm_mul_ps(_mm_add_ps(vz, _mm_set1_ps(m.gz)), keep);
+      const __m128 npx = _mm_add_ps(px, _mm_mul_ps(nvx, dt));
+      const __m128 npy = _mm_add_ps(py, _mm_mul_ps(nvy, dt));
+      const __m128 npz = _mm_add_ps(pz, _mm_mul_ps(nvz, dt));
+      if (same) {
+        vx = nvx, vy = nvy, vz = nvz, px = npx, py = npy, pz = npz;
+      } else {
+        // Lanes whose first move is j or earlier.
+        const __m128 on = _mm_castsi128_ps(_mm_cmplt_epi32(lanesFrom, _mm_set1_epi32(static_cast<int>(j + 1))));
+        auto pick = [on](__m128 now, __m128 before) { return _mm_or_ps(_mm_and_ps(on, now), _mm_andnot_ps(on, before)); };
+        vx = pick(nvx, vx), vy = pick(nvy, vy), vz = pick(nvz, vz);
+        px = pick(npx, px), py = pick(npy, py), pz = pick(npz, pz);
+      }
+    }
+    _mm_storeu_ps(&vx_[i], vx);
+    _mm_storeu_ps(&vy_[i], vy);
+    _mm_storeu_ps(&vz_[i], vz);
+    _mm_storeu_ps(&px_[i], px);
+    _mm_storeu_ps(&py_[i], py);
+    _mm_storeu_ps(&pz_[i], pz);
+  }
+#endif
+  for (; i < n; ++i) {
+    for (uint32_t j = from_[i]; j < end; ++j) {
+      const Move& m = moves_[j];
+      vx_[i] = (vx_[i] + m.gx) * m.keep;
+      vy_[i] = (vy_[i] + m.gy) * m.keep;
+      vz_[i] = (vz_[i] + m.gz) * m.keep;
+      px_[i] += vx_[i] * m.dt;
+      py_[i] += vy_[i] * m.dt;
+      pz_[i] += vz_[i] * m.dt;
+    }
+  }
+  moves_.clear();
+  std::fill(from_.begin(), from_.end(), 0u);
+}
+
+void ParticleSystem::TrimMoves() {
+  // Particles die, so the oldest step anyone still needs moves on.
+  uint32_t first = static_cast<uint32_t>(moves_.size());
+  for (uint32_t f : from_) first = std::min(first, f);
+  if (first > 0) {
+    moves_.erase(moves_.begin(), moves_.begin() + first);
+    for (uint32_t& f : from_) f -= first;
+  }
+  if (moves_.size() >= kMaxPendingMoves) ApplyMoves();
+  // Trimmed again once the list has doubled: each trim pays for its steps.
+  trimAt_ = std::max(kTrimMoves, 2 * moves_.size());
 }
 
 const std::vector<Particle>& ParticleSystem::particles() const {
   if (particlesStale_) {
+    ApplyMoves();
     for (size_t i = 0; i < particles_.size(); ++i) {
       Particle& p = particles_[i];
       p.position = {px_[i], py_[i], pz_[i]};
@@ -213,6 +296,7 @@ void ParticleSystem::EmitOne() {
   vy_.push_back(p.velocity.y);
   vz_.push_back(p.velocity.z);
   life_.push_back(p.remainingLifetime);
+  from_.push_back(static_cast<uint32_t>(moves_.size()));  // moves from the next step on
 }
 
 void ParticleSystem::Step(float dt) {
@@ -225,72 +309,50 @@ void ParticleSystem::Step(float dt) {
       gravity = glm::inverse(transform()->rotation()) * gravity;
     const float keep = Mathf::Clamp01(1.0f - drag * dt);
     // Each particle: lifetime -= dt; the dead leave (the last one takes the
-    // place); the living get v = (v + g dt) * keep, then x += v dt. The same
-    // operations in the same order as one particle at a time, so the same
-    // numbers, whatever the grouping.
+    // place); the living get v = (v + g dt) * keep, then x += v dt (kept in
+    // moves_ until read). The same operations in the same order as one
+    // particle at a time, so the same numbers, whatever the grouping.
     size_t n = life_.size();
-    bool anyDead = false;
+    dead_.clear();  // ascending
     {
       size_t i = 0;
 #if defined(__SSE__)
       const __m128 vdt = _mm_set1_ps(dt), zero = _mm_setzero_ps();
-      __m128 dead = _mm_setzero_ps();
       for (; i + 4 <= n; i += 4) {
         __m128 l = _mm_sub_ps(_mm_loadu_ps(&life_[i]), vdt);
         _mm_storeu_ps(&life_[i], l);
-        dead = _mm_or_ps(dead, _mm_cmple_ps(l, zero));
+        if (int m = _mm_movemask_ps(_mm_cmple_ps(l, zero)); m != 0)
+          for (int k = 0; k < 4; ++k)
+            if (m & (1 << k)) dead_.push_back(static_cast<uint32_t>(i + k));
       }
-      anyDead = _mm_movemask_ps(dead) != 0;
 #endif
       for (; i < n; ++i) {
         life_[i] -= dt;
-        anyDead = anyDead || life_[i] <= 0.0f;
+        if (life_[i] <= 0.0f) dead_.push_back(static_cast<uint32_t>(i));
       }
     }
-    if (anyDead) {
-      for (size_t i = 0; i < life_.size();) {
-#if defined(__SSE__)
-        // Four living in a row are passed over at once, as one at a time would.
-        if (i + 4 <= life_.size() &&
-            _mm_movemask_ps(_mm_cmple_ps(_mm_loadu_ps(&life_[i]), _mm_setzero_ps())) == 0) {
-          i += 4;
+    if (!dead_.empty()) {
+      // As a walk from the front would: each dead one in turn gives its
+      // place to the last particle, which is looked at there next (and goes
+      // too when it is dead itself).
+      size_t lo = 0, hi = dead_.size();
+      while (lo < hi) {
+        const size_t at = dead_[lo];
+        const size_t last = life_.size() - 1;
+        RemoveAt(at);
+        if (hi - 1 > lo && dead_[hi - 1] == last) {
+          --hi;  // the dead last one now stands at `at`
           continue;
         }
-#endif
-        if (life_[i] <= 0.0f) {
-          RemoveAt(i);
-          continue;
-        }
-        ++i;
+        ++lo;
       }
       n = life_.size();
     }
-    const float gx = gravity.x * dt, gy = gravity.y * dt, gz = gravity.z * dt;
-    size_t i = 0;
-#if defined(__SSE__)
-    const __m128 vgx = _mm_set1_ps(gx), vgy = _mm_set1_ps(gy), vgz = _mm_set1_ps(gz);
-    const __m128 vkeep = _mm_set1_ps(keep), vdt = _mm_set1_ps(dt);
-    for (; i + 4 <= n; i += 4) {
-      __m128 vx = _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(&vx_[i]), vgx), vkeep);
-      __m128 vy = _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(&vy_[i]), vgy), vkeep);
-      __m128 vz = _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(&vz_[i]), vgz), vkeep);
-      _mm_storeu_ps(&vx_[i], vx);
-      _mm_storeu_ps(&vy_[i], vy);
-      _mm_storeu_ps(&vz_[i], vz);
-      _mm_storeu_ps(&px_[i], _mm_add_ps(_mm_loadu_ps(&px_[i]), _mm_mul_ps(vx, vdt)));
-      _mm_storeu_ps(&py_[i], _mm_add_ps(_mm_loadu_ps(&py_[i]), _mm_mul_ps(vy, vdt)));
-      _mm_storeu_ps(&pz_[i], _mm_add_ps(_mm_loadu_ps(&pz_[i]), _mm_mul_ps(vz, vdt)));
+    if (n > 0) {
+      moves_.push_back({gravity.x * dt, gravity.y * dt, gravity.z * dt, keep, dt});
+      particlesStale_ = true;
+      if (moves_.size() >= trimAt_) TrimMoves();
     }
-#endif
-    for (; i < n; ++i) {
-      vx_[i] = (vx_[i] + gx) * keep;
-      vy_[i] = (vy_[i] + gy) * keep;
-      vz_[i] = (vz_[i] + gz) * keep;
-      px_[i] += vx_[i] * dt;
-      py_[i] += vy_[i] * dt;
-      pz_[i] += vz_[i] * dt;
-    }
-    particlesStale_ = n > 0;
     // Without colour over lifetime and with a size multiplier of 1 the age is
     // not needed: the size stays the start size (1 + 0 * age is exactly 1).
     if (colorOverLifetime || endSizeMultiplier != 1.0f) {

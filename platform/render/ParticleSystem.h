@@ -115,12 +115,30 @@ class ParticleSystem : public Behaviour {
   float cycleTime() const;
   void RemoveAt(size_t i);  // the last particle takes its place
   void ClearParticles();
+  // Moves every particle by the steps it has not taken yet.
+  void ApplyMoves() const;
+  // Keeps the list of steps short while nobody reads the particles.
+  void TrimMoves();
 
-  // Position, velocity and remaining lifetime, the fields every step moves,
+  // One step's move: v = (v + g) * keep, then x += v * dt.
+  struct Move {
+    float gx, gy, gz, keep, dt;
+  };
+
+  // Position, velocity and remaining lifetime, the fields every step changes,
   // live in arrays of their own (the step runs over them four at a time);
   // particles_ holds the rest and gets them back when read (particles()).
+  // Lifetimes age at every step (they decide who dies), but the moves wait
+  // in moves_ until the positions are read: the same operations in the same
+  // order, only later, and none for a particle that dies unseen. from_ is
+  // the first move a particle has yet to take.
   mutable std::vector<Particle> particles_;
-  std::vector<float> px_, py_, pz_, vx_, vy_, vz_, life_;
+  mutable std::vector<float> px_, py_, pz_, vx_, vy_, vz_;
+  std::vector<float> life_;
+  mutable std::vector<uint32_t> from_;
+  mutable std::vector<Move> moves_;
+  size_t trimAt_ = 1024;  // moves_ size at which TrimMoves runs
+  std::vector<uint32_t> dead_;  // a step's dead, kept for its buffer
   mutable bool particlesStale_ = false;  // particles_ lags the arrays
   bool sizesAreStart_ = true;             // every size equals its start size
   bool playing_ = false;

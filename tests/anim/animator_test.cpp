@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/anim/Animator.h"
@@ -261,6 +262,65 @@ TEST_F(AnimatorTest, DeactivationAndRebindRestart) {
   EXPECT_EQ(State(a), "Holster");
   EXPECT_FALSE(a->GetBool("Armed"));
   EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+}
+
+// After steps that started nothing, every kind of change still starts the
+// transition it enables: each parameter type, a damped float crossing its
+// threshold, a state played by hand, and exit-time transitions whose
+// conditions held before their exit or came to hold after it.
+TEST_F(AnimatorTest, QuietStepsStillSeeEveryChange) {
+  const char* json = R"({"parameters": [{"name": "Mode", "type": "Int"}, {"name": "Speed", "type": "Float"},
+      {"name": "Armed", "type": "Bool"}, {"name": "Fire", "type": "Trigger"}],
+    "states": [{"name": "Idle", "loop": true}, {"name": "Walk", "loop": true}, {"name": "Aim", "loop": true},
+               {"name": "Shot", "length": 0.5}, {"name": "Done", "loop": true}],
+    "transitions": [
+      {"from": "Any State", "to": "Shot", "canTransitionToSelf": false, "conditions": [{"parameter": "Fire"}]},
+      {"from": "Idle", "to": "Walk", "conditions": [{"parameter": "Speed", "mode": "Greater", "threshold": 0.5}]},
+      {"from": "Idle", "to": "Aim", "conditions": [{"parameter": "Armed", "mode": "If"}]},
+      {"from": "Walk", "to": "Idle", "conditions": [{"parameter": "Mode", "mode": "Equals", "threshold": 2}]},
+      {"from": "Shot", "to": "Done", "hasExitTime": true, "conditions": [{"parameter": "Mode", "mode": "Less", "threshold": 1}]}]})";
+  struct Case {
+    const char* what;
+    std::function<void(Animator*)> change;  // after five quiet steps
+    Strings expected;                       // states seen over the next ten steps
+  };
+  const Case cases[] = {
+      {"float", [](Animator* a) { a->SetFloat("Speed", 0.9f); }, {"Idle", "Walk"}},
+      {"bool", [](Animator* a) { a->SetBool("Armed", true); }, {"Idle", "Aim"}},
+      {"trigger", [](Animator* a) { a->SetTrigger("Fire"); }, {"Idle", "Shot", "Done"}},
+      {"int after playing by hand",
+       [](Animator* a) {
+         a->Play("Walk");
+         a->Update(0.1f);
+         a->SetInteger("Mode", 2);
+       },
+       {"Walk", "Idle"}},
+      {"exit reached, condition after it",
+       [](Animator* a) {
+         a->SetInteger("Mode", 1);
+         a->Play("Shot");
+         for (int i = 0; i < 8; ++i) a->Update(0.1f);  // past the exit, the condition false
+         a->SetInteger("Mode", 0);
+       },
+       {"Shot", "Done"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Animator* a = Rig(json);
+    EXPECT_THAT(Run(a, 5, 0.1f), ElementsAre("Idle"));
+    c.change(a);
+    EXPECT_EQ(Run(a, 10, 0.1f), c.expected);
+  }
+  // A damped float creeps up and crosses the threshold after some steps.
+  Animator* a = Rig(json);
+  int steps = 0;
+  while (State(a) == "Idle" && steps < 100) {
+    a->SetFloat("Speed", 1.0f, 0.3f, 0.1f);
+    a->Update(0.1f);
+    ++steps;
+  }
+  EXPECT_EQ(State(a), "Walk");
+  EXPECT_GT(steps, 1);
 }
 
 }  // namespace

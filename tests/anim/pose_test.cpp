@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "tests/anim/AnimTestUtil.h"
 
@@ -204,6 +208,84 @@ TEST_F(PoseTest, HeldPoseIsNotRewrittenButAMovedTransformIsPutBack) {
     a->Update(0.1f);
     m.check();
   }
+}
+
+// A sample that cannot have changed is not taken again, yet the value is
+// still put back on a Transform moved since: the rest value of a state that
+// does not animate it, a track of equal keys, a one-shot held at its end.
+TEST_F(PoseTest, UnchangedSamplesStillPutBackAMovedTransform) {
+  Animator* a = Rig(R"({"states": [
+      {"name": "Rest", "loop": true},
+      {"name": "Level", "loop": true, "tracks": [{"path": "Mesh/Barrel", "property": "localPosition",
+        "keys": [{"time": 0, "value": [0, 0, 0.4]}, {"time": 0.5, "value": [0, 0, 0.4]}, {"time": 1, "value": [0, 0, 0.4]}]}]},
+      {"name": "Recoil", "length": 0.2, "tracks": [{"path": "Mesh/Barrel", "property": "localPosition",
+        "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.2, "value": [0, 0, 0.2]}]}]}]})",
+                    rifle);
+  struct Case {
+    const char* state;
+    Vec3 held;
+  };
+  const Case cases[] = {{"Rest", {0.05f, 0, 0.3f}}, {"Level", {0, 0, 0.4f}}, {"Recoil", {0, 0, 0.2f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    a->Play(c.state);
+    for (int i = 0; i < 4; ++i) a->Update(0.1f);  // Recoil ends half way
+    ExpectVec(barrel->transform()->localPosition(), c.held, "posed");
+    barrel->transform()->SetLocalPosition({5, 5, 5});
+    a->Update(0.1f);
+    ExpectVec(barrel->transform()->localPosition(), c.held, "put back");
+  }
+}
+
+// Sampled angles turn into exactly the rotation Quaternion::Euler gives,
+// zero and signed-zero angles, whole and negative turns among them.
+TEST_F(PoseTest, SampledAnglesRotateExactlyAsEuler) {
+  const Vec3 angles[] = {{0, 0, 0},    {-0.0f, 0, -0.0f}, {-10, 5, 0},   {0, 0, 33.3f},  {90, 180, 270},
+                         {-720, 0, 0}, {1e-30f, 0, 0},    {0, -45, -0.0f}, {359.9f, -0.001f, 12}};
+  for (const Vec3& e : angles) {
+    SCOPED_TRACE(testing::Message() << e.x << " " << e.y << " " << e.z);
+    GameObject* go = Make("Pivot");
+    Animator* a = Rig(Str(R"({"states": [{"name": "Hold", "tracks": [{"path": "", "property": "localEulerAngles",
+        "keys": [{"time": 0, "value": [)", e.x, ", ", e.y, ", ", e.z, "]}]}]}]}"),
+                      go);
+    a->Update(0.1f);
+    const Quat expected = glm::normalize(Quaternion::Euler(e));
+    EXPECT_EQ(std::memcmp(&go->transform()->localRotation(), &expected, sizeof(Quat)), 0);
+  }
+}
+
+// Equal keys of -0 interpolate to +0 (-0 + 0): such a track is sampled as
+// any other, so the values written are the ones interpolation gives.
+TEST_F(PoseTest, NegativeZeroKeysAreSampledAsInterpolated) {
+  Animator* a = Rig(R"({"states": [{"name": "Still", "loop": true, "tracks": [{"path": "Mesh/Barrel",
+      "property": "localPosition", "keys": [{"time": 0, "value": [-0.0, 1, 0]}, {"time": 1, "value": [-0.0, 1, 0]}]}]}]})",
+                    rifle);
+  a->Update(0.0f);
+  EXPECT_TRUE(std::signbit(barrel->transform()->localPosition().x)) << "the first key itself";
+  a->Update(0.5f);
+  EXPECT_FALSE(std::signbit(barrel->transform()->localPosition().x)) << "between the keys";
+}
+
+// An animated object destroyed while the pose holds is dropped at once: a
+// new object (which may take its memory or its slot) is never moved.
+TEST_F(PoseTest, DestroyedTargetIsDroppedWhileThePoseHolds) {
+  Animator* a = Rig(R"({"states": [{"name": "Aim", "loop": true, "tracks": [
+      {"path": "Mesh/Barrel", "property": "localPosition", "keys": [{"time": 0, "value": [0, 0, 0.1]}]},
+      {"path": "Mesh", "property": "localEulerAngles", "keys": [{"time": 0, "value": [-10, 0, 0]}]}]}]})",
+                    rifle);
+  a->Update(0.1f);
+  a->Update(0.1f);
+  Object::DestroyImmediate(barrel);
+  std::vector<GameObject*> newcomers;
+  for (int i = 0; i < 8; ++i) {
+    newcomers.push_back(Make("Newcomer"));
+    newcomers.back()->transform()->SetLocalPosition({7, 7, 7});
+  }
+  mesh->transform()->SetLocalRotation(Quat(1, 0, 0, 0));
+  a->Update(0.1f);
+  a->Update(0.1f);
+  for (GameObject* go : newcomers) ExpectVec(go->transform()->localPosition(), {7, 7, 7}, "newcomer");
+  ExpectRotation(mesh->transform(), {-10, 0, 0}, "the living target still put back");
 }
 
 }  // namespace

@@ -45,6 +45,26 @@ TEST_F(WeaponFrameTest, SetUpClampsTheTemplatesCountsAndFillsAMeleeWeapon) {
   }
 }
 
+// The weapon's ray starts at the camera after the camera moved, carried by
+// the player or by its pivot.
+TEST_F(WeaponFrameTest, TheWeaponRayFollowsTheCamera) {
+  StartWeapon();
+  Frames(1);
+  struct Move {
+    const char* what;
+    Transform* moved;
+  };
+  for (const Move& m : {Move{"the player", player->transform()}, Move{"the pivot", camObj->transform()->parent()}}) {
+    SCOPED_TRACE(m.what);
+    const Vec3 before = weapon->weaponRay.origin;
+    m.moved->SetPosition(m.moved->position() + Vec3(3, 0, -2));
+    Frames(1);
+    const Vec3 moved = weapon->weaponRay.origin - before;
+    EXPECT_NEAR(moved.x, 3, 0.05f);
+    EXPECT_NEAR(moved.z, -2, 0.05f);
+  }
+}
+
 TEST_F(WeaponFrameTest, AMeleeWeaponNeverShowsTheAmmunitionCounters) {
   GameObject* counter = Make("Ammo");
   auto* text = counter->AddComponent<Text>();

@@ -60,6 +60,46 @@ TEST_F(AiBehaviourTest, SeesThePlayerInFrontWithinAttackRangeUnlessAWallIsInTheW
   EXPECT_FALSE(inFront->playerIsBehind);
 }
 
+// An NPC's facing is remembered between frames only while nothing moved it:
+// turned by someone else, or carried round by a parent it was put under, it
+// sees the player it now faces and no longer counts him as behind; nor is
+// the player's position kept once he moved.
+TEST_F(AiBehaviourTest, TurnedOrCarriedRoundItSeesThePlayerItNowFaces) {
+  MakePlayer({0, 1, 0});
+  AI* turned = MakeNpc("Turned", {-3, 0, 20}, false, 0);  // faces +z, away from the player
+  AI* carried = MakeNpc("Carried", {3, 0, 20}, false, 0);
+  GameObject* carrier = Make("Carrier");
+  carrier->transform()->SetPosition({3, 0, 20});
+  carried->transform()->SetParent(carrier->transform(), true);
+  for (AI* ai : {turned, carried}) ai->attackRange = 35;
+  Frames(3);
+  for (AI* ai : {turned, carried}) {
+    EXPECT_FALSE(ai->huntPlayer);
+    EXPECT_TRUE(ai->playerIsBehind);
+  }
+  turned->transform()->SetEulerAngles({0, 180, 0});
+  carrier->transform()->SetEulerAngles({0, 180, 0});
+  Frames(1);
+  for (AI* ai : {turned, carried}) {
+    SCOPED_TRACE(ai->gameObject()->name());
+    EXPECT_FALSE(ai->playerIsBehind);
+    EXPECT_TRUE(ai->huntPlayer);
+  }
+  // The player walks round behind them.
+  player->transform()->SetPosition({0, 1, 40});
+  Frames(1);
+  for (AI* ai : {turned, carried}) EXPECT_TRUE(ai->playerIsBehind) << ai->gameObject()->name();
+  // Watching a still figure: only the NPC's own turn can change the answer.
+  GameObject* figure = Make("Figure");
+  figure->transform()->SetPosition({-3, 0, 30});
+  turned->playerObj = figure;
+  Frames(2);
+  EXPECT_TRUE(turned->playerIsBehind);
+  turned->transform()->SetEulerAngles({0, 0, 0});
+  Frames(1);
+  EXPECT_FALSE(turned->playerIsBehind) << "turned to the figure";
+}
+
 TEST_F(AiBehaviourTest, PatrolsItsWaypointsInTurn) {
   AI* ai = MakeNpc("Guard", {0, 0, 0});
   GameObject* a = Make("A");
@@ -164,6 +204,29 @@ TEST_F(AiBehaviourTest, AnNpcWithItsGunOffHoldsItsAim) {
   ai->NPCAttackComponent->SetEnabled(true);
   Advance(1);
   EXPECT_LT(p->hitPoints, health);
+}
+
+// An NPC holding its aim keeps turning to the player: after someone turned
+// it away, and after the player moved.
+TEST_F(AiBehaviourTest, AnAimingNpcTurnsBackAndFollowsAMovingPlayer) {
+  FPSPlayer* p = MakePlayer({0, 1, 0});
+  AI* ai = MakeNpc("Shooter", {0, 0, 10}, true, 180);
+  Frames(1);
+  ai->NPCAttackComponent->SetEnabled(false);
+  auto offAngle = [&] {
+    Vec3 to = p->transform()->position() - ai->transform()->position();
+    Vec3 f = ai->transform()->forward();
+    return Vector3::Angle(Vec3(f.x, 0, f.z), Vec3(to.x, 0, to.z));
+  };
+  Advance(1);
+  ASSERT_EQ(ai->mode, AIMode::Attack);
+  EXPECT_LT(offAngle(), 1.0f);
+  ai->transform()->SetEulerAngles({0, 90, 0});
+  Advance(2);
+  EXPECT_LT(offAngle(), 1.0f) << "turned back";
+  p->transform()->SetPosition({6, 1, 4});
+  Advance(2);
+  EXPECT_LT(offAngle(), 1.0f) << "followed the player";
 }
 
 TEST_F(AiBehaviourTest, StopsHuntingADeadPlayer) {

@@ -273,6 +273,16 @@ TEST_F(PlayerFrameworkTest, ThePoolHandsOutIdleCopiesFirstThenTheOldest) {
   EXPECT_TRUE(d && e);
   EXPECT_EQ(2, pool->InUse(0));
   EXPECT_EQ(nullptr, TarnObjectPool::SpawnPooledObj(7, Vec3(0), Quaternion::Identity()));
+  Advance(0.6);
+  EXPECT_EQ(0, pool->InUse(0)) << "the copy made again is recycled too";
+  // One destroyed while handed out is skipped when its time is up; the other still returns.
+  GameObject* f = TarnObjectPool::SpawnPooledObj(0, Vec3(6, 0, 0), Quaternion::Identity());
+  GameObject* g = TarnObjectPool::SpawnPooledObj(0, Vec3(7, 0, 0), Quaternion::Identity());
+  ASSERT_TRUE(f && g);
+  Object::DestroyImmediate(f);
+  Advance(0.6);
+  EXPECT_FALSE(g->activeSelf());
+  EXPECT_EQ(0, pool->InUse(0));
 }
 
 TEST_F(PlayerFrameworkTest, TheAmmoCounterShowsMagazineAndReserveOrTheReserveAlone) {

@@ -200,5 +200,83 @@ TEST_F(ParticleTest, StepMatchesTheRuleParticleForParticle) {
   }
 }
 
+// Deaths in one step leave the list as a walk from the front removing each
+// (the last one taking its place, and going too if it died) leaves it.
+TEST_F(ParticleTest, DeathsInOneStepLeaveTheListAsAWalkFromTheFront) {
+  struct Case {
+    const char* what;
+    std::vector<float> lifetimes;  // in list order; 0.1 dies in the step
+  };
+  const Case cases[] = {
+      {"first and last", {0.1f, 1, 1, 1, 0.1f}},
+      {"a dead run at the end", {0.1f, 1, 0.1f, 0.1f, 0.1f}},
+      {"all", {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f}},
+      {"every other, across groups", {0.1f, 1, 0.1f, 1, 0.1f, 1, 0.1f, 1, 0.1f, 1, 0.1f}},
+      {"the last alone", {1, 1, 1, 1, 1, 0.1f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ParticleSystem* ps = MakeSystem();
+    ps->shape = ParticleSystemShapeType::Sphere;
+    ps->startSpeed = 2.0f;
+    for (float life : c.lifetimes) {
+      ps->startLifetime = life;
+      ps->Emit(1);
+    }
+    const Vec3 gravity = glm::inverse(ps->transform()->rotation()) * Vec3(0, -9.81f * ps->gravityModifier, 0);
+    const std::vector<Particle> expected = StepByTheRule(ps->particles(), *ps, gravity, 0.15f);
+    ps->Step(0.15f);
+    EXPECT_TRUE(SameBits(ps->particles(), expected));
+  }
+}
+
+// Positions move only when read; a system read now and then must come out
+// exactly as one read at every step: particles born at every step, dying
+// unseen, living longer than the steps kept for them, and in local space
+// under a turning transform (each step's own gravity).
+TEST_F(ParticleTest, UnreadParticlesCatchUpExactly) {
+  struct Case {
+    const char* what;
+    float lifetime, rate, drag;
+    int steps;
+  };
+  const Case cases[] = {
+      {"short lives", 0.8f, 90.0f, 0.0f, 700},
+      {"lives past the kept steps", 15.0f, 7.0f, 0.3f, 2600},
+      {"lives past the hard limit", 1e6f, 0.5f, 0.0f, 70000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ParticleSystem* sys[2];
+    for (ParticleSystem*& ps : sys) {
+      ps = MakeSystem();
+      ps->randomSeed = 77;
+      ps->Awake();  // the seed taken again
+      ps->shape = ParticleSystemShapeType::Sphere;
+      ps->startSpeed = 2.0f;
+      ps->gravityModifier = 0.3f;
+      ps->drag = c.drag;
+      ps->startLifetime = c.lifetime;
+      ps->emissionRate = c.rate;
+      ps->maxParticles = 400;
+      ps->Play();
+    }
+    const float dt = 0.01f;
+    int checks = 0;
+    for (int step = 1; step <= c.steps; ++step) {
+      if (step % 97 == 0)
+        for (ParticleSystem* ps : sys) ps->transform()->SetRotation(Quaternion::Euler(step * 0.1f, step * 0.3f, 0));
+      for (ParticleSystem* ps : sys) ps->Step(dt);
+      sys[0]->particles();  // read at every step
+      if (step % 613 == 0 || step == c.steps) {
+        ASSERT_TRUE(SameBits(sys[1]->particles(), sys[0]->particles())) << "step " << step;
+        ++checks;
+      }
+    }
+    EXPECT_GT(sys[1]->particleCount(), 0);
+    EXPECT_GE(checks, 2);
+  }
+}
+
 }  // namespace
 }  // namespace sniper::test
