@@ -445,6 +445,7 @@ void PhysicsWorld::RemoveBody(BodyRecord* b) {
   if (it != bodyByObject.end() && it->second == b) bodyByObject.erase(it);
   Unhot(hot, b);
   if (b->onSaveList) saveList.erase(std::find(saveList.begin(), saveList.end(), b));
+  DropDueVelocity(b);
   bodyOrder.clear();
   bodyOrderDirty = true;
   structureDirty = true;
@@ -806,6 +807,7 @@ void PhysicsWorld::RebuildBody(BodyRecord* b) {
 
 void PhysicsWorld::ApplyBodyFlags(BodyRecord* b) {
   ++blockersSerial;
+  DropDueVelocity(b);  // the flags set its velocity
   Rigidbody* rb = b->component;
   btRigidBody* body = b->body.get();
   float mass = std::max(rb->mass, 1e-7f);
@@ -877,6 +879,10 @@ void PhysicsWorld::AddBodyToWorld(BodyRecord* b) {
 
 void PhysicsWorld::RemoveBodyFromWorld(BodyRecord* b) {
   ++blockersSerial;
+  if (b->velocityDue) {  // it may come back with the velocity it has
+    WorkOutDueVelocity(b);
+    velocitiesDue.erase(std::find(velocitiesDue.begin(), velocitiesDue.end(), b));
+  }
   std::vector<JointRecord*> linked = b->joints;
   for (JointRecord* j : linked) DropJoint(j);
   if (b->inWorld) world.removeRigidBody(b->body.get());
@@ -1305,7 +1311,12 @@ void PhysicsWorld::SaveKinematicStates(float dt) {
   // since the last save; a body that has not moved since the save after its
   // last move would get exactly the velocity it has. That velocity depends on
   // the step's length too: a new length takes Bullet's loop over them all.
+  // Only the solver reads a kinematic body's velocity, for the simulated
+  // bodies it pushes: while there are none, a save keeps what it measured
+  // from, and the velocity is worked out, the same, once there is one.
   const bool everyBody = dt != savedStep;
+  const bool defer = simulated.empty() && !everyBody;
+  if (!defer && !velocitiesDue.empty()) WorkOutDueVelocities();
   if (everyBody) {
     savedStep = dt;
     world.SaveEveryKinematicState(dt);
@@ -1318,7 +1329,19 @@ void PhysicsWorld::SaveKinematicStates(float dt) {
         saveList[keep++] = b;  // Bullet leaves it until it wakes
         continue;
       }
-      if (!everyBody) body->saveKinematicState(dt);
+      if (defer) {
+        if (dt != 0) {
+          b->velocityFrom = body->getInterpolationWorldTransform();
+          b->velocityStep = dt;
+          body->setInterpolationWorldTransform(body->getWorldTransform());
+          if (!b->velocityDue) {
+            b->velocityDue = true;
+            velocitiesDue.push_back(b);
+          }
+        }
+      } else if (!everyBody) {
+        body->saveKinematicState(dt);
+      }
     }
     if (--b->savesDue > 0) {
       saveList[keep++] = b;
@@ -1327,6 +1350,31 @@ void PhysicsWorld::SaveKinematicStates(float dt) {
     }
   }
   saveList.resize(keep);
+}
+
+void PhysicsWorld::WorkOutDueVelocity(BodyRecord* b) {
+  if (!b->velocityDue) return;
+  b->velocityDue = false;
+  btRigidBody* body = b->body.get();
+  // What btRigidBody::saveKinematicState would have set at that save.
+  btVector3 linear, angular;
+  btTransformUtil::calculateVelocity(b->velocityFrom, body->getInterpolationWorldTransform(), b->velocityStep, linear,
+                                     angular);
+  body->setLinearVelocity(linear);
+  body->setAngularVelocity(angular);
+  body->setInterpolationLinearVelocity(linear);
+  body->setInterpolationAngularVelocity(angular);
+}
+
+void PhysicsWorld::WorkOutDueVelocities() {
+  for (BodyRecord* b : velocitiesDue) WorkOutDueVelocity(b);
+  velocitiesDue.clear();
+}
+
+void PhysicsWorld::DropDueVelocity(BodyRecord* b) {
+  if (!b->velocityDue) return;
+  b->velocityDue = false;
+  velocitiesDue.erase(std::find(velocitiesDue.begin(), velocitiesDue.end(), b));
 }
 
 void PhysicsWorld::UpdateSimulatedAabbs() {

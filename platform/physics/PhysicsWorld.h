@@ -173,6 +173,11 @@ struct BodyRecord : RecordBase {
   // the last move, then from standing still); 0 when a save would change nothing.
   int savesDue = 0;
   btTransform written;  // last transform written back
+  // Kinematic, while nothing is simulated: the velocity of the last save is
+  // worked out only when a simulated body could meet it (see SaveKinematicStates).
+  bool velocityDue = false;
+  float velocityStep = 0;
+  btTransform velocityFrom;  // where the last save measured from
 };
 
 struct alignas(64) JointRecord {
@@ -306,6 +311,10 @@ struct PhysicsWorld {
   std::vector<BodyRecord*> saveList;   // kinematic bodies with savesDue > 0
   float savedStep = -1;                // the step length of the last saves
   void SaveKinematicStates(float dt);
+  std::vector<BodyRecord*> velocitiesDue;  // kinematic bodies with velocityDue
+  void WorkOutDueVelocity(BodyRecord* b);
+  void WorkOutDueVelocities();
+  void DropDueVelocity(BodyRecord* b);
   void UpdateSimulatedAabbs();
   void MarkSaveDue(BodyRecord* b);
 

@@ -146,6 +146,32 @@ TEST_F(Bodies, AKinematicBodyMovedByItsTransformCarriesWhatRestsOnItAndStopsWhen
   EXPECT_NEAR(crate->velocity.z, 1.0f, 0.1f);
 }
 
+TEST_F(Bodies, AKinematicBodyThatStoppedWhileNothingWasSimulatedPushesNothingAfterwards) {
+  // The platform moves while a ball is simulated, so it has its 1 m/s.
+  Physics::SetGravity({0, -9.81f, 0});
+  BoxCollider* deck = MakeBox("Platform", {0, -0.5f, 0}, {20, 1, 20});
+  Rigidbody* platform = deck->gameObject()->AddComponent<Rigidbody>();
+  platform->isKinematic = true;
+  Rigidbody* ball = MakeFallingBox("Ball", {50, 5, 50}, 0.2f);
+  int i = 0;
+  for (; i < 10; ++i) {
+    platform->transform()->SetPosition({i * 0.02f, -0.5f, 0});
+    Step();
+  }
+  // The ball goes: nothing is simulated while the platform moves on and stops.
+  GameObject::DestroyImmediate(ball->gameObject());
+  for (; i < 20; ++i) {
+    platform->transform()->SetPosition({i * 0.02f, -0.5f, 0});
+    Step();
+  }
+  Step(0.02f, 5);
+  // A crate set on it now meets a platform standing still.
+  Rigidbody* crate = MakeFallingBox("Crate", {0.2f, 0.5f, 0});
+  Step(0.02f, 10);
+  EXPECT_NEAR(crate->velocity.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(crate->transform()->position().x, 0.2f, 1e-4f);
+}
+
 TEST_F(Bodies, RestingBodiesSleepAndWakeWhenTouched) {
   MakeBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
   Rigidbody* rb = MakeFallingBox("Crate", {0, 0.6f, 0});
