@@ -65,6 +65,14 @@ class ElementCache : public UIFixture {
       for (GameObject* go : ui().RaycastAll(p)) seen.push_back({go, Rect(p.x, p.y, 0, 0), false, {}, {}});
     return seen;
   }
+  // What the cache kept must be what a fresh walk finds, and must show the change.
+  void ExpectKeptIsFreshAndChanged(const std::vector<Seen>& before) {
+    const std::vector<Seen> kept = Look();
+    ui().ForgetCollectedElements();
+    const std::vector<Seen> fresh = Look();
+    EXPECT_EQ(kept, fresh);
+    EXPECT_FALSE(fresh == before) << "the change must show in what is drawn or hit";
+  }
   Tree t;
 };
 
@@ -107,11 +115,7 @@ TEST_F(ElementCache, EveryChangeTheWalkReadsIsSeen) {
     const std::vector<Seen> before = Look();
     c.apply(t);
     Frames(1);
-    const std::vector<Seen> kept = Look();
-    ui().ForgetCollectedElements();
-    const std::vector<Seen> fresh = Look();
-    EXPECT_EQ(kept, fresh);
-    EXPECT_FALSE(fresh == before) << "the change must show in what is drawn or hit";
+    ExpectKeptIsFreshAndChanged(before);
   }
 }
 
@@ -134,11 +138,7 @@ TEST_F(ElementCache, ChangesAfterSomeObjectWasFreedAreSeen) {
     Object::Destroy(Make("Elsewhere"));
     Frames(1);  // freed at the end of this frame, after the UI's pass
     c.apply(t);
-    const std::vector<Seen> kept = Look();  // the first look since the object went
-    ui().ForgetCollectedElements();
-    const std::vector<Seen> fresh = Look();
-    EXPECT_EQ(kept, fresh);
-    EXPECT_FALSE(fresh == before) << "the change must show in what is drawn or hit";
+    ExpectKeptIsFreshAndChanged(before);  // the first look since the object went
   }
 }
 
