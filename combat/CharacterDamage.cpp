@@ -39,6 +39,21 @@ namespace sniper {
 
 namespace {
 
+constexpr float kSliderHiddenAt = 1.0f;      // hit points at or below which the health bar goes
+constexpr float kGunDropForward = 0.45f;     // metres in front of the NPC a dropped gun appears
+constexpr float kAlertShare = 0.65f;         // share of the first hit points below which an NPC turns on its attacker
+constexpr float kNoCapsuleHeight = 2.0f;     // metres, for a player without a capsule
+constexpr float kTargetEyeShare = 0.25f;     // share of the player's height an alerted NPC aims at
+constexpr float kBackstabMultiplier = 32.0f; // damage multiple of a melee hit from behind
+constexpr float kCrossHairRedTime = 0.2f;    // seconds the crosshair stays red after a hit
+constexpr float kCrossHairScale = 0.5128523f;  // the crosshair's resting scale
+constexpr float kDieSoundMaxDistance = 500.0f;  // metres the death cry carries
+constexpr float kDeathPushRadius = 0.2f;     // metres, the sphere cast that finds the body part to push
+constexpr float kDeathPushReach = 750.0f;    // metres
+constexpr float kDeathPush = 10.0f;          // impulse given to the dead body
+// Sniper levels whose enemies keep their short attack ranges when hit (stored numbers 10, 13 and 21).
+bool KeepsShortRanges(int level) { return level == 10 || level == 13 || level == 21; }
+
 // Hits the framework makes (NPC guns, blasts, arrows) reach the same damage
 // model as the player's bullets.
 void HandleNpcHit(AI& victim, const NpcHit& hit) {
@@ -138,7 +153,7 @@ void CharacterDamage::Update() {
   }
   if (Slider* s = healthSlider) {
     s->SetValue(hitPoints);
-    if (s->value() <= 1.0f) s->gameObject()->SetActive(false);
+    if (s->value() <= kSliderHiddenAt) s->gameObject()->SetActive(false);
   }
 }
 
@@ -156,7 +171,7 @@ void CharacterDamage::DropGun() {
         if (c) Physics::IgnoreCollision(c, gc, true);
   }
   inst->transform()->Rotate(gunItemRotation);
-  inst->transform()->Translate(transform()->forward() * 0.45f, Space::World);
+  inst->transform()->Translate(transform()->forward() * kGunDropForward, Space::World);
   if (gunStayTime > 0) {
     if (WeaponPickup* pickup = inst->GetComponent<WeaponPickup>()) pickup->StartDestroyWeapon(gunStayTime);
   }
@@ -189,7 +204,7 @@ void CharacterDamage::ApplyDamage(Transform* ObjectForSnipper, float damage, Vec
     if (PrefsManager::getModeType() == "SniperMode") {
       // Levels 11, 14 and 22 (stored 10, 13 and 21) keep their enemies' short ranges.
       int level = PrefsManager::getCurrentLevel();
-      if (level != 10 && level != 13 && level != 21) ai->RestoreAttactValue();
+      if (!KeepsShortRanges(level)) ai->RestoreAttactValue();
     }
   }
   DamageCore(damage, attackDir, attackerPos, attacker, isPlayer, isExplosion, true);
@@ -207,14 +222,15 @@ void CharacterDamage::DamageCore(float damage, Vec3 attackDir, Vec3 attackerPos,
   AI* ai = AIComponent;
 
   // 2. Alert: an NPC already hurt below 65 % turns on its attacker.
-  if (ai && !ai->damaged && !ai->huntPlayer && hitPoints / initialHitPoints < 0.65f && attacker && !isExplosion) {
+  if (ai && !ai->damaged && !ai->huntPlayer && hitPoints / initialHitPoints < kAlertShare && attacker &&
+      !isExplosion) {
     if (isPlayer) {
       GameObject* player = ai->playerObj;
       if (!ai->ignoreFriendlyFire && player) {
         ai->target = player->transform();
         CharacterController* capsule = PlayerCapsule(ai);
-        float height = capsule ? capsule->height : 2.0f;
-        ai->targetEyeHeight = height * 0.25f;
+        float height = capsule ? capsule->height : kNoCapsuleHeight;
+        ai->targetEyeHeight = height * kTargetEyeShare;
         ai->playerAttacked = true;
         ai->TargetAIComponent = nullptr;
         ai->damaged = true;
@@ -236,7 +252,7 @@ void CharacterDamage::DamageCore(float damage, Vec3 attackDir, Vec3 attackerPos,
     bool melee = weapon && (weapon->meleeSwingDelay > 0 || weapon->meleeActive);
     if (ai && ai->playerIsBehind && isPlayer && melee) {
       // A backstab that kills leaves 0, like any other killing hit.
-      hitPoints = std::max(0.0f, hitPoints - 32.0f * damage);
+      hitPoints = std::max(0.0f, hitPoints - kBackstabMultiplier * damage);
       if (sloMoBackstab) StartPlayerSlowMotion(sloMoBackstabTime);
     } else {
       hitPoints -= damage;
@@ -313,9 +329,9 @@ Routine CharacterDamage::CrossHairRed() {
     ch->transform()->SetLocalScale(Vec3(1, 1, 1));
     if (Image* img = ch->GetComponent<Image>()) img->color = Color::Red();
   }
-  co_await WaitForSeconds(0.2f);
+  co_await WaitForSeconds(kCrossHairRedTime);
   if (GameObject* ch = crossHair()) {
-    ch->transform()->SetLocalScale(Vec3(0.5128523f));
+    ch->transform()->SetLocalScale(Vec3(kCrossHairScale));
     if (Image* img = ch->GetComponent<Image>()) img->color = Color::White();
   }
 }
@@ -341,7 +357,8 @@ void CharacterDamage::ApplyRemoveBody() {
 }
 
 void CharacterDamage::RagDollDie(Rigidbody* hitBody, float bodyForce) {
-  if (dieSound) PlayAudioAtPos::PlayClipAt(dieSound, transform()->position(), 1.0f, 1.0f, 1.0f, 1.0f, 500.0f);
+  if (dieSound)
+    PlayAudioAtPos::PlayClipAt(dieSound, transform()->position(), 1.0f, 1.0f, 1.0f, 1.0f, kDieSoundMaxDistance);
   Unregister();
   AI* ai = AIComponent;
   if (ai) {
@@ -361,7 +378,8 @@ void CharacterDamage::RagDollDie(Rigidbody* hitBody, float bodyForce) {
 }
 
 void CharacterDamage::Die() {
-  if (dieSound) PlayAudioAtPos::PlayClipAt(dieSound, transform()->position(), 1.0f, 1.0f, 1.0f, 1.0f, 500.0f);
+  if (dieSound)
+    PlayAudioAtPos::PlayClipAt(dieSound, transform()->position(), 1.0f, 1.0f, 1.0f, 1.0f, kDieSoundMaxDistance);
   Unregister();
   AI* ai = AIComponent;
   if (ai) {
@@ -399,14 +417,15 @@ void CharacterDamage::Die() {
   // Death push.
   RaycastHit hit;
   Rigidbody* pushed = nullptr;
-  if (Physics::SphereCast(attackerPos2, 0.2f, attackDir2, hit, 750.0f, raymask) && attackDir2.x != 0.0f)
+  if (Physics::SphereCast(attackerPos2, kDeathPushRadius, attackDir2, hit, kDeathPushReach, raymask) &&
+      attackDir2.x != 0.0f)
     pushed = hit.rigidbody;
   if (pushed) {
-    pushed->AddForce(attackDir2 * 10.0f, ForceMode::Impulse);
+    pushed->AddForce(attackDir2 * kDeathPush, ForceMode::Impulse);
   } else if (!explosionCheck) {
     if (Transform* chest = replacement->transform()->FindDeep("Chest")) {
       if (Rigidbody* rb = chest->gameObject()->GetComponent<Rigidbody>())
-        rb->AddForce(Vector3::Normalized(self->position() - attackerPos2) * 10.0f, ForceMode::Impulse);
+        rb->AddForce(Vector3::Normalized(self->position() - attackerPos2) * kDeathPush, ForceMode::Impulse);
     }
   }
 

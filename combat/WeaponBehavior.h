@@ -5,6 +5,13 @@
 // reloads, kicks and poses it. Only the current weapon's object is active;
 // the inventory calls InitializeWeapon when it is drawn.
 //
+// The definitions are spread by job: WeaponBehavior.cpp (set-up and small
+// queries), WeaponBehaviorFields.cpp (field registration),
+// WeaponBehaviorFiring.cpp (the trigger to the bullet, with WeaponHitResolver
+// for what a bullet strikes), WeaponBehaviorFrame.cpp (the frame and late
+// ticks: posture, buttons, pose), WeaponBehaviorEffects.cpp (flash, smoke,
+// shells, tracers) and WeaponBehaviorReload.cpp.
+//
 // Fields are in declaration order of the weapon record; those marked "state"
 // are run-time values that templates never set.
 #include <memory>
@@ -425,6 +432,22 @@ class WeaponBehavior : public Behaviour, public FPSWeapon {
   static constexpr int kWaterLayer = 18;
 
  private:
+  // Tuning shared by the weapon's files (the set-up, firing, frame logic,
+  // shot effects and reload each keep their own at their top).
+  static constexpr float kFlashFadePellets = 2.0f;  // flash alpha lost per second: pellet guns
+  static constexpr float kFlashFadeSemi = 3.5f;     // semi-automatic fire
+  static constexpr float kFlashFadeAuto = 6.5f;     // automatic fire
+  static constexpr float kLevelStartQuiet = 2.0f;   // seconds after a level load without draw or reload sequences
+  static constexpr float kNoTime = -16.0f;          // game time of a reload step not taken
+  static constexpr float kIdleSettled = 0.65f;      // idle-animation progress after which fire-mode and empty clicks answer
+  static constexpr float kAimPointDistance = 20.0f; // metres along the aim to the point effects and aims head for
+
+  static void Trigger(Animator* a, const char* name);
+  static bool Initialised(Animator* a);
+  static void SetSpeed(Animator* a, float speed);
+  static void Enable(Behaviour* b, bool on);
+  static Vec3 SafeNormalized(const Vec3& v);
+
   void FrameTick();
   void ReloadSupervision(float now);
   void Posture(float now);
@@ -463,13 +486,7 @@ class WeaponBehavior : public Behaviour, public FPSWeapon {
   bool Hidden() const;
   bool Zoomed() const;
   float AnimatorIdleProgress() const;
-  // The camera's world position, worked out again only after its Transform
-  // or a parent changed (its chain stamp passed the counter read then).
-  Vec3 CameraPosition(const Transform* cam) const;
 
-  mutable const Transform* camSeen_ = nullptr;
-  mutable uint64_t camCounter_ = 0;
-  mutable Vec3 camPosition_{0, 0, 0};
   std::vector<RaycastHit> hits_;          // reused buffer of the all-hits ray
   std::vector<GameObject*> struckEnemies_;  // enemies struck by the current projectile
   std::vector<std::string> reported_;     // missing pieces already reported

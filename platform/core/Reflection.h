@@ -340,6 +340,20 @@ bool ReadField(Behaviour* target, std::string_view field, Json& out);
   static ::sniper::ComponentRegistrar<Type> SNIPER_CONCAT(s_registrar_, __LINE__)(#Type, &Type::Reflect);
 #define SNIPER_COMPONENT_NAMED(Type, Name) \
   static ::sniper::ComponentRegistrar<Type> SNIPER_CONCAT(s_registrar_, __LINE__)(Name, &Type::Reflect);
+// Fields registered under their own names, each named once:
+//   SNIPER_FIELDS(t, CharacterDamage, hitPoints, initialHitPoints);
+// is t.Field("hitPoints", &CharacterDamage::hitPoints).Field("initialHitPoints", ...);
+// up to 256 fields a call.
+#define SNIPER_FIELDS(builder, Type, ...) builder __VA_OPT__(SNIPER_FIELDS_EXPAND(SNIPER_FIELDS_STEP(Type, __VA_ARGS__)))
+#define SNIPER_FIELDS_STEP(Type, member, ...) \
+  .Field(#member, &Type::member) __VA_OPT__(SNIPER_FIELDS_AGAIN SNIPER_FIELDS_PARENS(Type, __VA_ARGS__))
+#define SNIPER_FIELDS_PARENS ()
+#define SNIPER_FIELDS_AGAIN() SNIPER_FIELDS_STEP
+#define SNIPER_FIELDS_EXPAND(...) SNIPER_FIELDS_EXPAND4(SNIPER_FIELDS_EXPAND4(SNIPER_FIELDS_EXPAND4(SNIPER_FIELDS_EXPAND4(__VA_ARGS__))))
+#define SNIPER_FIELDS_EXPAND4(...) SNIPER_FIELDS_EXPAND3(SNIPER_FIELDS_EXPAND3(SNIPER_FIELDS_EXPAND3(SNIPER_FIELDS_EXPAND3(__VA_ARGS__))))
+#define SNIPER_FIELDS_EXPAND3(...) SNIPER_FIELDS_EXPAND2(SNIPER_FIELDS_EXPAND2(SNIPER_FIELDS_EXPAND2(SNIPER_FIELDS_EXPAND2(__VA_ARGS__))))
+#define SNIPER_FIELDS_EXPAND2(...) SNIPER_FIELDS_EXPAND1(SNIPER_FIELDS_EXPAND1(SNIPER_FIELDS_EXPAND1(SNIPER_FIELDS_EXPAND1(__VA_ARGS__))))
+#define SNIPER_FIELDS_EXPAND1(...) __VA_ARGS__
 // Structs: static void ReflectStruct(sniper::TypeBuilder<Name>& t);
 #define SNIPER_STRUCT(Type, Name) \
   static ::sniper::StructRegistrar<Type> SNIPER_CONCAT(s_registrar_, __LINE__)(Name, &Type::ReflectStruct);
