@@ -20,6 +20,7 @@
 #include "save/SaveKeys.h"
 #endif
 #ifdef HAVE_SNIPER_LEVELS
+#include "levels/LevelIndex.h"
 #include "levels/LevelValidator.h"
 #endif
 #ifdef HAVE_SNIPER_SDL
@@ -31,14 +32,6 @@ using namespace sniper;
 namespace {
 
 constexpr const char* kDefaultScene = "Demo";
-// Which gameplay scene holds a level, by the environment its button names:
-// the first six in the snow, the next twelve in the forest, the rest in the desert.
-const char* MissionSceneOf(int level) {
-  if (level < 6) return "Sniper Snow";
-  if (level < 18) return "Sniper Forest";
-  return "Sniper Desert";
-}
-
 std::string FindAssets(const CommandLine& cl) {
   if (!cl.assetsDir.empty()) return cl.assetsDir;
   if (std::filesystem::is_directory("assets/scenes")) return "assets";
@@ -101,7 +94,18 @@ int Run(const CommandLine& cl) {
     SaveKeys::modeType().Set(sniperMode ? "SniperMode" : "AssultMode");
     if (cl.level) SaveKeys::CurrentLevel().Set(*cl.level);
     PlayerPrefs::Save();
-    if (cl.scene.empty() && !haveScenario) scenario.scene = MissionSceneOf(SaveKeys::CurrentLevel().Get());
+    if (cl.scene.empty() && !haveScenario) {
+      // The scene that holds the level, as the level index names it.
+      LevelIndex index;
+      std::string error;
+      if (!LevelIndex::Read(FindAssets(cl), index, error)) {
+        std::fprintf(stderr, "sniper: %s\n", error.c_str());
+        return 2;
+      }
+      const int level = SaveKeys::CurrentLevel().Get();
+      const LevelIndex::Scene* holder = index.SceneOf(level);
+      scenario.scene = holder ? holder->scene : level < 0 ? index.scenes.front().scene : index.scenes.back().scene;
+    }
 #else
     std::fprintf(stderr, "sniper: this build has no missions\n");
     return 2;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "levels/Level.h"
+#include "levels/LevelIndex.h"
 #include "levels/LevelsController.h"
 #include "levels/ModeManager.h"
 #include "platform/core/Engine.h"
@@ -252,10 +253,6 @@ bool LevelCheck::hasWarnings() const {
                      [](const LevelProblem& p) { return p.severity == ProblemSeverity::Warning; });
 }
 
-const std::vector<std::string>& LevelValidator::GameplayScenes() {
-  static const std::vector<std::string> scenes = {"Sniper Snow", "Sniper Forest", "Sniper Desert"};
-  return scenes;
-}
 
 bool LevelValidator::AllWinnable() const {
   return std::all_of(results_.begin(), results_.end(), [](const LevelCheck& c) { return c.winnable(); });
@@ -558,8 +555,17 @@ int RunLevelValidation(std::ostream& out, const std::vector<std::string>& sceneN
     // reads and writes save data: give it an empty store of its own.
     PreferenceStore scratch;
     StoreSwap swap(scratch);
-    for (const std::string& name : sceneNames.empty() ? LevelValidator::GameplayScenes() : sceneNames)
-      validator.CheckScene(name);
+    std::vector<std::string> names = sceneNames;
+    if (names.empty()) {
+      LevelIndex index;
+      std::string error;
+      if (!LevelIndex::Read(Engine::Get().assetsDir(), index, error)) {
+        out << "validate-levels: " << error << "\n";
+        return 1;
+      }
+      names = index.SceneNames();
+    }
+    for (const std::string& name : names) validator.CheckScene(name);
   }
   validator.CheckCoverage();
   validator.PrintTable(out);

@@ -48,9 +48,6 @@ class LevelValidator {
   static constexpr const char* kSniperList = "sniper";
   static constexpr const char* kAssaultList = "assault";
 
-  // "Sniper Snow", "Sniper Forest", "Sniper Desert".
-  static const std::vector<std::string>& GameplayScenes();
-
   // Levels each list must hold, counted from index 0 (CheckCoverage).
   int levelsPerList = kLevelsPerList;
 
@@ -86,7 +83,7 @@ class LevelValidator {
 };
 
 // The `sniper validate-levels` command: checks every level of the named
-// gameplay scenes (the three of GameplayScenes() when the list is empty),
+// gameplay scenes (those of assets/levels/index.json when the list is empty),
 // prints the table to `out` and returns 1 when any level cannot be won, 0
 // otherwise. Needs a live engine; the preference store is swapped for an
 // empty in-memory one meanwhile, so scene code run by the loads never touches

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Plays every forest and desert level to a win, headless.
 
-For each level of both lists a scenario is written from the generator's own
-level table: start the level, then wave by wave aim at each enemy the way a
+For each level of both lists a scenario is written from the level data
+(assets/levels/): start the level, then wave by wave aim at each enemy the way a
 player would (the head while a head-shot goal is open and on walking guards,
 whose swinging arm covers the chest from the side; the chest otherwise),
 fire, reload every fifth round unless the level hands out a fixed magazine,
@@ -21,14 +21,13 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
-import make_sniper_desert  # noqa: E402
-import make_sniper_forest  # noqa: E402
-import mission_common  # noqa: E402
+import level_data  # noqa: E402
 
+SCENES = ("Sniper Forest", "Sniper Desert")
 MODES = [
     # list, level set, rig, mode digit, stored mode, gun index in the rig (a rifle that drops a man per body shot)
-    ("SNIPER_LEVELS", "SniperLevels", "SniperPlayer", 0, "SniperMode", 2),
-    ("ASSAULT_LEVELS", "AssultLevels", "AssaultPlayer", 1, "AssultMode", 5),
+    ("sniper", "SniperLevels", "SniperPlayer", 0, "SniperMode", 2),
+    ("assault", "AssultLevels", "AssaultPlayer", 1, "AssultMode", 5),
 ]
 
 
@@ -37,7 +36,7 @@ def scenario(scene, specs_name, level_set, rig, digit, mode, gun, index, spec):
     steps = [{"wait": 0.5}, {"click": level_set + "/Game UI/Briefing/Panel/Start"}, {"wait": 3.0}]
     if digit == 0:
         steps += [{"press": "Zoom"}, {"wait": 1.0}]
-    fixed = digit == 0 and index in mission_common.FIXED_MAGAZINES
+    fixed = digit == 0 and index in level_data.FIXED_MAGAZINES
     heads = spec.get("headshots", 0)
     n = 0
     for w, wave in enumerate(spec["waves"]):
@@ -45,7 +44,7 @@ def scenario(scene, specs_name, level_set, rig, digit, mode, gun, index, spec):
         for k, e in enumerate(enemies):
             n += 1
             last = w == len(spec["waves"]) - 1 and k == len(enemies) - 1
-            walking = isinstance(e, dict) and bool(e.get("patrol"))
+            walking = bool(e.get("patrol"))
             part = "Head" if heads > 0 or walking else "Chest"
             heads -= part == "Head"
             if n > 1 and (n - 1) % 5 == 0 and not fixed:
@@ -74,12 +73,15 @@ def main(argv):
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
     passed = failed = 0
     with tempfile.TemporaryDirectory() as tmp:
-        for mod, scene in ((make_sniper_forest, "Sniper Forest"), (make_sniper_desert, "Sniper Desert")):
-            for specs_name, level_set, rig, digit, mode, gun in MODES:
-                for i, spec in enumerate(getattr(mod, specs_name)):
-                    index = mod.FIRST + i
-                    doc = scenario(scene, specs_name.split("_")[0].lower(), level_set, rig, digit, mode, gun,
-                                   index, spec)
+        for entry in level_data.index():
+            scene = entry["scene"]
+            if scene not in SCENES:
+                continue
+            levels = level_data.levels_of(entry)
+            for list_name, level_set, rig, digit, mode, gun in MODES:
+                for i, spec in enumerate(levels[list_name]["levels"]):
+                    index = entry["first"] + i
+                    doc = scenario(scene, list_name, level_set, rig, digit, mode, gun, index, spec)
                     path = os.path.join(tmp, "%s_%d_%d.json" % (scene.split()[1].lower(), digit, index))
                     with open(path, "w") as f:
                         json.dump(doc, f)

@@ -1,197 +1,26 @@
-#!/usr/bin/env python3
-"""Writes the "Sniper Forest" gameplay scene and the forest environment assets.
-
-A logging camp in a pine and birch forest: log cabins round a clearing, a
-sawmill to the east, a lake with a boathouse to the west and a river post to
-the north, under fog and a dark green light. It holds levels 6-17 of both
-lists. Run from anywhere:
-
-    python3 tools/make_sniper_forest.py          # writes the files
-    python3 tools/make_sniper_forest.py --check  # exit 1 when a written file differs
-
-Outputs (all committed):
-    assets/scenes/Sniper Forest.json
-    assets/prefabs/environment/forest_*.json
-    assets/materials/forest_*.json
+"""The forest world of "Sniper Forest": a logging camp in a pine and birch
+forest, with log cabins round a clearing, a sawmill to the east, a lake with
+a boathouse to the west and a river post to the north, under fog and a dark
+green light. Materials, environment prefabs and the world; the trees keep
+out of every line of fire of the levels. tools/make_scenes.py puts the
+levels and the shared mission pieces around it.
 """
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import mission_common as mc  # noqa: E402
-from mission_common import node, comp, prefab  # noqa: E402
+from scene_kit import comp, node, prefab
+import mission
+import scene_kit as kit
 
-FIRST = 6  # this scene's first level index in both lists
+COMMENT = ("Sniper Forest: a logging camp in the pines, with log cabins round a clearing, a sawmill, a lake with a "
+         "boathouse and a river post, watched from a hill, a hunting tower and a rock. Levels 6-17 of both lists; "
+         "the lower indices of each list point at one of this scene's levels. Written by tools/make_scenes.py from assets/levels/Sniper Forest.json.")
+PREFIX = "forest"
 
 # Perches a sniper level starts from (flat tops, metres above the ground).
 HILL_SOUTH = dict(pos=(0.0, 0.0, 0.0), top=5.0)
 TOWER_WEST = dict(pos=(-30.0, 0.0, 14.0), top=6.0)
 ROCK_EAST = dict(pos=(40.0, 0.0, 22.0), top=4.0)
 
-
-def perch(p, towards):
-    return mc.perch(p["pos"], p["top"], towards)
-
-
-CLEARING = (0.0, 82.0)
-SAWMILL = (46.0, 88.0)
-BOATHOUSE = (-40.0, 62.0)
-RIVER_POST = (0.0, 138.0)
-
-# Positions are world metres (x right, z north); see make_sniper_snow.py for the entry forms.
-SNIPER_LEVELS = [
-    # 6
-    dict(kind="TimeTrial", time=120, star3=90, star2=50, cash=120,
-         start=perch(HILL_SOUTH, CLEARING), traditional=True, look=(-70, 70, -30, 30),
-         message="Two loggers' guards stand in the clearing. Take them both before the shift changes.",
-         waves=[dict(enemies=[(-4, 80, 180), (5, 84, 200)])]),
-    # 7
-    dict(kind="FreeTime", star3=50, star2=100, cash=130,
-         start=perch(ROCK_EAST, SAWMILL), traditional=True, look=(-70, 70, -30, 30),
-         message="The sawmill is watched by three guards, one walking the log piles.",
-         waves=[dict(enemies=[(42, 86, 180), dict(at=(50, 84), yaw=180, patrol=[(50, 84), (50, 94)]),
-                              (46, 96, 200)])]),
-    # 8: four rounds in the magazine
-    dict(kind="TimeTrial", time=150, star3=110, star2=60, cash=150,
-         start=perch(TOWER_WEST, BOATHOUSE), traditional=True, look=(-70, 70, -30, 30),
-         message="Four rounds only. Four men guard the boathouse by the lake: one bullet each.",
-         waves=[dict(enemies=[(-44, 60, 160), (-36, 64, 200)]),
-                dict(enemies=[(-42, 70, 180), (-34, 72, 220)])]),
-    # 9
-    dict(kind="TimeTrial", time=160, star3=120, star2=70, cash=160, headshots=2,
-         start=perch(HILL_SOUTH, RIVER_POST), traditional=False, look=(-60, 60, -30, 30),
-         message="The river post is far. Two of its three sentries must fall to head shots.",
-         waves=[dict(enemies=[(-5, 136, 180), (4, 138, 190), (0, 142, 170)])]),
-    # 10
-    dict(kind="FreeTime", star3=60, star2=120, cash=170,
-         start=perch(HILL_SOUTH, CLEARING), traditional=True, look=(-70, 70, -30, 30),
-         message="Our forester is held in the clearing by four men. Bring him out unhurt.",
-         waves=[dict(enemies=[(-7, 78, 160), (7, 80, 200), (-4, 90, 150), (6, 92, 210)],
-                     friendlies=[(0, 84, 180)])]),
-    # 11: two rounds in the magazine
-    dict(kind="TimeTrial", time=90, star3=60, star2=30, cash=180, headshots=1,
-         start=perch(ROCK_EAST, SAWMILL), traditional=True, look=(-70, 70, -30, 30),
-         message="Two rounds. The foreman and his bodyguard leave the sawmill soon: one of them by a head shot.",
-         waves=[dict(enemies=[(44, 88, 180), (48, 90, 200)])]),
-    # 12: four rounds in the magazine
-    dict(kind="TimeTrial", time=140, star3=100, star2=50, cash=190,
-         start=perch(HILL_SOUTH, CLEARING), traditional=False, look=(-70, 70, -30, 30),
-         message="Four rounds. A patrol crosses the clearing, then two guards come out of the cabins.",
-         waves=[dict(enemies=[dict(at=(-6, 78), yaw=90, patrol=[(-6, 78), (6, 78)]),
-                              dict(at=(6, 86), yaw=270, patrol=[(6, 86), (-6, 86)])]),
-                dict(enemies=[(-3, 92, 180), (3, 94, 180)])]),
-    # 13
-    dict(kind="TimeTrial", time=200, star3=150, star2=90, cash=200, spawning=True,
-         start=perch(TOWER_WEST, CLEARING), traditional=False, look=(-70, 70, -30, 30),
-         message="Trucks bring new squads into the camp every few seconds. Stop them all.",
-         waves=[dict(enemies=[(-6, 78, 170), (4, 80, 190)]),
-                dict(enemies=[(-2, 96, 180), (6, 98, 180)]),
-                dict(enemies=[(-8, 88, 160), (2, 90, 200)])]),
-    # 14: fifteen rounds in the magazine
-    dict(kind="FreeTime", star3=90, star2=180, cash=220, spawning=True,
-         start=perch(ROCK_EAST, SAWMILL), traditional=False, look=(-75, 75, -30, 30),
-         message="Fifteen rounds and three squads at the sawmill. Count your shots.",
-         waves=[dict(enemies=[(42, 84, 180), (48, 86, 200), (52, 90, 210)]),
-                dict(enemies=[(40, 94, 170), (46, 96, 190), (52, 96, 200)]),
-                dict(enemies=[dict(at=(44, 100), yaw=180, hunt=True),
-                              dict(at=(50, 102), yaw=90, patrol=[(50, 102), (56, 102)])])]),
-    # 15: four rounds in the magazine
-    dict(kind="TimeTrial", time=120, star3=90, star2=45, cash=230, headshots=1,
-         start=perch(TOWER_WEST, BOATHOUSE), traditional=True, look=(-70, 70, -30, 30),
-         message="Four rounds. Three smugglers load a boat; their lookout must go down with a head shot.",
-         waves=[dict(enemies=[(-44, 62, 180), (-38, 64, 200), (-40, 70, 170)])]),
-    # 16
-    dict(kind="FreeTime", star3=70, star2=140, cash=250, headshots=2,
-         start=perch(HILL_SOUTH, RIVER_POST), traditional=True, look=(-60, 60, -30, 30),
-         message="Two scouts are pinned at the river post. Clear the guards and spare the scouts; two head shots.",
-         waves=[dict(enemies=[(-6, 134, 180), (6, 136, 180), (0, 144, 180)],
-                     friendlies=[(-2, 130, 180), (3, 130, 180)])]),
-    # 17
-    dict(kind="TimeTrial", time=180, star3=130, star2=70, cash=300, headshots=2,
-         start=perch(TOWER_WEST, CLEARING), traditional=False, look=(-70, 70, -30, 30),
-         message="The camp's commander arrives with his escort. Three waves; two of them by head shots.",
-         waves=[dict(enemies=[(-5, 78, 180), (5, 80, 180)]),
-                dict(enemies=[dict(at=(-6, 88), yaw=90, patrol=[(-6, 88), (6, 88)]), (0, 94, 180)]),
-                dict(enemies=[(-3, 96, 180), (3, 97, 180)])]),
-]
-
-ASSAULT_LEVELS = [
-    # 6
-    dict(kind="TimeTrial", time=120, star3=90, star2=50, cash=120,
-         start=dict(at=(0.0, 1.0, 50.0), yaw=0.0), traditional=True,
-         message="Clear the clearing: three guards between the cabins.",
-         waves=[dict(enemies=[(-6, 78, 180), (6, 80, 180), (0, 88, 180)])]),
-    # 7
-    dict(kind="FreeTime", star3=45, star2=90, cash=130,
-         start=dict(at=(30.0, 1.0, 60.0), yaw=30.0), traditional=True,
-         message="Take the sawmill. Two guards walk the log piles.",
-         waves=[dict(enemies=[dict(at=(42, 84), yaw=180, patrol=[(42, 84), (50, 84)]),
-                              dict(at=(50, 92), yaw=180, patrol=[(50, 92), (42, 92)])])]),
-    # 8
-    dict(kind="TimeTrial", time=150, star3=110, star2=60, cash=150,
-         start=dict(at=(-22.0, 1.0, 40.0), yaw=-40.0), traditional=True,
-         message="The boathouse: two at the door, then two more come from the jetty.",
-         waves=[dict(enemies=[(-42, 60, 160), (-36, 62, 200)]),
-                dict(enemies=[dict(at=(-44, 72), yaw=160, hunt=True), dict(at=(-38, 74), yaw=180, hunt=True)])]),
-    # 9
-    dict(kind="FreeTime", star3=60, star2=120, cash=160, headshots=1,
-         start=dict(at=(0.0, 1.0, 112.0), yaw=0.0), traditional=True,
-         message="Rush the river post. Three sentries; one head shot at least.",
-         waves=[dict(enemies=[(-5, 136, 180), (5, 136, 180), (0, 142, 180)])]),
-    # 10
-    dict(kind="TimeTrial", time=150, star3=100, star2=50, cash=170, spawning=True,
-         start=dict(at=(0.0, 1.0, 54.0), yaw=0.0), traditional=False,
-         message="Squads come through the trees into the camp. Hold the clearing.",
-         waves=[dict(enemies=[(-5, 80, 180), (5, 82, 180)]),
-                dict(enemies=[dict(at=(-4, 100), yaw=180, hunt=True), dict(at=(4, 102), yaw=180, hunt=True)]),
-                dict(enemies=[dict(at=(-8, 106), yaw=180, hunt=True), dict(at=(8, 106), yaw=180, hunt=True)])]),
-    # 11
-    dict(kind="FreeTime", star3=50, star2=100, cash=180,
-         start=dict(at=(-10.0, 1.0, 56.0), yaw=10.0), traditional=True,
-         message="A logger is held in the clearing. Four guards, and the logger must live.",
-         waves=[dict(enemies=[(-7, 78, 180), (7, 80, 180), (-4, 90, 180), (6, 92, 180)],
-                     friendlies=[(0, 84, 180)])]),
-    # 12
-    dict(kind="TimeTrial", time=100, star3=70, star2=35, cash=190, headshots=2,
-         start=dict(at=(34.0, 1.0, 66.0), yaw=20.0), traditional=True,
-         message="Two officers inspect the sawmill. Both by head shots, and quickly.",
-         waves=[dict(enemies=[(44, 86, 200), (48, 88, 200)])]),
-    # 13
-    dict(kind="TimeTrial", time=180, star3=130, star2=70, cash=200,
-         start=dict(at=(-20.0, 1.0, 46.0), yaw=-30.0), traditional=False,
-         message="Sweep the lake shore. Two patrols, then the boat crew lands.",
-         waves=[dict(enemies=[dict(at=(-36, 56), yaw=270, patrol=[(-36, 56), (-46, 56)]),
-                              dict(at=(-46, 66), yaw=90, patrol=[(-46, 66), (-36, 66)])]),
-                dict(enemies=[dict(at=(-42, 76), yaw=180, hunt=True), dict(at=(-36, 78), yaw=180, hunt=True),
-                              dict(at=(-48, 78), yaw=180, hunt=True)])]),
-    # 14
-    dict(kind="FreeTime", star3=80, star2=160, cash=220, spawning=True,
-         start=dict(at=(0.0, 1.0, 110.0), yaw=0.0), traditional=False,
-         message="Hold the bridge at the river post against three waves.",
-         waves=[dict(enemies=[(-4, 134, 180), (4, 134, 180)]),
-                dict(enemies=[dict(at=(-6, 146), yaw=180, hunt=True), dict(at=(6, 146), yaw=180, hunt=True)]),
-                dict(enemies=[dict(at=(-3, 152), yaw=180, hunt=True), dict(at=(3, 152), yaw=180, hunt=True),
-                              dict(at=(0, 156), yaw=180, hunt=True)])]),
-    # 15
-    dict(kind="TimeTrial", time=120, star3=90, star2=45, cash=230,
-         start=dict(at=(28.0, 1.0, 62.0), yaw=35.0), traditional=True,
-         message="Our driver waits by the sawmill trucks. Clear the yard and keep him alive.",
-         waves=[dict(enemies=[(42, 84, 200), (50, 86, 200), (46, 94, 180)], friendlies=[(34, 74, 30)])]),
-    # 16
-    dict(kind="FreeTime", star3=70, star2=140, cash=250, headshots=2,
-         start=dict(at=(-4.0, 1.0, 58.0), yaw=0.0), traditional=True,
-         message="The camp at dusk: two waves, two head shots.",
-         waves=[dict(enemies=[(-6, 80, 180), (6, 80, 180), (0, 86, 180)]),
-                dict(enemies=[dict(at=(-4, 96), yaw=180, hunt=True), dict(at=(4, 96), yaw=180, hunt=True)])]),
-    # 17
-    dict(kind="TimeTrial", time=200, star3=150, star2=80, cash=300, headshots=3,
-         start=dict(at=(0.0, 1.0, 112.0), yaw=0.0), traditional=False,
-         message="The last stand at the river. Three waves, three head shots.",
-         waves=[dict(enemies=[(-5, 134, 180), (5, 134, 180)]),
-                dict(enemies=[dict(at=(-6, 144), yaw=180, patrol=[(-6, 144), (6, 144)]), (0, 148, 180)]),
-                dict(enemies=[dict(at=(-4, 154), yaw=180, hunt=True), dict(at=(4, 154), yaw=180, hunt=True)])]),
-]
 
 # ---- materials -------------------------------------------------------------------
 
@@ -220,7 +49,7 @@ def mat(name):
 
 
 def solid(name, mesh, pos, scale, material, **kw):
-    return mc.solid(name, mesh, pos, scale, mat(material), **kw)
+    return kit.solid(name, mesh, pos, scale, mat(material), **kw)
 
 
 # ---- prefabs ----------------------------------------------------------------------
@@ -338,7 +167,7 @@ def env(name):
 # ---- the forest ----------------------------------------------------------------------
 
 
-def world():
+def world(levels):
     kids = [
         node("Ground", pos=(0, -0.5, 70), scale=(440, 1, 440),
              comps=[comp("BoxCollider"), comp("MeshFilter", {"mesh": "builtin:cube"}),
@@ -374,7 +203,7 @@ def world():
     for i, (x, z) in enumerate([(-80, 20), (80, 40), (-70, 130), (70, 140), (-20, -30), (30, -20)]):
         kids.append(prefab(env("forest_Hill"), "Far Hill %d" % (i + 1), (x, 0, z), (i * 37) % 360))
     # The forest: rings of pines and birches, kept out of every line of fire.
-    lines = mc.sight_lines([SNIPER_LEVELS, ASSAULT_LEVELS])
+    lines = mission.sight_lines([levels["sniper"]["levels"], levels["assault"]["levels"]])
     trees = []
     for ring, (rad, count) in enumerate([(76, 22), (96, 28), (118, 34)]):
         for i in range(count):
@@ -386,7 +215,7 @@ def world():
     for (x, z) in trees:
         if abs(x) < 5 and 0 < z < 150:
             continue  # the track
-        if mc.near_line((x, z), lines, 5.0):
+        if mission.near_line((x, z), lines, 5.0):
             continue
         n += 1
         kind = "forest_Birch" if n % 3 == 0 else "forest_Pine"
@@ -394,7 +223,7 @@ def world():
     return node("World", children=kids)
 
 
-def environment():
+def environment(levels):
     return [
         node("Environment", comps=[
             comp("RenderSettings", {"fog": True, "fogMode": "Exponential", "fogColor": [0.42, 0.5, 0.42, 1],
@@ -405,25 +234,6 @@ def environment():
         node("Sun", rot=(40, -30, 0), comps=[comp("Light", {"type": "Directional", "color": [0.78, 0.9, 0.7, 1],
                                                             "intensity": 0.7, "shadows": "Soft",
                                                             "shadowStrength": 0.65})]),
-        mc.effects_pool(),
-        world(),
+        mission.effects_pool(),
+        world(levels),
     ]
-
-
-def scene():
-    return mc.gameplay_scene(
-        ("Sniper Forest: a logging camp in the pines, with log cabins round a clearing, a sawmill, a lake with a "
-         "boathouse and a river post, watched from a hill, a hunting tower and a rock. Levels 6-17 of both lists; "
-         "the lower indices of each list point at one of this scene's levels. Written by tools/make_sniper_forest.py."),
-        environment(), SNIPER_LEVELS, ASSAULT_LEVELS, FIRST, "Sniper Forest")
-
-
-def outputs():
-    files = {os.path.join(mc.ASSETS, "scenes", "Sniper Forest.json"): mc.dump(scene()).encode()}
-    files.update(mc.prefab_files(PREFABS))
-    files.update(mc.material_files("forest", MATERIALS))
-    return files
-
-
-if __name__ == "__main__":
-    sys.exit(mc.write(outputs(), sys.argv[1:], "tools/make_sniper_forest.py"))

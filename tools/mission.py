@@ -1,126 +1,27 @@
-"""The screens, rigs, controls, bullet-time rig and level objects every
-gameplay scene shares, so a level plays the same in the snow, the forest and
-the desert. Taken from the snow generator; kept here so the forest and desert
-scenes do not change when the snow village does.
+"""What every gameplay scene shares, built from the level data: the game
+mode switch, both player rigs, a level set per mode (its level controller,
+the levels, the in-game interface, the bullet-time rig and the marker
+templates) and the on-screen controls.
 
-The screens use the shared UI textures and the marker and bullet materials
-(materials/snow_*.json). The HUD's off-screen arrows use
-textures/hud_arrow.png, drawn here and written by tools/make_sniper_snow.py.
+The in-game interface is one prefab (assets/prefabs/ui/GameUI.json); each
+level set places an instance and points it at its own rig and controller
+with overrides. Its textures (stars, rounded panels, the HUD's arrow) are
+drawn here.
 """
-import json
 import math
-import struct
-import zlib
 
-# The scene of each level index: the level button's environment picks it.
-SCENE_OF_INDEX = ["Sniper Snow"] * 6 + ["Sniper Forest"] * 12 + ["Sniper Desert"] * 12
+import level_data
+from scene_kit import (ACCENT, DIM, REF_H, REF_W, WHITE, button, comp, dialog, fill, label, node, on_click, panel,
+                       png, inside, prefab, r, rt)
 
-def r(v, nd=3):
-    return [round(float(x), nd) for x in v]
-
-
-def comp(type_, fields=None, enabled=None):
-    c = {"type": type_}
-    if enabled is not None:
-        c["enabled"] = enabled
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def node(name, pos=None, rot=None, scale=None, comps=None, children=None, active=None, layer=None, tag=None):
-    n = {"name": name}
-    if tag is not None:
-        n["tag"] = tag
-    if layer is not None:
-        n["layer"] = layer
-    if active is not None:
-        n["active"] = active
-    if pos is not None:
-        n["position"] = r(pos)
-    if rot is not None:
-        n["rotation"] = r(rot, 2)
-    if scale is not None:
-        n["scale"] = r(scale)
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    return n
+GAME_UI = "prefabs/ui/GameUI"
+SOLDIER = "prefabs/characters/Soldier"
+FRIENDLY = "prefabs/characters/FriendlySoldier"
 
 
 def mat(name):
+    # The mission's own materials (start marker, bullet) are written with the snow's.
     return "materials/snow_%s.json" % name
-
-
-def prefab(path, name, pos, yaw=0.0, overrides=None, active=None):
-    n = {"prefab": path, "name": name, "position": r(pos)}
-    if yaw:
-        n["rotation"] = [0, round(yaw, 1), 0]
-    if active is not None:
-        n["active"] = active
-    if overrides:
-        n["overrides"] = overrides
-    return n
-
-
-REF_W, REF_H = 1920, 1080
-
-
-PANEL = [0.06, 0.08, 0.11, 0.82]
-
-
-ACCENT = [0.96, 0.58, 0.16, 1]
-
-
-WHITE = [1, 1, 1, 1]
-
-
-DIM = [0, 0, 0, 0.55]
-
-
-def rt(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return comp("RectTransform", {"anchorMin": r(amin), "anchorMax": r(amax), "anchoredPosition": r(pos),
-                                  "sizeDelta": r(size), "pivot": r(pivot)})
-
-
-def fill():
-    return rt((0, 0), (1, 1))
-
-
-def label(name, text, amin, amax, pos=(0, 0), size=(0, 0), font=40, color=WHITE, align="MiddleCenter",
-          bold=False, pivot=(0.5, 0.5), active=None):
-    f = {"text": text, "fontSize": font, "color": color, "alignment": align, "raycastTarget": False}
-    if bold:
-        f["fontStyle"] = "Bold"
-    return node(name, active=active, comps=[rt(amin, amax, pos, size, pivot), comp("Text", f)])
-
-
-def panel(name, amin, amax, pos=(0, 0), size=(0, 0), color=PANEL, children=None, active=None, pivot=(0.5, 0.5),
-          block=False, sprite=True):
-    f = {"color": color, "raycastTarget": block}
-    if sprite:
-        f.update({"sprite": "textures/snow_rounded.png", "type": "Sliced"})
-    return node(name, active=active, comps=[rt(amin, amax, pos, size, pivot), comp("Image", f)], children=children)
-
-
-def button(name, text, pos, size, calls, color=ACCENT, text_color=(0.08, 0.08, 0.1, 1), font=42, amin=(0.5, 0.5),
-           amax=(0.5, 0.5), active=None, pivot=(0.5, 0.5)):
-    return node(name, active=active,
-                comps=[rt(amin, amax, pos, size, pivot),
-                       comp("Image", {"color": color, "sprite": "textures/snow_rounded.png", "type": "Sliced"}),
-                       comp("Button", {"onClick": [dict(target=t, component=c, method=m, argument="")
-                                                   for (t, c, m) in calls]})],
-                children=[label("Label", text, (0, 0), (1, 1), font=font, color=list(text_color), bold=True)])
-
-
-def dialog(name, title, children, size=(1100, 700), active=False, title_color=ACCENT):
-    # A dimmed screen that swallows touches, with a centred panel.
-    box = panel("Panel", (0.5, 0.5), (0.5, 0.5), size=size,
-                children=[label("Title", title, (0, 1), (1, 1), (0, -70), (0, 110), font=64, color=title_color,
-                                bold=True)] + children)
-    return node(name, active=active, comps=[fill(), comp("Image", {"color": DIM, "raycastTarget": True})],
-                children=[box])
 
 
 # ---- enemy markers -------------------------------------------------------------
@@ -146,13 +47,6 @@ def indicators_path(set_name):
     return set_name + "/Game UI/HUD/" + INDICATORS
 
 
-def indicators_node(rig):
-    # First in the HUD, so the bars and buttons are drawn over the arrows. The
-    # rig's own camera, so the arrows need not look for the main one each frame.
-    return node(INDICATORS, comps=[fill(), comp("OffScreenIndicator", {
-        "indicators": INDICATOR_STYLES, "edgeMargin": 48, "cam": rig + "/CameraPivot/Main Camera"})])
-
-
 def marker_templates():
     return node("Markers", children=[node("Enemy Marker")])
 
@@ -168,28 +62,7 @@ def indicator_canvases(name, set_name):
     return [name + "/HUD/Indicators", set_name + "/Game UI/HUD/Crosshair", indicators_path(set_name)]
 
 
-def png(width, height, pixels):
-    """RGBA rows, top row first."""
-    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-def inside(poly, x, y):
-    hit = False
-    j = len(poly) - 1
-    for i in range(len(poly)):
-        xi, yi = poly[i]
-        xj, yj = poly[j]
-        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-            hit = not hit
-        j = i
-    return hit
+# ---- textures of the screens ------------------------------------------------------
 
 
 def outlined_png(shape, outline, size=64, samples=4):
@@ -234,14 +107,62 @@ def arrow_png():
     return outlined_png(shape, grown(shape, 0.14))
 
 
-HUD_TEXTURES = {"hud_arrow.png": arrow_png}
+def inside_star(x, y):
+    # Five-pointed star of outer radius 1, point up, centred on the origin.
+    pts = []
+    for i in range(10):
+        a = math.pi / 2 + i * math.pi / 5
+        rad = 1.0 if i % 2 == 0 else 0.42
+        pts.append((rad * math.cos(a), rad * math.sin(a)))
+    return inside(pts, x, y)
 
 
-def game_ui(set_name, rig, mode_digit):
-    ui = set_name + "/Game UI"
-    lc = set_name
-    U = "UIController"
-    hud = ui + "/HUD"
+def star_png(size=64, samples=4):
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            hit = 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    x = ((px + (sx + 0.5) / samples) / size) * 2.1 - 1.05
+                    y = 1.05 - ((py + (sy + 0.5) / samples) / size) * 2.1
+                    hit += inside_star(x, y)
+            a = int(round(255 * hit / (samples * samples)))
+            row += [255, 255, 255, a]
+        rows.append(row)
+    return png(size, size, rows)
+
+
+def rounded_png(size=64, radius=14):
+    # A white rounded square, for buttons and panels.
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            dx = max(radius - px - 0.5, 0, px + 0.5 - (size - radius))
+            dy = max(radius - py - 0.5, 0, py + 0.5 - (size - radius))
+            d = math.hypot(dx, dy) - radius
+            a = max(0.0, min(1.0, 0.5 - d))
+            row += [255, 255, 255, int(round(255 * a))]
+        rows.append(row)
+    return png(size, size, rows)
+
+
+TEXTURES = {"snow_star.png": star_png, "snow_rounded.png": rounded_png, "hud_arrow.png": arrow_png}
+
+
+# ---- the in-game interface ----------------------------------------------------------
+
+U = "UIController"
+UI = "."  # the prefab's root; its paths are relative to it
+
+
+def game_ui_prefab(scene_of_level):
+    """The level screens, HUD and dialogs of a level set. References inside
+    are relative to the prefab's root; the rig, the controller and the
+    camera are set per instance (game_ui_instance)."""
+    hud = "HUD"
     stars = [node("Star%d" % i, active=False,
                   comps=[rt((0.5, 0.5), (0.5, 0.5), ((i - 1) * 150, 0), (130, 130)),
                          comp("Image", {"color": [1.0, 0.8, 0.2, 1], "sprite": "textures/snow_star.png",
@@ -252,7 +173,11 @@ def game_ui(set_name, rig, mode_digit):
                                                            "raycastTarget": False})]) for i in range(3)]
     children = [
         node("HUD", comps=[fill()], children=[
-            indicators_node(rig),
+            # First in the HUD, so the bars and buttons are drawn over the arrows.
+            # Each instance gives it its rig's own camera, so the arrows need not
+            # look for the main one each frame.
+            node(INDICATORS, comps=[fill(), comp("OffScreenIndicator", {
+                "indicators": INDICATOR_STYLES, "edgeMargin": 48})]),
             node("Crosshair", comps=[rt((0.5, 0.5), (0.5, 0.5), size=(64, 64)),
                                      comp("Image", {"color": WHITE, "sprite": "textures/demo_crosshair.png",
                                                     "raycastTarget": False})]),
@@ -276,9 +201,9 @@ def game_ui(set_name, rig, mode_digit):
                 label("Health", "100", (0, 0), (0, 1), (150, 0), (100, 0), font=44, color=[0.5, 1, 0.55, 1],
                       align="MiddleLeft", bold=True, pivot=(0, 0.5)),
             ]),
-            button("Pause Button", "II", (-24, -24), (110, 96), [(ui, U, "OnCLickPause")], amin=(1, 1), amax=(1, 1),
+            button("Pause Button", "II", (-24, -24), (110, 96), [(UI, U, "OnCLickPause")], amin=(1, 1), amax=(1, 1),
                    pivot=(1, 1), color=[0.12, 0.16, 0.22, 0.85], text_color=WHITE, font=48),
-            button("Refill Button", "REFILL AMMO", (-24, -140), (300, 90), [(ui, U, "AmmoRefillWithAds")],
+            button("Refill Button", "REFILL AMMO", (-24, -140), (300, 90), [(UI, U, "AmmoRefillWithAds")],
                    amin=(1, 1), amax=(1, 1), pivot=(1, 1), active=False, font=34),
         ]),
         label("Head Shot", "HEADSHOT!", (0.5, 0.5), (0.5, 0.5), (0, 220), (1200, 170), font=120,
@@ -287,14 +212,14 @@ def game_ui(set_name, rig, mode_digit):
               (1400, 70), font=34, color=[1, 1, 0.7, 1], active=False),
         dialog("Briefing", "MISSION", [
             label("Message", "", (0, 0), (1, 1), (0, 20), (-120, -330), font=44, align="MiddleCenter"),
-            button("Start", "START", (0, -250), (420, 120),
-                   [(ui, U, "OnCLickLevelStart"), (lc, "LevelsController", "activeLevel")]),
+            # START also starts the level's controller: each instance adds that call.
+            button("Start", "START", (0, -250), (420, 120), [(UI, U, "OnCLickLevelStart")]),
         ]),
         dialog("Pause", "PAUSED", [
-            button("Resume", "RESUME", (0, 90), (520, 120), [(ui, U, "OnCLickUnPause")]),
-            button("Replay", "REPLAY", (-140, -110), (250, 110), [(ui, U, "OnCLickReplay")],
+            button("Resume", "RESUME", (0, 90), (520, 120), [(UI, U, "OnCLickUnPause")]),
+            button("Replay", "REPLAY", (-140, -110), (250, 110), [(UI, U, "OnCLickReplay")],
                    color=[0.2, 0.26, 0.34, 1], text_color=WHITE),
-            button("Home", "HOME", (140, -110), (250, 110), [(ui, U, "OnCLickHome")],
+            button("Home", "HOME", (140, -110), (250, 110), [(UI, U, "OnCLickHome")],
                    color=[0.2, 0.26, 0.34, 1], text_color=WHITE),
         ], size=(800, 560)),
         dialog("Complete", "MISSION COMPLETE", [
@@ -309,36 +234,36 @@ def game_ui(set_name, rig, mode_digit):
             label("Used Time Label", "TIME", (0.5, 0.5), (0.5, 0.5), (200, 30), (300, 60), font=36,
                   color=[0.8, 0.84, 0.9, 1]),
             label("Used Time", "0 sec", (0.5, 0.5), (0.5, 0.5), (200, -30), (300, 70), font=56, bold=True),
-            button("Double Cash", "2X CASH (VIDEO)", (0, -130), (520, 90), [(ui, U, "ShowRewarded")],
+            button("Double Cash", "2X CASH (VIDEO)", (0, -130), (520, 90), [(UI, U, "ShowRewarded")],
                    color=[0.3, 0.7, 0.35, 1], font=36),
             label("Ad Completed", "Cash doubled!", (0.5, 0.5), (0.5, 0.5), (0, -130), (520, 90), font=40,
                   color=[0.5, 1, 0.55, 1], active=False),
             label("Ad Failed", "No video available right now", (0.5, 0.5), (0.5, 0.5), (0, -195), (700, 60),
                   font=32, color=[1, 0.6, 0.5, 1], active=False),
-            button("Next", "NEXT", (300, -265), (300, 110), [(ui, U, "OnCLickNextLevel")]),
-            button("Replay", "REPLAY", (0, -265), (260, 110), [(ui, U, "OnCLickReplay")],
+            button("Next", "NEXT", (300, -265), (300, 110), [(UI, U, "OnCLickNextLevel")]),
+            button("Replay", "REPLAY", (0, -265), (260, 110), [(UI, U, "OnCLickReplay")],
                    color=[0.2, 0.26, 0.34, 1], text_color=WHITE),
-            button("Home", "HOME", (-300, -265), (260, 110), [(ui, U, "OnCLickHome")],
+            button("Home", "HOME", (-300, -265), (260, 110), [(UI, U, "OnCLickHome")],
                    color=[0.2, 0.26, 0.34, 1], text_color=WHITE),
         ], size=(1100, 760), title_color=[0.5, 1, 0.55, 1]),
         dialog("Game Over", "MISSION FAILED", [
             label("Message", "", (0, 0.5), (1, 0.5), (0, 90), (-100, 160), font=48),
-            button("Skip Level", "SKIP LEVEL (VIDEO)", (0, -40), (560, 100), [(ui, U, "OnSkipLevelWithAds")],
+            button("Skip Level", "SKIP LEVEL (VIDEO)", (0, -40), (560, 100), [(UI, U, "OnSkipLevelWithAds")],
                    color=[0.3, 0.7, 0.35, 1], font=36, active=False),
-            button("Replay", "REPLAY", (170, -200), (300, 110), [(ui, U, "OnCLickReplay")]),
-            button("Home", "HOME", (-170, -200), (300, 110), [(ui, U, "OnCLickHome")],
+            button("Replay", "REPLAY", (170, -200), (300, 110), [(UI, U, "OnCLickReplay")]),
+            button("Home", "HOME", (-170, -200), (300, 110), [(UI, U, "OnCLickHome")],
                    color=[0.2, 0.26, 0.34, 1], text_color=WHITE),
         ], size=(1000, 600), title_color=[1, 0.35, 0.3, 1]),
         dialog("Continue", "CONTINUE?", [
             label("Count", "5", (0.5, 0.5), (0.5, 0.5), (0, 40), (300, 160), font=120, color=ACCENT, bold=True),
-            button("Continue", "CONTINUE", (150, -170), (280, 110), [(ui, U, "OnContinueButton")]),
-            button("No Thanks", "NO THANKS", (-150, -170), (280, 110), [(ui, U, "OnNoThanksButton")],
+            button("Continue", "CONTINUE", (150, -170), (280, 110), [(UI, U, "OnContinueButton")]),
+            button("No Thanks", "NO THANKS", (-150, -170), (280, 110), [(UI, U, "OnNoThanksButton")],
                    color=[0.2, 0.26, 0.34, 1], text_color=WHITE),
         ], size=(800, 560)),
         node("Loading", active=False, comps=[fill(), comp("Image", {"color": [0.03, 0.04, 0.06, 0.96],
                                                                      "raycastTarget": True}),
-                                              comp("Loading", {"loadingBar": ui + "/Loading/Bar/Fill",
-                                                               "LoadingCounter": ui + "/Loading/Counter"})],
+                                              comp("Loading", {"loadingBar": "Loading/Bar/Fill",
+                                                               "LoadingCounter": "Loading/Counter"})],
              children=[
                  label("Title", "LOADING", (0.5, 0.5), (0.5, 0.5), (0, 120), (800, 100), font=64, bold=True),
                  panel("Bar", (0.5, 0.5), (0.5, 0.5), (0, 0), (900, 40), color=[1, 1, 1, 0.15], sprite=False, children=[
@@ -348,44 +273,57 @@ def game_ui(set_name, rig, mode_digit):
                  label("Counter", "0 %", (0.5, 0.5), (0.5, 0.5), (0, -80), (400, 70), font=40)]),
     ]
     fields = {
-        "pauseDialog": ui + "/Pause",
+        "pauseDialog": "Pause",
         "playerHealthText": hud + "/Health Bar/Health",
         "ammoText": hud + "/Top Bar/Ammo",
         "hudEnemyText": hud + "/Top Bar/Enemies",
         "hudTimeText": hud + "/Top Bar/Clock",
-        "startLevelText": ui + "/Briefing/Panel/Message",
-        "levelsStartDialog": ui + "/Briefing",
-        "gameOverMessage": ui + "/Game Over/Panel/Message",
-        "gameOverDialog": ui + "/Game Over",
-        "COntinuePopUp": ui + "/Continue",
-        "ContinueText": ui + "/Continue/Panel/Count",
-        "levelCompleteDialog": ui + "/Complete",
-        "CashText": ui + "/Complete/Panel/Cash",
-        "headshotText": ui + "/Complete/Panel/Head Shots",
-        "usedTimeText": ui + "/Complete/Panel/Used Time",
-        "starsParentObject": ui + "/Complete/Panel/Stars",
-        "stars": [ui + "/Complete/Panel/Stars/Star%d" % i for i in range(3)],
-        "loading": ui + "/Loading",
-        "_levelController": lc,
-        "player": rig,
-        "playerWeapon": rig + "/CameraPivot/WeaponPivot/Weapons",
-        "HeadShot": ui + "/Head Shot",
-        "autoQualitySettingMSG": ui + "/Auto Quality",
-        "AdCompleted": ui + "/Complete/Panel/Ad Completed",
-        "AdFailed": ui + "/Complete/Panel/Ad Failed",
-        "rewardedAdBtn": ui + "/Complete/Panel/Double Cash",
+        "startLevelText": "Briefing/Panel/Message",
+        "levelsStartDialog": "Briefing",
+        "gameOverMessage": "Game Over/Panel/Message",
+        "gameOverDialog": "Game Over",
+        "COntinuePopUp": "Continue",
+        "ContinueText": "Continue/Panel/Count",
+        "levelCompleteDialog": "Complete",
+        "CashText": "Complete/Panel/Cash",
+        "headshotText": "Complete/Panel/Head Shots",
+        "usedTimeText": "Complete/Panel/Used Time",
+        "starsParentObject": "Complete/Panel/Stars",
+        "stars": ["Complete/Panel/Stars/Star%d" % i for i in range(3)],
+        "loading": "Loading",
+        "HeadShot": "Head Shot",
+        "autoQualitySettingMSG": "Auto Quality",
+        "AdCompleted": "Complete/Panel/Ad Completed",
+        "AdFailed": "Complete/Panel/Ad Failed",
+        "rewardedAdBtn": "Complete/Panel/Double Cash",
         "isCheck": False,
         "menuSceneName": "Main",
-        "SkipLevelButton": ui + "/Game Over/Panel/Skip Level",
+        "SkipLevelButton": "Game Over/Panel/Skip Level",
         "RefillButton": hud + "/Refill Button",
     }
-    return node("Game UI", comps=[
+    root = node("Game UI", comps=[
         comp("RectTransform"), comp("Canvas", {"sortingOrder": 5}),
         comp("CanvasScaler", {"referenceResolution": [REF_W, REF_H], "matchWidthOrHeight": 0.5}),
         comp("AudioSource", {"playOnAwake": False, "spatialBlend": 0}),
         comp(U, fields),
-        comp("LevelsOrientation", {"SceneName": list(SCENE_OF_INDEX)}),
+        comp("LevelsOrientation", {"SceneName": list(scene_of_level)}),
     ], children=children)
+    return {"comment": ("The in-game interface of a level set: HUD, briefing, pause, complete, failed, continue and "
+                        "loading screens. Each level set places one instance and sets its rig, its level "
+                        "controller and the camera of the off-screen arrows. Written by tools/make_scenes.py."),
+            "root": root}
+
+
+def game_ui_instance(set_name, rig):
+    ui = set_name + "/Game UI"
+    return {"prefab": GAME_UI, "name": "Game UI", "overrides": [
+        {"path": ".", "component": U, "fields": {
+            "_levelController": set_name, "player": rig, "playerWeapon": rig + "/CameraPivot/WeaponPivot/Weapons"}},
+        {"path": "HUD/" + INDICATORS, "component": "OffScreenIndicator",
+         "fields": {"cam": rig + "/CameraPivot/Main Camera"}},
+        {"path": "Briefing/Panel/Start", "component": "Button", "fields": {"onClick": on_click(
+            [(ui, U, "OnCLickLevelStart"), (set_name, "LevelsController", "activeLevel")])}},
+    ]}
 
 
 def controls():
@@ -399,7 +337,21 @@ def controls():
     return node("Controls", comps=[
         comp("RectTransform"), comp("Canvas", {"sortingOrder": 1}),
         comp("CanvasScaler", {"referenceResolution": [REF_W, REF_H], "matchWidthOrHeight": 0.5})], children=[
-        node("Look Pad", comps=[rt((0.35, 0), (1, 0.85)), comp("Image", {"color": [1, 1, 1, 0]}),
+        # The rigs' scope overlay: under the buttons, above the world and the
+        # rig's own counters; black bars close the sides of the round lens.
+        node("Scope Overlay", active=False, comps=[fill()], children=[
+            node("Lens", comps=[rt((0.5, 0), (0.5, 1), size=(REF_H, 0)),
+                                comp("Image", {"color": WHITE, "sprite": "textures/demo_scope.png",
+                                               "raycastTarget": False}),
+                                comp("Scope", {"scopes": ["textures/demo_scope.png"]})]),
+            node("Left Bar", comps=[rt((0, 0), (0.5, 1), (-REF_H / 2, 0)),
+                                    comp("Image", {"color": [0, 0, 0, 1], "raycastTarget": False})]),
+            node("Right Bar", comps=[rt((0.5, 0), (1, 1), (REF_H / 2, 0)),
+                                     comp("Image", {"color": [0, 0, 0, 1], "raycastTarget": False})]),
+        ]),
+        # The right thumb's look area. The middle of the screen stays free of
+        # UI, so a mouse click on the world is the game's fire button.
+        node("Look Pad", comps=[rt((0.62, 0), (1, 0.85)), comp("Image", {"color": [1, 1, 1, 0]}),
                                 comp("TouchPad", {"sensitivity": 0.12})]),
         node("Move Stick", comps=[rt((0, 0), (0, 0), (260, 260), (300, 300)),
                                   comp("Image", {"color": [1, 1, 1, 0.45], "sprite": "textures/demo_ring.png"}),
@@ -413,6 +365,9 @@ def controls():
         round_button("Crouch Button", "C", (-420, 420), (120, 120), "Crouch", font=40),
         round_button("Jump Button", "J", (-560, 380), (110, 110), "Jump", font=36),
     ])
+
+
+# ---- bullet time -------------------------------------------------------------
 
 
 def bullet_time(set_name, rig):
@@ -449,24 +404,25 @@ def bullet_time(set_name, rig):
     ]
 
 
-def soldier(name, spec, route_path, set_name, marker_id):
-    """A Soldier instance from (x, z, yaw) or a dict; a patrol route is a sibling object."""
-    if isinstance(spec, dict):
-        x, z = spec["at"]
-        yaw = spec.get("yaw", 180)
-        patrol = spec.get("patrol")
-        hunt = spec.get("hunt", False)
-    else:
-        x, z, yaw = spec
-        patrol, hunt = None, False
+# ---- levels ------------------------------------------------------------------
+
+
+def soldier(name, spec, route_path, set_name, marker_id, gun):
+    """A Soldier instance; a patrol route is a sibling object."""
+    x, z = spec["at"]
+    yaw = spec.get("yaw", 180)
+    patrol = spec.get("patrol")
+    hunt = spec.get("hunt", False)
     fields = {"standWatch": not patrol and not hunt, "walkOnPatrol": bool(patrol), "huntPlayer": hunt}
     if patrol:
         fields["waypoints"] = ["%s/%d" % (route_path, i) for i in range(len(patrol))]
     overrides = [{"path": ".", "component": "AI", "fields": fields}] + enemy_marker_overrides(set_name, marker_id)
-    return prefab("prefabs/characters/Soldier", name, (x, 0, z), yaw, overrides=overrides), patrol
+    if gun:
+        overrides.append({"path": ".", "component": "NPCAttack", "fields": dict(gun)})
+    return prefab(SOLDIER, name, (x, 0, z), yaw, overrides=overrides), patrol
 
 
-def level_node(set_name, index, spec, sniper):
+def level_node(set_name, index, spec, gun):
     name = "Level %d" % (index + 1)
     path = "%s/%s" % (set_name, name)
     kids = []
@@ -487,15 +443,15 @@ def level_node(set_name, index, spec, sniper):
             enemy_no += 1
             ename = "Enemy %d" % enemy_no
             rname = "Route %d" % enemy_no
-            n, patrol = soldier(ename, e, wpath + "/" + rname, set_name, enemy_no)
+            n, patrol = soldier(ename, e, wpath + "/" + rname, set_name, enemy_no, gun)
             if patrol:
                 # Kept out of the soldier, so the waypoints stay put while he walks.
                 routes.append(node(rname, children=[node(str(i), pos=(px, 0, pz)) for i, (px, pz) in enumerate(patrol)]))
             wkids.append(n)
         for f in wave.get("friendlies", []):
             friend_no += 1
-            fx, fz, fyaw = f
-            wkids.append(prefab("prefabs/characters/FriendlySoldier", "Friendly %d" % friend_no, (fx, 0, fz), fyaw))
+            fx, fz = f["at"]
+            wkids.append(prefab(FRIENDLY, "Friendly %d" % friend_no, (fx, 0, fz), f.get("yaw", 180)))
         wkids += routes
         kids.append(node(wname, children=wkids))
         waves.append({"waveParent": wpath, "levelsEnemy": len(wave.get("enemies", [])),
@@ -516,6 +472,32 @@ def level_node(set_name, index, spec, sniper):
     return node(name, active=False, comps=[comp(type_, fields)], children=kids), path
 
 
+def level_set(set_name, rig, mode_list, first):
+    """The level set of one mode: levels[first..] are this scene's own; the
+    controller reads levels[CurrentLevel] directly, so the indices below
+    `first` (which belong to other scenes) point at this scene's quickest
+    level and are never chosen by the menu for this scene."""
+    specs = mode_list["levels"]
+    gun = mode_list.get("enemyGun")
+    levels = []
+    paths = []
+    for i, spec in enumerate(specs):
+        n, p = level_node(set_name, first + i, spec, gun)
+        levels.append(n)
+        paths.append(p)
+    quickest = min(range(len(specs)), key=lambda i: level_data.required_kills(specs[i]))
+    lc = comp("LevelsController", {
+        "CrossHair": set_name + "/Game UI/HUD/Crosshair",
+        "levels": [paths[quickest]] * first + paths,
+        "_UIController": set_name + "/Game UI",
+        "player": rig + "/CameraPivot/WeaponPivot/Weapons",
+        "MouseLook": rig + "/CameraPivot",
+        "ourPlayer": rig})
+    return node(set_name, active=False, comps=[lc],
+                children=levels + [game_ui_instance(set_name, rig)] + bullet_time(set_name, rig) +
+                [marker_templates()])
+
+
 RIG_GUNS = {"SniperPlayer": ["Pistol", "SniperRifle", "HeavySniper"],
             "AssaultPlayer": ["Pistol", "AssaultRifle", "BattleRifle", "Shotgun", "SniperRifle"]}
 
@@ -523,7 +505,10 @@ RIG_GUNS = {"SniperPlayer": ["Pistol", "SniperRifle", "HeavySniper"],
 def rig(prefab_path, name, set_name):
     weapons = "CameraPivot/WeaponPivot/Weapons"
     overrides = [
-        {"path": weapons, "component": "PlayerWeapons", "fields": {"IndicatorCanvas": indicator_canvases(name, set_name)}},
+        {"path": weapons, "component": "PlayerWeapons",
+         "fields": {"IndicatorCanvas": indicator_canvases(name, set_name),
+                    "ZoomImageSniperMode": "Controls/Scope Overlay",
+                    "ZoomImageAssultMode": "Controls/Scope Overlay"}},
         {"path": "CameraPivot/Main Camera", "component": "Camera", "fields": {"farClipPlane": 700}},
     ]
     # No camera kick: the bullet-time bullet leaves along the main camera in
@@ -536,5 +521,54 @@ def rig(prefab_path, name, set_name):
     return {"prefab": prefab_path, "name": name, "active": False, "position": [0, 1, 0], "overrides": overrides}
 
 
-def dump(doc):
-    return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+def gameplay_scene(comment, environment, levels, first):
+    objects = [
+        node("Game Mode", comps=[comp("ModeManager", {"SniperMode": "SniperPlayer", "SniperLevels": "SniperLevels",
+                                                      "AssultMode": "AssaultPlayer", "AssultLevels": "AssultLevels"})]),
+    ] + environment + [
+        rig("prefabs/rigs/SniperRig", "SniperPlayer", "SniperLevels"),
+        rig("prefabs/rigs/AssaultRig", "AssaultPlayer", "AssultLevels"),
+        level_set("SniperLevels", "SniperPlayer", levels["sniper"], first),
+        level_set("AssultLevels", "AssaultPlayer", levels["assault"], first),
+        controls(),
+    ]
+    return {"comment": comment, "objects": objects}
+
+
+# ---- lines of fire, for the worlds -------------------------------------------------
+
+
+def sight_lines(level_lists):
+    """Ground segments from every start to every enemy and patrol point."""
+    lines = []
+    for specs in level_lists:
+        for spec in specs:
+            sx, _, sz = spec["start"]["at"]
+            for w in spec["waves"]:
+                for e in w.get("enemies", []):
+                    pts = [tuple(e["at"])] + [tuple(p) for p in e.get("patrol", [])]
+                    for p in pts:
+                        lines.append(((sx, sz), p))
+    return lines
+
+
+def near_line(p, lines, clearance):
+    px, pz = p
+    for (ax, az), (bx, bz) in lines:
+        dx, dz = bx - ax, bz - az
+        L = dx * dx + dz * dz
+        t = 0.0 if L == 0 else max(0.0, min(1.0, ((px - ax) * dx + (pz - az) * dz) / L))
+        if math.hypot(ax + t * dx - px, az + t * dz - pz) < clearance:
+            return True
+    return False
+
+
+def effects_pool(shells=True):
+    pools = [
+        {"prefab": "prefabs/effects/ImpactDust", "poolSize": 8, "lifetime": 1.0},
+        {"prefab": "prefabs/effects/ImpactBlood", "poolSize": 8, "lifetime": 1.0},
+        {"prefab": "prefabs/effects/BulletMark", "poolSize": 16, "lifetime": 0},
+        {"prefab": "prefabs/effects/Tracer", "poolSize": 8, "lifetime": 0.06}]
+    if shells:
+        pools.append({"prefab": "prefabs/effects/Shell", "poolSize": 16, "lifetime": 0})
+    return node("Effects Pool", comps=[comp("TarnObjectPool", {"objRegistry": pools})])
