@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build pkg-config git ccache
   libsdl2-dev libepoxy-dev libglm-dev libimgui-dev libbullet-dev
-  libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libstb-dev
+  libsqlite3-dev libcurl4-openssl-dev libarchive-dev libssl-dev nlohmann-json3-dev libstb-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
   fonts-dejavu-core
