@@ -19,6 +19,7 @@ const char* CommandLine::Usage() {
          "  --frames N           draw N frames in the window, then exit\n"
          "  --scenario FILE      play a scenario file and exit 0 when every expectation held\n"
          "                       (headless unless a window flag is given)\n"
+         "  --record FILE        write the run (window or headless) as a scenario file that replays it\n"
          "  --scene NAME         start in this scene\n"
          "  --mode sniper|assault  play a mission of that mode (stores the mode and level, starts the level's scene)\n"
          "  --level N            the mission's level number, from 0 (with --mode; default the stored one)\n"
@@ -50,6 +51,17 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
       if (!value(i, a, out.scenario)) return false;
       if (!std::filesystem::is_regular_file(out.scenario)) {
         error = "cannot open scenario file '" + out.scenario + "'";
+        return false;
+      }
+    } else if (a == "--record") {
+      if (!value(i, a, out.record)) return false;
+      std::filesystem::path parent = std::filesystem::path(out.record).parent_path();
+      if (out.record.empty() || std::filesystem::is_directory(out.record)) {
+        error = "option '--record' needs a file name, got '" + out.record + "'";
+        return false;
+      }
+      if (!parent.empty() && !std::filesystem::is_directory(parent)) {
+        error = "no folder '" + parent.string() + "' for the recording";
         return false;
       }
     } else if (a == "--scene") {

@@ -14,6 +14,7 @@ struct CommandLine {
   bool version = false;
   bool headless = false;
   std::string scenario;
+  std::string record;  // --record FILE: write the run as a replayable scenario
   std::string dataDir;
   std::string assetsDir;
   std::string scene;

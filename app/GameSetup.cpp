@@ -22,6 +22,13 @@
 #ifdef HAVE_SNIPER_FPS
 #include "platform/fps/SmoothMouseLook.h"
 #endif
+#ifdef HAVE_SNIPER_LEVELS
+#include "levels/LevelsController.h"
+#include "platform/core/Reflection.h"
+#endif
+#ifdef HAVE_SNIPER_SAVE
+#include "save/SaveKeys.h"
+#endif
 
 namespace sniper {
 
@@ -67,6 +74,23 @@ ScenarioHooks MakeScenarioHooks() {
     return true;
   };
 #endif
+  // What a recording checks at its end: the mission's result and the cash.
+  hooks.endState = [] {
+    std::vector<Json> out;
+#ifdef HAVE_SNIPER_LEVELS
+    if (LevelsController::instence.Get()) {
+      const std::string lc = TypeRegistry::Find(typeid(LevelsController))->name;
+      out.push_back({{"static", lc}, {"field", "isLevelComplete"}, {"eq", LevelsController::isLevelComplete}});
+      out.push_back({{"static", lc}, {"field", "isGameOver"}, {"eq", LevelsController::isGameOver}});
+    }
+#endif
+#ifdef HAVE_SNIPER_SAVE
+    const IntKey cash = SaveKeys::PlayerTotalCash();
+    if (cash.Exists()) out.push_back({{"pref", cash.key}, {"eq", {{"int", cash.Get()}}}});
+    else out.push_back({{"pref_absent", cash.key}});
+#endif
+    return out;
+  };
   return hooks;
 }
 

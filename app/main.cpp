@@ -2,6 +2,7 @@
 // with --headless) it plays a scenario or a scene on the virtual clock and
 // prints what happened as JSON lines.
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
+#include "platform/backend/headless/ReplayRecorder.h"
 #include "platform/backend/headless/ScenarioFile.h"
 #include "platform/backend/headless/ScenarioRunner.h"
 #include "platform/core/Engine.h"
@@ -153,8 +155,14 @@ int Run(const CommandLine& cl) {
     }
     // After the client, so that the events it reads reach them in the same frame.
     InstallServices(engine);
+    // Last of the systems: it sees a resize the client made in the same poll.
+    ReplayRecorder* recorder = cl.record.empty() ? nullptr : engine.AddSystem<ReplayRecorder>(cl.record, cfg.seed, windowed);
     if (status == 0 && windowed && !haveScenario) {
       std::string error;
+      if (recorder) {
+        recorder->Begin(scenario.scene);
+        options.beforeFrame = [recorder](double seconds) { recorder->FrameTime(seconds); };
+      }
       if (!engine.scenes().LoadSceneNow(scenario.scene, &error)) {
         std::fprintf(stderr, "sniper: scene '%s' did not load\n%s\n", scenario.scene.c_str(), error.c_str());
         status = 1;
@@ -164,10 +172,27 @@ int Run(const CommandLine& cl) {
     } else if (status == 0)
 #else
     InstallServices(engine);
+    ReplayRecorder* recorder = cl.record.empty() ? nullptr : engine.AddSystem<ReplayRecorder>(cl.record, cfg.seed, false);
 #endif
     {
       ScenarioRunner runner(engine, MakeScenarioHooks(), std::cout);
+      runner.recorder = recorder;
+#ifdef HAVE_SNIPER_SDL
+      // Scripted play in the window, recorded, steps at the display's pace
+      // as play does; the recording keeps the frame lengths.
+      if (recorder && client && options.screenshot.empty()) {
+        runner.frameTimeSource = [last = std::chrono::steady_clock::time_point{}]() mutable {
+          const auto now = std::chrono::steady_clock::now();
+          const double dt = last == std::chrono::steady_clock::time_point{}
+                                ? ReplayRecorder::kFixedStep
+                                : std::chrono::duration<double>(now - last).count();
+          last = now;
+          return dt;
+        };
+      }
+#endif
       status = runner.Run(scenario);
+      if (status == 2) std::fprintf(stderr, "sniper: the recording no longer fits the game\n%s\n", runner.badFile().c_str());
       std::cout << runner.passed() << " passed, " << runner.failed() << " failed" << std::endl;
 #ifdef HAVE_SNIPER_SDL
       if (client) {
@@ -176,6 +201,15 @@ int Run(const CommandLine& cl) {
         if (client->screenshotFailed()) status = status ? status : 1;
       }
 #endif
+    }
+    if (recorder) {
+      std::string error;
+      if (!recorder->Finish(MakeScenarioHooks().endState(), error)) {
+        std::fprintf(stderr, "sniper: %s\n", error.c_str());
+        status = status ? status : 1;
+      } else {
+        std::fprintf(stderr, "sniper: recorded %zu steps to %s\n", recorder->stepCount(), recorder->file().c_str());
+      }
     }
   }
   PlayerPrefs::Store().Save();

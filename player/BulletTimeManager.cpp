@@ -248,6 +248,8 @@ void BulletTimeManager::Reflect(TypeBuilder<BulletTimeManager>& t) {
       .Field("outlineEffectType", &BulletTimeManager::outlineEffectType)
       .Field("tempNpc", &BulletTimeManager::tempNpc)
       .Field("requests", &BulletTimeManager::requests)
+      .StaticField("instance", &BulletTimeManager::instance)
+      .StaticField("isBulletTime", &BulletTimeManager::isBulletTime)
       .Method("StartBulletTime", &BulletTimeManager::StartBulletTime)
       .Method("OnBulletTimeEnd", &BulletTimeManager::OnBulletTimeEnd)
       .Method("ToggleOffscreenIndicator", &BulletTimeManager::ToggleOffscreenIndicator)

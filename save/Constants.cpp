@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Reflection.h"
 #include "save/SaveKeys.h"
 
 namespace sniper {
@@ -43,5 +44,20 @@ bool Constants::UnlockNextLevel(int levelNum) {
 }
 
 int Constants::GetLevelStars(int levelNumber) { return SaveKeys::LevelStarsOld(levelNumber).Get(); }
+
+void Constants::ReflectStatics(TypeBuilder<Constants>& t) {
+  t.StaticField("ShowFleshEffect", &Constants::ShowFleshEffect)
+      .StaticField("IsSceneChanging", &Constants::IsSceneChanging)
+      .StaticField("selectedLevel", &Constants::selectedLevel)
+      .StaticMethod("GetCash", &Constants::GetCash)
+      .StaticMethod("GetCoins", &Constants::GetCoins)
+      .StaticMethod("GetplayerXP", &Constants::GetplayerXP)
+      .StaticMethod("SetplayerXP", &Constants::SetplayerXP)
+      .StaticMethod("GetplayerLevel", &Constants::GetplayerLevel)
+      .StaticMethod("isXpReached", &Constants::isXpReached)
+      .StaticMethod("isLevelLocked", &Constants::isLevelLocked)
+      .StaticMethod("GetLevelStars", &Constants::GetLevelStars);
+}
+SNIPER_STATICS(Constants, "Constants")
 
 }  // namespace sniper

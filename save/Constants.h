@@ -11,6 +11,9 @@
 
 namespace sniper {
 
+template <typename C>
+class TypeBuilder;
+
 class Constants {
  public:
   Constants() = delete;
@@ -62,6 +65,9 @@ class Constants {
   // Sets the flag of levelNum + 1 when it is 0; true when it did.
   static bool UnlockNextLevel(int levelNum);
   static int GetLevelStars(int levelNumber);
+
+  // Static state and operations for scenarios.
+  static void ReflectStatics(TypeBuilder<Constants>& t);
 
   // ---- reward dispatch ----
   // RewardedAd(kind, amount) and RewardedAdFailedShow(kind, amount,

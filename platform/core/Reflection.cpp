@@ -112,6 +112,16 @@ const FieldInfo* TypeInfo::FindField(std::string_view n) const {
     if (f.name == n) return &f;
   return nullptr;
 }
+const FieldInfo* TypeInfo::FindStaticField(std::string_view n) const {
+  for (auto& f : staticFields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+const StaticMethodInfo* TypeInfo::FindStaticMethod(std::string_view n) const {
+  for (auto& m : staticMethods)
+    if (m.name == n) return &m;
+  return nullptr;
+}
 const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
   for (auto& m : methods)
     if (m.name == n) return &m;

@@ -57,6 +57,15 @@ struct MethodInfo {
   std::function<void(void* object, const Json* arg)> call;
 };
 
+// A static operation of a class, for scenarios: its result comes back as JSON
+// (null for none).
+struct StaticMethodInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  // Throws std::invalid_argument on a bad argument.
+  std::function<Json(const Json* arg)> call;
+};
+
 struct RoutineInfo {
   std::string name;
   std::function<Routine(void* object)> make;
@@ -74,8 +83,13 @@ struct TypeInfo {
   std::vector<MethodInfo> methods;
   std::vector<RoutineInfo> routines;
   std::vector<std::string> baseNames;
+  // Static fields (access ignores its argument) and static operations.
+  std::vector<FieldInfo> staticFields;
+  std::vector<StaticMethodInfo> staticMethods;
 
   const FieldInfo* FindField(std::string_view n) const;
+  const FieldInfo* FindStaticField(std::string_view n) const;
+  const StaticMethodInfo* FindStaticMethod(std::string_view n) const;
   const MethodInfo* FindMethod(std::string_view n) const;
   const RoutineInfo* FindRoutine(std::string_view n) const;
   bool IsA(std::string_view typeName) const;  // itself or a registered base
@@ -247,6 +261,26 @@ class TypeBuilder {
                                        }});
     return *this;
   }
+  // A static field, read and written through its address.
+  template <typename M>
+  TypeBuilder& StaticField(const char* name, M* address) {
+    info_.staticFields.push_back(FieldInfo{name, FieldTraits<M>::Get(), [address](void*) -> void* { return address; }});
+    return *this;
+  }
+  template <typename R>
+  TypeBuilder& StaticMethod(const char* name, R (*fn)()) {
+    info_.staticMethods.push_back(StaticMethodInfo{name, ArgKind::None, [fn](const Json*) { return ResultJson(fn); }});
+    return *this;
+  }
+  template <typename R, typename A>
+  TypeBuilder& StaticMethod(const char* name, R (*fn)(A)) {
+    info_.staticMethods.push_back(StaticMethodInfo{name, ArgOf<A>::kind, [fn](const Json* arg) {
+                                                     static const Json empty;
+                                                     A a = ArgOf<A>::From(arg ? *arg : empty);
+                                                     return ResultJson([&] { return fn(a); });
+                                                   }});
+    return *this;
+  }
   // A routine also becomes a method of the same name that starts it.
   TypeBuilder& Coroutine(const char* name, sniper::Routine (C::*fn)()) {
     std::string n = name;
@@ -284,10 +318,23 @@ class TypeBuilder {
     }
     info_.baseNames.push_back(base.name);
     for (auto& n : base.baseNames) info_.baseNames.push_back(n);
+    for (const FieldInfo& f : base.staticFields) info_.staticFields.push_back(f);
+    for (const StaticMethodInfo& m : base.staticMethods) info_.staticMethods.push_back(m);
     return *this;
   }
 
  private:
+  template <typename F>
+  static Json ResultJson(F&& f) {
+    using R = decltype(f());
+    if constexpr (std::is_void_v<R>) {
+      f();
+      return nullptr;
+    } else {
+      return Json(f());
+    }
+  }
+
   TypeInfo& info_;
 };
 
@@ -310,6 +357,18 @@ struct StructRegistrar {
   StructRegistrar(const char* name, void (*reflect)(TypeBuilder<C>&)) {
     TypeRegistry::AddPending(typeid(C), name, [reflect](TypeInfo& info) {
       info.createStruct = [] { return std::static_pointer_cast<void>(std::make_shared<C>()); };
+      TypeBuilder<C> b(info);
+      reflect(b);
+    });
+  }
+};
+
+// A class that is neither a component nor a field struct, registered only for
+// its static fields and operations.
+template <typename C>
+struct StaticsRegistrar {
+  StaticsRegistrar(const char* name, void (*reflect)(TypeBuilder<C>&)) {
+    TypeRegistry::AddPending(typeid(C), name, [reflect](TypeInfo& info) {
       TypeBuilder<C> b(info);
       reflect(b);
     });
@@ -357,5 +416,8 @@ bool ReadField(Behaviour* target, std::string_view field, Json& out);
 // Structs: static void ReflectStruct(sniper::TypeBuilder<Name>& t);
 #define SNIPER_STRUCT(Type, Name) \
   static ::sniper::StructRegistrar<Type> SNIPER_CONCAT(s_registrar_, __LINE__)(Name, &Type::ReflectStruct);
+// Static state only: static void ReflectStatics(sniper::TypeBuilder<Name>& t);
+#define SNIPER_STATICS(Type, Name) \
+  static ::sniper::StaticsRegistrar<Type> SNIPER_CONCAT(s_registrar_, __LINE__)(Name, &Type::ReflectStatics);
 #define SNIPER_ENUM(Type, Name, ...) \
   static ::sniper::EnumRegistrar<Type> SNIPER_CONCAT(s_registrar_, __LINE__)(Name, __VA_ARGS__);

@@ -41,28 +41,50 @@ InputSystem::~InputSystem() {
 
 // ---- feed ------------------------------------------------------------------
 
-void InputSystem::KeyDown(KeyCode key) { queue_.push_back({Source::Key, static_cast<int>(key), true, {}}); }
-void InputSystem::KeyUp(KeyCode key) { queue_.push_back({Source::Key, static_cast<int>(key), false, {}}); }
-void InputSystem::MouseMove(float dx, float dy) { pendingMouseDelta_ += Vec2(dx, dy); }
-void InputSystem::MousePosition(float x, float y) { pendingMousePosition_ = Vec2(x, y); }
-void InputSystem::MouseButton(int button, bool down) { queue_.push_back({Source::Mouse, button, down, {}}); }
-void InputSystem::MouseWheel(float dy) { pendingWheel_ += dy; }
+void InputSystem::KeyDown(KeyCode key) {
+  Tap(FeedCall::Kind::Key, static_cast<int>(key), true);
+  queue_.push_back({Source::Key, static_cast<int>(key), true, {}});
+}
+void InputSystem::KeyUp(KeyCode key) {
+  Tap(FeedCall::Kind::Key, static_cast<int>(key), false);
+  queue_.push_back({Source::Key, static_cast<int>(key), false, {}});
+}
+void InputSystem::MouseMove(float dx, float dy) {
+  Tap(FeedCall::Kind::MouseMove, 0, false, dx, dy);
+  pendingMouseDelta_ += Vec2(dx, dy);
+}
+void InputSystem::MousePosition(float x, float y) {
+  Tap(FeedCall::Kind::MousePosition, 0, false, x, y);
+  pendingMousePosition_ = Vec2(x, y);
+}
+void InputSystem::MouseButton(int button, bool down) {
+  Tap(FeedCall::Kind::MouseButton, button, down);
+  queue_.push_back({Source::Mouse, button, down, {}});
+}
+void InputSystem::MouseWheel(float dy) {
+  Tap(FeedCall::Kind::MouseWheel, 0, false, dy);
+  pendingWheel_ += dy;
+}
 
 void InputSystem::GamepadAxis(sniper::GamepadAxis axis, float value) {
   if (Index(axis) >= pendingPadAxes_.size()) return;
+  Tap(FeedCall::Kind::PadAxis, static_cast<int>(axis), false, value);
   pendingPadAxes_[Index(axis)] = Mathf::Clamp(value, -1.0f, 1.0f);
 }
 
 void InputSystem::GamepadButton(sniper::GamepadButton button, bool down) {
+  Tap(FeedCall::Kind::PadButton, static_cast<int>(button), down);
   queue_.push_back({Source::Pad, static_cast<int>(button), down, {}});
 }
 
 void InputSystem::ReleaseAll() {
+  Tap(FeedCall::Kind::ReleaseAll, 0, false);
   queue_.push_back({Source::Release, 0, false, {}});
   pendingPadAxes_.fill(0.0f);
 }
 
 void InputSystem::SimulateButton(const std::string& name, bool down) {
+  Tap(FeedCall::Kind::Button, 0, down, 0, 0, &name);
   auto [it, added] = simulatedButtons_.try_emplace(name);
   uint32_t slot = KnowButton(name);
   if (added) it->second.slot = slot;
@@ -70,6 +92,7 @@ void InputSystem::SimulateButton(const std::string& name, bool down) {
 }
 
 void InputSystem::SimulateAxis(const std::string& name, float value) {
+  Tap(FeedCall::Kind::Axis, 0, false, value, 0, &name);
   SimulatedAxis& a = simulatedAxes_[name];
   a.value = value;
   a.slot = KnowAxis(name);

@@ -7,6 +7,7 @@
 // button or key changes at most once per poll: a press and release that
 // arrive between two polls read down in one frame and up in the next.
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -66,6 +67,19 @@ class InputSystem final : public EngineSystem {
   }
   // Holds until set again; 0 lets go.
   void SimulateAxis(const std::string& name, float value);
+
+  // ---- recording ----
+  // One call of the feeds above, as made (a replay makes the same calls).
+  struct FeedCall {
+    enum class Kind { Key, MouseMove, MousePosition, MouseButton, MouseWheel, PadAxis, PadButton, ReleaseAll, Button, Axis };
+    Kind kind = Kind::Key;
+    int code = 0;       // key, mouse button, gamepad axis or button
+    bool down = false;
+    float x = 0, y = 0;  // motion, position; x alone: wheel, axis value
+    const std::string* name = nullptr;  // simulated button or axis
+  };
+  // Called for every feed call before it is queued; an empty function removes it.
+  void SetFeedTap(std::function<void(const FeedCall&)> tap) { tap_ = std::move(tap); }
 
   // ---- virtual controls ----
   std::shared_ptr<VirtualButton> RegisterButton(const std::string& name);
@@ -193,6 +207,10 @@ class InputSystem final : public EngineSystem {
 
   InputBindings bindings_;
   int64_t poll_ = 0;
+  std::function<void(const FeedCall&)> tap_;
+  void Tap(FeedCall::Kind kind, int code, bool down, float x = 0, float y = 0, const std::string* name = nullptr) {
+    if (tap_) tap_(FeedCall{kind, code, down, x, y, name});
+  }
 
   std::vector<Event> queue_;
   std::vector<Event> deferred_;  // events for inputs that already changed in that poll

@@ -77,6 +77,12 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
 
 bool PreferenceStore::HasKey(const std::string& key) const { return values_.contains(key); }
 
+std::vector<std::pair<std::string, PrefValue>> PreferenceStore::Entries() const {
+  std::vector<std::pair<std::string, PrefValue>> out(values_.begin(), values_.end());
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return out;
+}
+
 void PreferenceStore::Put(const std::string& key, PrefValue value) {
   values_.insert_or_assign(key, std::move(value));
   if (db_) dirty_.insert(key);

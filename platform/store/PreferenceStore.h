@@ -45,6 +45,8 @@ class PreferenceStore {
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
   bool HasKey(const std::string& key) const;
+  // Every key with its value, sorted by key (a replay's starting save data).
+  std::vector<std::pair<std::string, PrefValue>> Entries() const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
 

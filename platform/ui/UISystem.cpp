@@ -501,7 +501,10 @@ bool UISystem::ProcessPointer(const PointerInput& in) {
   return clicked;
 }
 
-void UISystem::QueuePointer(const PointerInput& input) { queue_.push_back(input); }
+void UISystem::QueuePointer(const PointerInput& input) {
+  if (pointerTap_) pointerTap_(input);
+  queue_.push_back(input);
+}
 
 bool UISystem::IsPointerOverUI(int pointerId) const {
   auto it = pointers_.find(pointerId);

@@ -14,6 +14,7 @@
 // UIDrawList::worldCanvases). Taps never hit them: the game's world canvases
 // (health bars over soldiers) only show, and a tap on the 3D view belongs to
 // the touch pad under it.
+#include <functional>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,8 @@ class UISystem : public EngineSystem {
 
   // Back-ends queue raw input; it is processed in the next PollInput.
   void QueuePointer(const PointerInput& input);
+  // Sees every queued pointer input (recording); an empty function removes it.
+  void SetPointerTap(std::function<void(const PointerInput&)> tap) { pointerTap_ = std::move(tap); }
   // Processes one input at once. True when it ended in a click that a
   // handler acted on.
   bool ProcessPointer(const PointerInput& input);
@@ -89,6 +92,7 @@ class UISystem : public EngineSystem {
   static constexpr float kDoubleClickTime = 0.3f;  // seconds between presses of a double tap
 
  private:
+  std::function<void(const PointerInput&)> pointerTap_;
   struct Element {
     Graphic* graphic;
     RectLayout layout;

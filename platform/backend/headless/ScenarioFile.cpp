@@ -1,6 +1,12 @@
 #include "platform/backend/headless/ScenarioFile.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "platform/core/LoadContext.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/InputCodes.h"
 
 namespace sniper {
 
@@ -67,6 +73,199 @@ struct Checker {
     out = it->get<double>();
     return true;
   }
+  // At most (or, when required, exactly) one comparison: eq, ne, lt, gt, near (+ tol).
+  void Comparison(const Json& e, const std::string& ptr, bool required) {
+    int ops = 0;
+    for (const char* op : {"eq", "ne", "lt", "gt", "near"}) ops += e.contains(op);
+    if (ops > 1 || (required && ops == 0)) Err(ptr, "needs exactly one of eq, ne, lt, gt, near");
+    for (const char* op : {"lt", "gt"})
+      if (e.contains(op) && !e[op].is_number()) Err(ptr + "/" + op, "expected a number");
+    if (e.contains("near") && !e["near"].is_number() && !e["near"].is_array()) Err(ptr + "/near", "expected a number or an array of numbers");
+    if (e.contains("tol") && (!e["tol"].is_number() || e["tol"].get<double>() < 0)) Err(ptr + "/tol", "expected a number >= 0");
+  }
+  // A registered class by name, or null (with the error).
+  const TypeInfo* Class(const Json& o, const char* key, const std::string& ptr) {
+    std::string name;
+    if (!Str(o, key, ptr, name)) return nullptr;
+    const TypeInfo* info = TypeRegistry::Find(name);
+    if (!info) Err(ptr + "/" + key, "no class '" + name + "' is registered");
+    return info;
+  }
+  const FieldInfo* StaticField(const Json& o, const TypeInfo* info, const std::string& ptr) {
+    std::string name;
+    if (!Str(o, "field", ptr, name) || !info) return nullptr;
+    const FieldInfo* f = info->FindStaticField(name);
+    if (!f) {
+      std::string known;
+      for (const FieldInfo& k : info->staticFields) known += (known.empty() ? "" : ", ") + k.name;
+      Err(ptr + "/field", info->name + " has no static field '" + name + "'" + (known.empty() ? "" : " (it has " + known + ")"));
+    }
+    return f;
+  }
+  // Reads the value into scratch storage of the field's type when that type
+  // is a plain one, so a wrong value is a bad file rather than a failed run.
+  void FieldValue(const Json& o, const FieldInfo* f, const std::string& ptr) {
+    if (!o.contains("value")) {
+      Err(ptr + "/value", "expected the value to set");
+      return;
+    }
+    if (!f) return;
+    const std::string& t = f->type->name;
+    LoadContext ctx(file);
+    const Json& v = o["value"];
+    const std::string vp = ptr + "/value";
+    if (t == "bool") {
+      bool x;
+      f->type->read(&x, v, ctx, vp);
+    } else if (t == "int" || t == "int64" || t == "enum") {
+      int64_t x;
+      f->type->read(&x, v, ctx, vp);
+    } else if (t == "float" || t == "double") {
+      double x;
+      f->type->read(&x, v, ctx, vp);
+    } else if (t == "string") {
+      std::string x;
+      f->type->read(&x, v, ctx, vp);
+    } else if (t == "Vector2" || t == "Vector3" || t == "Vector4" || t == "Quaternion" || t == "Color") {
+      Vec4 x;
+      f->type->read(&x, v, ctx, vp);
+    }
+    for (auto& e : ctx.errors) errors.push_back(e);
+  }
+  void Set(const Json& s, const std::string& ptr) {
+    if (!s.contains("component")) {  // a static field of a class
+      const TypeInfo* info = Class(s, "set", ptr);
+      FieldValue(s, StaticField(s, info, ptr), ptr);
+      return;
+    }
+    std::string path, field;
+    Str(s, "set", ptr, path);
+    const TypeInfo* info = Class(s, "component", ptr);
+    if (info && !info->isComponent) Err(ptr + "/component", "'" + info->name + "' is not a component");
+    const FieldInfo* f = nullptr;
+    if (Str(s, "field", ptr, field) && info) {
+      f = info->FindField(field);
+      if (!f) Err(ptr + "/field", info->name + " has no field '" + field + "'");
+    }
+    FieldValue(s, f, ptr);
+  }
+  void StaticCall(const Json& s, const std::string& ptr) {
+    const TypeInfo* info = Class(s, "call", ptr);
+    std::string method;
+    if (!Str(s, "method", ptr, method) || !info) return;
+    const StaticMethodInfo* m = info->FindStaticMethod(method);
+    if (!m) {
+      std::string known;
+      for (const StaticMethodInfo& k : info->staticMethods) known += (known.empty() ? "" : ", ") + k.name;
+      Err(ptr + "/method", info->name + " has no static operation '" + method + "'" +
+                               (known.empty() ? " (name a component with \"component\" for a method of an object)" : " (it has " + known + ")"));
+      return;
+    }
+    const Json* arg = s.contains("arg") ? &s["arg"] : nullptr;
+    const char* want = nullptr;
+    switch (m->arg) {
+      case ArgKind::None: if (arg) want = "no argument"; break;
+      case ArgKind::Bool: if (!arg || !arg->is_boolean()) want = "a boolean argument"; break;
+      case ArgKind::Int: if (!arg || !arg->is_number_integer()) want = "an integer argument"; break;
+      case ArgKind::Float: if (!arg || !arg->is_number()) want = "a number argument"; break;
+      case ArgKind::String: if (!arg || !arg->is_string()) want = "a string argument"; break;
+      case ArgKind::Object: if (!arg || !arg->is_string()) want = "an object path argument"; break;
+    }
+    if (want) Err(ptr + "/arg", info->name + "." + method + " takes " + want);
+    Comparison(s, ptr, false);
+  }
+  // The device steps a recording holds; false when `op` is none of them.
+  bool Device(const Json& s, const std::string& op, const std::string& ptr) {
+    auto downFlag = [&] {
+      if (!s.contains("down") || !s["down"].is_boolean()) Err(ptr + "/down", "expected true (pressed) or false (let go)");
+    };
+    auto pair = [&](const char* key, bool positive) {
+      const Json& v = s[key];
+      bool ok = v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
+      if (ok && positive) ok = v[0].get<double>() >= 1 && v[1].get<double>() >= 1 && v[0].is_number_integer() && v[1].is_number_integer();
+      if (!ok) Err(ptr + "/" + key, positive ? "expected [width, height] in whole pixels >= 1" : "expected [x, y]");
+    };
+    auto name = [&](const char* key, auto fromName, const char* what) {
+      if (!s[key].is_string() || !fromName(s[key].get<std::string>())) Err(ptr + "/" + key, std::string("expected ") + what);
+    };
+    if (op == "key") {
+      name("key", KeyCodeFromName, "a key name (as in the bindings file)");
+      downFlag();
+    } else if (op == "mouse_button") {
+      if (!s["mouse_button"].is_number_integer() || s["mouse_button"].get<int64_t>() < 0 || s["mouse_button"].get<int64_t>() >= kMouseButtonCount)
+        Err(ptr + "/mouse_button", "expected a mouse button 0 to " + std::to_string(kMouseButtonCount - 1));
+      downFlag();
+    } else if (op == "mouse_move" || op == "mouse_position") {
+      pair(op.c_str(), false);
+    } else if (op == "wheel") {
+      if (!s["wheel"].is_number()) Err(ptr + "/wheel", "expected notches, a number");
+    } else if (op == "pad_axis") {
+      name("pad_axis", GamepadAxisFromName, "a gamepad axis name");
+      if (!s.contains("value") || !s["value"].is_number()) Err(ptr + "/value", "expected a number");
+    } else if (op == "pad_button") {
+      name("pad_button", GamepadButtonFromName, "a gamepad button name");
+      downFlag();
+    } else if (op == "release_all") {
+      if (s["release_all"] != true) Err(ptr + "/release_all", "expected true");
+    } else if (op == "pointer") {
+      if (!s["pointer"].is_number_integer()) Err(ptr + "/pointer", "expected a pointer id");
+      const Json a = s.value("action", Json());
+      if (a != "down" && a != "up" && a != "move") Err(ptr + "/action", "expected down, up or move");
+      if (!s.contains("position")) Err(ptr + "/position", "expected [x, y] in screen pixels");
+      else pair("position", false);
+      if (s.contains("button") && (!s["button"].is_number_integer() || s["button"].get<int64_t>() < 0 || s["button"].get<int64_t>() > 2))
+        Err(ptr + "/button", "expected 0 (left), 1 (right) or 2 (middle)");
+    } else if (op == "screen") {
+      pair("screen", true);
+    } else {
+      return false;
+    }
+    return true;
+  }
+  void WaitUntil(const Json& s, const std::string& ptr) {
+    Expect(s["wait_until"], ptr + "/wait_until");
+    double t = 0;
+    if (Num(s, "timeout", ptr, t) && t <= 0) Err(ptr + "/timeout", "expected a number of seconds > 0");
+    if (s.contains("real") && !s["real"].is_boolean()) Err(ptr + "/real", "expected true (real seconds) or false (scaled)");
+  }
+  // Expectations on engine and static state; false when `e` is none of them.
+  bool StateExpect(const Json& e, const std::string& ptr) {
+    std::string s;
+    if (e.contains("static")) {
+      const TypeInfo* info = Class(e, "static", ptr);
+      StaticField(e, info, ptr);
+      Comparison(e, ptr, true);
+    } else if (e.contains("time_scale")) {
+      if (!e["time_scale"].is_number() || e["time_scale"].get<double>() < 0) Err(ptr + "/time_scale", "expected a number >= 0");
+      if (e.contains("tol") && (!e["tol"].is_number() || e["tol"].get<double>() < 0)) Err(ptr + "/tol", "expected a number >= 0");
+    } else if (e.contains("transform")) {
+      Str(e, "transform", ptr, s);
+      if (!e.contains("position") && !e.contains("rotation")) Err(ptr, "a transform expectation needs position or rotation");
+      for (const char* what : {"position", "rotation"}) {
+        if (!e.contains(what)) continue;
+        const Json& p = e[what];
+        const std::string pp = ptr + "/" + what;
+        const bool rot = what[0] == 'r';
+        if (!p.is_object() || !p.contains("near")) {
+          Err(pp, std::string("expected {\"near\": ") + (rot ? "[x, y, z] degrees or [x, y, z, w]" : "[x, y, z]") + ", \"tol\": t}");
+          continue;
+        }
+        const Json& n = p["near"];
+        bool ok = n.is_array() && (n.size() == 3 || (rot && n.size() == 4));
+        for (size_t i = 0; ok && i < n.size(); ++i) ok = n[i].is_number();
+        if (!ok) Err(pp + "/near", rot ? "expected [x, y, z] degrees or a quaternion [x, y, z, w]" : "expected [x, y, z]");
+        if (p.contains("tol") && (!p["tol"].is_number() || p["tol"].get<double>() < 0)) Err(pp + "/tol", "expected a number >= 0");
+        for (auto& [k, v] : p.items())
+          if (k != "near" && k != "tol") Err(pp + "/" + k, "unknown key (near, tol)");
+      }
+    } else if (e.contains("analytics_count")) {
+      Str(e, "analytics_count", ptr, s);
+      if (!e.contains("eq") || !e["eq"].is_number_integer() || e["eq"].get<int64_t>() < 0) Err(ptr + "/eq", "expected a whole count >= 0");
+    } else {
+      return false;
+    }
+    return true;
+  }
   void Expect(const Json& e, const std::string& ptr) {
     if (!e.is_object()) {
       Err(ptr, "expected an object");
@@ -93,6 +292,7 @@ struct Checker {
     } else if (e.contains("active")) {
       Str(e, "active", ptr, s);
       if (!e.contains("eq") || !e["eq"].is_boolean()) Err(ptr + "/eq", "expected true or false");
+    } else if (StateExpect(e, ptr)) {
     } else if (e.contains("path")) {
       Str(e, "path", ptr, s);
       Str(e, "component", ptr, s);
@@ -104,7 +304,8 @@ struct Checker {
         if (e.contains(op) && !e[op].is_number() && !e[op].is_array()) Err(ptr + "/" + op, "expected a number");
       if (e.contains("tol") && !e["tol"].is_number()) Err(ptr + "/tol", "expected a number");
     } else {
-      Err(ptr, "unknown expectation (pref, pref_absent, log, log_count, analytics, scene, active, or path+component+field)");
+      Err(ptr, "unknown expectation (pref, pref_absent, log, log_count, analytics, analytics_count, scene, active, "
+               "static, time_scale, transform, or path+component+field)");
     }
   }
 };
@@ -126,8 +327,49 @@ bool ScenarioFile::Parse(const Json& doc, const std::string& file, ScenarioFile&
     return false;
   }
   for (auto& [key, v] : doc.items()) {
-    if (key != "seed" && key != "prefs" && key != "scene" && key != "steps" && key != "comment")
-      c.Err("/" + key, "unknown key (seed, prefs, scene, steps)");
+    static const char* keys[] = {"version", "comment", "recorded", "seed", "screen", "dpi", "prefs", "scene", "frame_times", "steps"};
+    if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys))
+      c.Err("/" + key, "unknown key (version, recorded, seed, screen, dpi, prefs, scene, frame_times, steps)");
+  }
+  if (doc.contains("recorded")) {
+    if (!doc["recorded"].is_object()) c.Err("/recorded", "expected an object (what the recorder noted)");
+    out.recorded = true;
+    if (!doc.contains("version")) c.Err("/version", "a recording states its format version");
+  }
+  if (doc.contains("screen")) {
+    const Json& sc = doc["screen"];
+    if (!sc.is_array() || sc.size() != 2 || !sc[0].is_number_integer() || !sc[1].is_number_integer() ||
+        sc[0].get<int64_t>() < 1 || sc[1].get<int64_t>() < 1 || sc[0].get<int64_t>() > 65536 || sc[1].get<int64_t>() > 65536) {
+      c.Err("/screen", "expected [width, height] in pixels, each 1 to 65536");
+    } else {
+      out.screenWidth = sc[0].get<int>();
+      out.screenHeight = sc[1].get<int>();
+    }
+  }
+  if (doc.contains("dpi")) {
+    if (!doc["dpi"].is_number() || doc["dpi"].get<double>() <= 0) c.Err("/dpi", "expected a number > 0");
+    else out.dpi = doc["dpi"].get<float>();
+  }
+  if (doc.contains("frame_times")) {
+    const Json& ft = doc["frame_times"];
+    if (!ft.is_array()) {
+      c.Err("/frame_times", "expected an array of frame lengths in seconds");
+    } else {
+      out.frameTimes.reserve(ft.size());
+      for (size_t i = 0; i < ft.size(); ++i) {
+        if (!ft[i].is_number() || !(ft[i].get<double>() >= 0) || ft[i].get<double>() > 3600) {
+          c.Err("/frame_times/" + std::to_string(i), "expected a frame length in seconds, 0 to 3600");
+          break;
+        }
+        out.frameTimes.push_back(ft[i].get<double>());
+      }
+    }
+  }
+  if (doc.contains("version")) {
+    const Json& v = doc["version"];
+    if (!v.is_number_unsigned()) c.Err("/version", "expected the format version, a whole number");
+    else if (v.get<uint64_t>() != kFormatVersion)
+      c.Err("/version", "format version " + v.dump() + ", this build reads version " + std::to_string(kFormatVersion));
   }
   if (doc.contains("seed")) {
     if (!doc["seed"].is_number_unsigned()) c.Err("/seed", "expected a whole number >= 0");
@@ -153,6 +395,7 @@ bool ScenarioFile::Parse(const Json& doc, const std::string& file, ScenarioFile&
     c.Err("/steps", "expected an array of steps");
   } else {
     const Json& steps = doc["steps"];
+    int64_t lastFrame = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
       std::string ptr = "/steps/" + std::to_string(i);
       const Json& s = steps[i];
@@ -163,8 +406,10 @@ bool ScenarioFile::Parse(const Json& doc, const std::string& file, ScenarioFile&
         c.Err(ptr, "a step is an object such as {\"wait\": 1}");
         continue;
       }
-      static const char* ops[] = {"wait", "wait_frames", "wait_real", "press", "hold", "down", "up", "axis",
-                                  "aim", "click", "call", "set_pref", "load_scene", "expect"};
+      static const char* ops[] = {"wait", "wait_frames", "wait_real", "wait_until", "press", "hold", "down", "up",
+                                  "axis", "aim", "click", "call", "set", "set_pref", "load_scene", "expect",
+                                  "key", "mouse_button", "mouse_move", "mouse_position", "wheel", "pad_axis",
+                                  "pad_button", "release_all", "pointer", "screen"};
       for (const char* op : ops) {
         if (s.contains(op)) {
           st.op = op;
@@ -172,7 +417,20 @@ bool ScenarioFile::Parse(const Json& doc, const std::string& file, ScenarioFile&
         }
       }
       if (st.op.empty()) {
-        c.Err(ptr, "unknown step: " + s.begin().key());
+        c.Err(ptr, "unknown step: " + (s.size() == 1 || s.begin().key() != "frame" ? s.begin().key() : std::next(s.begin()).key()));
+        continue;
+      }
+      if (s.contains("frame")) {
+        if (!s["frame"].is_number_unsigned() || s["frame"].get<uint64_t>() < 1 || s["frame"].get<uint64_t>() > INT32_MAX) {
+          c.Err(ptr + "/frame", "expected the frame number it lands in, from 1");
+        } else {
+          st.frame = s["frame"].get<int64_t>();
+          if (st.frame < lastFrame) c.Err(ptr + "/frame", "frame " + std::to_string(st.frame) + " comes after frame " + std::to_string(lastFrame));
+          lastFrame = std::max(lastFrame, st.frame);
+        }
+      }
+      if (c.Device(s, st.op, ptr)) {
+        out.steps.push_back(std::move(st));
         continue;
       }
       if (st.op == "wait" || st.op == "wait_real") {
@@ -190,11 +448,18 @@ bool ScenarioFile::Parse(const Json& doc, const std::string& file, ScenarioFile&
         c.Str(s, "axis", ptr, st.name);
         double v = 0;
         if (c.Num(s, "value", ptr, v, false)) st.value = static_cast<float>(v);
+      } else if (st.op == "call" && !s.contains("component")) {
+        c.StaticCall(s, ptr);
       } else if (st.op == "call") {
         std::string tmp;
         c.Str(s, "call", ptr, st.name);
         c.Str(s, "component", ptr, tmp);
         c.Str(s, "method", ptr, tmp);
+      } else if (st.op == "set") {
+        c.Set(s, ptr);
+      } else if (st.op == "wait_until") {
+        c.WaitUntil(s, ptr);
+        st.seconds = s.value("timeout", 0.0);
       } else if (st.op == "set_pref") {
         c.Str(s, "set_pref", ptr, st.name);
         std::string problem;

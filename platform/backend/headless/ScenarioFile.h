@@ -24,10 +24,12 @@ struct TypedValue {
 };
 
 struct ScenarioStep {
-  std::string op;   // wait, wait_frames, wait_real, press, hold, down, up, axis, aim, click, call, set_pref, load_scene, expect
+  std::string op;   // wait, wait_frames, wait_real, wait_until, press, hold, down, up, axis, aim, click, call,
+                    // set, set_pref, load_scene, expect
   Json body;        // the step object as written
   std::string pointer;  // "/steps/3", for messages
-  double seconds = 0;
+  int64_t frame = 0;    // "frame": N runs frames until N-1 are done first; 0: no stamp
+  double seconds = 0;   // wait, wait_real, hold; the timeout of wait_until
   int frames = 0;
   std::string name;     // button, axis, path, scene or key
   float value = 0;      // axis value
@@ -35,11 +37,22 @@ struct ScenarioStep {
 };
 
 struct ScenarioFile {
+  // The format this build reads and writes; a file may state it as "version".
+  static constexpr uint64_t kFormatVersion = 1;
+
   std::string file;
   std::optional<uint64_t> seed;
   std::vector<std::pair<std::string, TypedValue>> prefs;
   std::string scene;
   std::vector<ScenarioStep> steps;
+  // A recording (it has "recorded"): a step that cannot be carried out means
+  // the file no longer fits the game, a bad file rather than a failed run.
+  bool recorded = false;
+  // The screen the UI lays out on, in pixels, and its density.
+  int screenWidth = 0, screenHeight = 0;
+  float dpi = 0;
+  // Real seconds of frames 1, 2, ...; later frames use the fixed step.
+  std::vector<double> frameTimes;
 
   // False with "file: /json/pointer: problem" lines in error.
   static bool Read(const std::string& file, ScenarioFile& out, std::string& error);

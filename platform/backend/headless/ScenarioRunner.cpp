@@ -5,10 +5,17 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LoadContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
+#include "platform/backend/headless/ReplayRecorder.h"
+#include "platform/input/InputCodes.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/services/Analytics.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UISystem.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -32,6 +39,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine, ScenarioHooks hooks, std::ostream
   });
   analyticsListener_ = Analytics::AddListener([this](const AnalyticsEvent& e) {
     analyticsSinceExpect_.push_back(e.name);
+    allAnalytics_.push_back(e.name);
     Json line = {{"event", "analytics"}, {"name", e.name}};
     if (!e.parameters.empty()) line["parameters"] = e.parameters;
     Emit(line);
@@ -114,10 +122,39 @@ Json StoredTyped(const std::string& key) {
   return {{"string", s.GetString(key, "")}};
 }
 
+// The comparison an expectation asks for, applied to what was seen; `op`
+// names it for the report.
+bool Compare(const Json& e, const Json& seen, std::string& op) {
+  if (e.contains("eq")) {
+    op = "eq";
+    return Equal(seen, e["eq"]);
+  }
+  if (e.contains("ne")) {
+    op = "ne";
+    return !Equal(seen, e["ne"]);
+  }
+  if (e.contains("lt")) {
+    op = "lt";
+    return seen.is_number() && seen.get<double>() < e["lt"].get<double>();
+  }
+  if (e.contains("gt")) {
+    op = "gt";
+    return seen.is_number() && seen.get<double>() > e["gt"].get<double>();
+  }
+  op = "near";
+  return NumbersNear(seen, e["near"], e.value("tol", 0.01));
+}
+
+Quat RotationOf(const Json& j) {
+  if (j.size() == 4) return glm::normalize(Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+  return Quaternion::Euler(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+}
+
+Json Vec3Json(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+
 }  // namespace
 
-void ScenarioRunner::Expect(const ScenarioStep& step) {
-  const Json& e = step.body["expect"];
+ScenarioRunner::Verdict ScenarioRunner::Evaluate(const Json& e) {
   if (e.contains("pref")) {
     std::string key = e["pref"].get<std::string>();
     TypedValue want;
@@ -126,94 +163,299 @@ void ScenarioRunner::Expect(const ScenarioStep& step) {
     Json seen = StoredTyped(key);
     Json w = want.ToJson();
     bool ok = !seen.is_null() && seen.begin().key() == w.begin().key() && Equal(seen.begin().value(), w.begin().value());
-    Result(step, ok, "pref " + key + " == " + w.dump(), seen);
-  } else if (e.contains("pref_absent")) {
+    return {ok, "pref " + key + " == " + w.dump(), seen};
+  }
+  if (e.contains("pref_absent")) {
     std::string key = e["pref_absent"].get<std::string>();
     Json seen = StoredTyped(key);
-    Result(step, seen.is_null(), "pref " + key + " absent", seen);
-  } else if (e.contains("log")) {
+    return {seen.is_null(), "pref " + key + " absent", seen};
+  }
+  if (e.contains("log")) {
     std::string text = e["log"].get<std::string>();
     bool ok = std::find(logSinceExpect_.begin(), logSinceExpect_.end(), text) != logSinceExpect_.end();
-    Result(step, ok, "log \"" + text + "\"", Json(static_cast<int>(logSinceExpect_.size())));
-  } else if (e.contains("log_count")) {
+    return {ok, "log \"" + text + "\"", Json(static_cast<int>(logSinceExpect_.size()))};
+  }
+  if (e.contains("log_count")) {
     std::string text = e["log_count"].get<std::string>();
     int n = static_cast<int>(std::count(allLog_.begin(), allLog_.end(), text));
-    Result(step, n == e["eq"].get<int>(), "log count \"" + text + "\" == " + e["eq"].dump(), Json(n));
-  } else if (e.contains("analytics")) {
+    return {n == e["eq"].get<int>(), "log count \"" + text + "\" == " + e["eq"].dump(), Json(n)};
+  }
+  if (e.contains("analytics")) {
     std::string name = e["analytics"].get<std::string>();
     bool ok = std::find(analyticsSinceExpect_.begin(), analyticsSinceExpect_.end(), name) != analyticsSinceExpect_.end();
-    Result(step, ok, "analytics " + name, Json(analyticsSinceExpect_));
-  } else if (e.contains("scene")) {
+    return {ok, "analytics " + name, Json(analyticsSinceExpect_)};
+  }
+  if (e.contains("analytics_count")) {
+    std::string name = e["analytics_count"].get<std::string>();
+    int n = static_cast<int>(std::count(allAnalytics_.begin(), allAnalytics_.end(), name));
+    return {n == e["eq"].get<int>(), "analytics count " + name + " == " + e["eq"].dump(), Json(n)};
+  }
+  if (e.contains("scene")) {
     std::string name = e["scene"].get<std::string>();
     std::string active = engine_.scenes().GetActiveScene().name;
-    Result(step, active == name, "scene " + name, Json(active));
-  } else if (e.contains("active")) {
+    return {active == name, "scene " + name, Json(active)};
+  }
+  if (e.contains("active")) {
     std::string path = e["active"].get<std::string>();
     GameObject* go = FindPath(path);
     bool want = e["eq"].get<bool>();
-    if (!go) {
-      Result(step, !want, "active " + path + " == " + (want ? "true" : "false"), Json("missing"));
-    } else {
-      bool seen = e.value("self", false) ? go->activeSelf() : go->activeInHierarchy();
-      Result(step, seen == want, "active " + path + " == " + (want ? "true" : "false"), Json(seen));
-    }
-  } else {
-    std::string path = e["path"].get<std::string>();
-    std::string comp = e["component"].get<std::string>();
-    std::string field = e["field"].get<std::string>();
-    std::string what = path + " " + comp + "." + field;
-    GameObject* go = FindPath(path);
-    Behaviour* b = go ? go->GetComponent(comp) : nullptr;
-    Json seen;
-    if (!go) {
-      Result(step, false, what, Json("no object " + path));
-    } else if (!b) {
-      Result(step, false, what, Json("no component " + comp));
-    } else if (!ReadField(b, field, seen)) {
-      Result(step, false, what, Json("no field " + field));
-    } else {
-      bool ok = false;
-      std::string op;
-      if (e.contains("eq")) {
-        op = "eq";
-        ok = Equal(seen, e["eq"]);
-      } else if (e.contains("ne")) {
-        op = "ne";
-        ok = !Equal(seen, e["ne"]);
-      } else if (e.contains("lt")) {
-        op = "lt";
-        ok = seen.is_number() && seen.get<double>() < e["lt"].get<double>();
-      } else if (e.contains("gt")) {
-        op = "gt";
-        ok = seen.is_number() && seen.get<double>() > e["gt"].get<double>();
-      } else {
-        op = "near";
-        ok = NumbersNear(seen, e["near"], e.value("tol", 0.01));
-      }
-      Result(step, ok, what + " " + op + " " + e[op].dump(), seen);
-    }
+    std::string what = "active " + path + " == " + (want ? "true" : "false");
+    if (!go) return {!want, what, Json("missing")};
+    bool seen = e.value("self", false) ? go->activeSelf() : go->activeInHierarchy();
+    return {seen == want, what, Json(seen)};
   }
+  if (e.contains("static")) {
+    const TypeInfo* info = TypeRegistry::Find(e["static"].get<std::string>());
+    const FieldInfo* f = info->FindStaticField(e["field"].get<std::string>());  // both checked with the file
+    Json seen = f->type->write(f->access(nullptr));
+    std::string op;
+    bool ok = Compare(e, seen, op);
+    return {ok, info->name + "." + f->name + " " + op + " " + e[op].dump(), seen};
+  }
+  if (e.contains("time_scale")) {
+    double want = e["time_scale"].get<double>();
+    double seen = engine_.time().timeScale;
+    return {std::fabs(seen - want) <= e.value("tol", 1e-5), "time scale == " + e["time_scale"].dump(), Json(seen)};
+  }
+  if (e.contains("transform")) {
+    std::string path = e["transform"].get<std::string>();
+    GameObject* go = FindPath(path);
+    std::string what = "transform " + path;
+    if (!go) return {false, what, Json("no object " + path)};
+    Transform* t = go->transform();
+    bool ok = true;
+    Json seen = Json::object();
+    if (e.contains("position")) {
+      const Json& p = e["position"];
+      Vec3 want(p["near"][0].get<float>(), p["near"][1].get<float>(), p["near"][2].get<float>());
+      float d = glm::length(t->position() - want);
+      ok &= d <= p.value("tol", 0.01);
+      seen["position"] = Vec3Json(t->position());
+      what += " position near " + p["near"].dump();
+    }
+    if (e.contains("rotation")) {
+      const Json& r = e["rotation"];
+      float deg = Quaternion::Angle(t->rotation(), RotationOf(r["near"]));
+      ok &= deg <= r.value("tol", 0.5);
+      seen["rotation"] = Vec3Json(t->eulerAngles());
+      seen["degrees_off"] = deg;
+      what += " rotation near " + r["near"].dump();
+    }
+    return {ok, what, seen};
+  }
+  std::string path = e["path"].get<std::string>();
+  std::string comp = e["component"].get<std::string>();
+  std::string field = e["field"].get<std::string>();
+  std::string what = path + " " + comp + "." + field;
+  GameObject* go = FindPath(path);
+  Behaviour* b = go ? go->GetComponent(comp) : nullptr;
+  Json seen;
+  if (!go) return {false, what, Json("no object " + path)};
+  if (!b) return {false, what, Json("no component " + comp)};
+  if (!ReadField(b, field, seen)) return {false, what, Json("no field " + field)};
+  std::string op;
+  bool ok = Compare(e, seen, op);
+  return {ok, what + " " + op + " " + e[op].dump(), seen};
+}
+
+void ScenarioRunner::Expect(const ScenarioStep& step) {
+  Verdict v = Evaluate(step.body["expect"]);
+  Result(step, v.ok, v.what, v.seen);
   logSinceExpect_.clear();
   analyticsSinceExpect_.clear();
 }
 
+void ScenarioRunner::WaitUntil(const ScenarioStep& step) {
+  const Json& e = step.body["wait_until"];
+  const bool real = step.body.value("real", false);
+  const TimeState& t = engine_.time();
+  const double realEnd = t.realTime + step.seconds - 1e-9;
+  const double scaledEnd = t.scaledTime + step.seconds - 1e-9;
+  Verdict v = Evaluate(e);
+  // Scaled time stands still at time scale 0: real time ends the wait then.
+  while (!v.ok && !(real ? t.realTime >= realEnd
+                         : t.scaledTime >= scaledEnd || (t.timeScale <= 0.0f && t.realTime >= realEnd))) {
+    RunFrame();
+    v = Evaluate(e);
+  }
+  if (!v.ok) v.what += " within " + Json(step.seconds).dump() + (real ? " real" : "") + " s";
+  Result(step, v.ok, v.what, v.seen);
+  logSinceExpect_.clear();
+  analyticsSinceExpect_.clear();
+}
+
+bool ScenarioRunner::SetField(const ScenarioStep& s) {
+  const Json& b = s.body;
+  const TypeInfo* info = nullptr;
+  const FieldInfo* f = nullptr;
+  void* self = nullptr;
+  std::string what;
+  if (!b.contains("component")) {  // a static field; class and field were checked with the file
+    info = TypeRegistry::Find(b["set"].get<std::string>());
+    f = info->FindStaticField(b["field"].get<std::string>());
+    what = info->name + "." + f->name;
+  } else {
+    std::string path = b["set"].get<std::string>();
+    GameObject* go = FindPath(path);
+    Behaviour* c = go ? go->GetComponent(b["component"].get<std::string>()) : nullptr;
+    what = path + " " + b["component"].get<std::string>() + "." + b["field"].get<std::string>();
+    if (!c) return Fail("cannot set " + what + ": no " + (go ? "such component" : "such object"));
+    info = c->typeInfo();
+    f = info->FindField(b["field"].get<std::string>());
+    self = info->self ? info->self(c) : c;
+  }
+  LoadContext ctx(file_);
+  void* dst = f->access(self);
+  bool ok = f->type->read(dst, b["value"], ctx, s.pointer + "/value");
+  // Object references name objects of the running scene.
+  for (const LoadContext::PendingRef& r : ctx.refs) {
+    GameObject* target = FindPath(r.path);
+    std::string error = "no object '" + r.path + "'";
+    if (!target || !r.assign(r.dst, target, error)) {
+      ctx.Error(r.pointer, error);
+      ok = false;
+    }
+  }
+  if (!ok) return Fail("cannot set " + what + ": " + ctx.Joined());
+  Emit({{"event", "set"}, {"what", what}, {"value", f->type->write(dst)}});
+  return true;
+}
+
+bool ScenarioRunner::CallStatic(const ScenarioStep& s) {
+  const Json& b = s.body;
+  const TypeInfo* info = TypeRegistry::Find(b["call"].get<std::string>());
+  const StaticMethodInfo* m = info->FindStaticMethod(b["method"].get<std::string>());  // checked with the file
+  const Json* arg = b.contains("arg") ? &b["arg"] : nullptr;
+  Json result;
+  try {
+    result = m->call(arg);
+  } catch (const std::exception& ex) {
+    return Fail(info->name + "." + m->name + ": " + ex.what());
+  }
+  std::string what = info->name + "." + m->name + "(" + (arg ? arg->dump() : "") + ")";
+  bool checked = false;
+  for (const char* op : {"eq", "ne", "lt", "gt", "near"}) checked |= b.contains(op);
+  if (!checked) {
+    Emit({{"event", "call"}, {"what", what}, {"result", result}});
+    return true;
+  }
+  std::string op;
+  bool ok = Compare(b, result, op);
+  Result(s, ok, what + " " + op + " " + b[op].dump(), result);
+  return true;
+}
+
+void ScenarioRunner::RunFrame() {
+  double dt = frameStep;
+  const int64_t next = engine_.time().frameCount;  // frames run so far: the index of this one's length
+  if (frameTimes_ && next >= 0 && static_cast<size_t>(next) < frameTimes_->size()) dt = (*frameTimes_)[next];
+  else if (frameTimeSource) dt = frameTimeSource();
+  if (recorder) recorder->FrameTime(dt);
+  engine_.Frame(dt);
+}
+
+void ScenarioRunner::RunFor(double seconds) {
+  // As Engine::RunFor, frame by frame.
+  const TimeState& t = engine_.time();
+  const double end = t.scaledTime + seconds - 1e-9;
+  const double realEnd = t.realTime + seconds - 1e-9;
+  while (t.scaledTime < end) {
+    if (t.timeScale <= 0.0f && t.realTime >= realEnd) break;
+    RunFrame();
+  }
+}
+
+bool ScenarioRunner::Fail(std::string problem) {
+  Log::Error("scenario: " + problem);
+  problem_ = std::move(problem);
+  return false;
+}
+
+namespace {
+
+Vec2 PairOf(const Json& j) { return {j[0].get<float>(), j[1].get<float>()}; }
+
+// What a recording keeps of a scripted step: the step as written, less its
+// stamp and the check of a result.
+Json AsRecorded(const Json& body) {
+  Json out = body;
+  for (const char* k : {"frame", "eq", "ne", "lt", "gt", "near", "tol"}) out.erase(k);
+  return out;
+}
+
+}  // namespace
+
+bool ScenarioRunner::Device(const ScenarioStep& s) {
+  const Json& b = s.body;
+  InputSystem& in = InputSystem::Get();
+  if (s.op == "key") {
+    KeyCode k = *KeyCodeFromName(b["key"].get<std::string>());
+    if (b["down"].get<bool>()) in.KeyDown(k);
+    else in.KeyUp(k);
+  } else if (s.op == "mouse_button") {
+    in.MouseButton(b["mouse_button"].get<int>(), b["down"].get<bool>());
+  } else if (s.op == "mouse_move") {
+    Vec2 d = PairOf(b["mouse_move"]);
+    in.MouseMove(d.x, d.y);
+  } else if (s.op == "mouse_position") {
+    Vec2 p = PairOf(b["mouse_position"]);
+    in.MousePosition(p.x, p.y);
+  } else if (s.op == "wheel") {
+    in.MouseWheel(b["wheel"].get<float>());
+  } else if (s.op == "pad_axis") {
+    in.GamepadAxis(*GamepadAxisFromName(b["pad_axis"].get<std::string>()), b["value"].get<float>());
+  } else if (s.op == "pad_button") {
+    in.GamepadButton(*GamepadButtonFromName(b["pad_button"].get<std::string>()), b["down"].get<bool>());
+  } else if (s.op == "release_all") {
+    in.ReleaseAll();
+  } else if (s.op == "pointer") {
+    PointerInput p;
+    p.pointerId = b["pointer"].get<int>();
+    const std::string a = b["action"].get<std::string>();
+    p.action = a == "down" ? PointerInput::Action::Down : a == "up" ? PointerInput::Action::Up : PointerInput::Action::Move;
+    p.position = PairOf(b["position"]);
+    p.button = static_cast<InputButton>(b.value("button", 0));
+    UISystem::Get().QueuePointer(p);
+  } else if (s.op == "screen") {
+    SetScreen(b["screen"][0].get<int>(), b["screen"][1].get<int>());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void ScenarioRunner::SetScreen(int width, int height) {
+  Screen::SetSize(width, height);
+  RenderWorld::Get().SetScreenSize(width, height);
+}
+
 bool ScenarioRunner::Step(const ScenarioStep& s) {
   const Json& b = s.body;
+  if (s.frame > 0) {
+    const int64_t done = engine_.time().frameCount;
+    if (done >= s.frame)
+      return Fail("the step is stamped frame " + std::to_string(s.frame) + ", but frame " + std::to_string(done) +
+                  " has already run");
+    while (engine_.time().frameCount < s.frame - 1) RunFrame();
+  }
+  if (recorder) {
+    static const char* scripted[] = {"aim", "click", "call", "set", "set_pref", "load_scene"};
+    for (const char* op : scripted)
+      if (s.op == op) recorder->Record(AsRecorded(b));
+  }
+  if (Device(s)) return true;
   if (s.op == "wait") {
-    engine_.RunFor(s.seconds, frameStep);
+    RunFor(s.seconds);
   } else if (s.op == "wait_frames") {
-    engine_.RunFrames(s.frames, frameStep);
+    for (int i = 0; i < s.frames; ++i) RunFrame();
   } else if (s.op == "wait_real") {
     double end = engine_.time().realTime + s.seconds - 1e-9;
-    while (engine_.time().realTime < end) engine_.Frame(frameStep);
+    while (engine_.time().realTime < end) RunFrame();
   } else if (s.op == "press" || s.op == "down" || s.op == "up" || s.op == "hold") {
-    if (!hooks_.button) {
-      Log::Error("scenario: no input package to press '" + s.name + "'");
-      return false;
-    }
+    if (!hooks_.button) return Fail("no input package to press '" + s.name + "'");
     if (s.op == "press") {
       hooks_.button(s.name, true);
-      engine_.Frame(frameStep);
+      RunFrame();
       hooks_.button(s.name, false);
     } else if (s.op == "down") {
       hooks_.button(s.name, true);
@@ -221,43 +463,36 @@ bool ScenarioRunner::Step(const ScenarioStep& s) {
       hooks_.button(s.name, false);
     } else {
       hooks_.button(s.name, true);
-      engine_.RunFor(s.seconds, frameStep);
+      RunFor(s.seconds);
       hooks_.button(s.name, false);
     }
   } else if (s.op == "axis") {
-    if (!hooks_.axis) {
-      Log::Error("scenario: no input package for axis '" + s.name + "'");
-      return false;
-    }
+    if (!hooks_.axis) return Fail("no input package for axis '" + s.name + "'");
     hooks_.axis(s.name, s.value);
   } else if (s.op == "aim") {
     GameObject* go = FindPath(s.name);
-    if (!go) {
-      Log::Error("scenario: no object '" + s.name + "' to aim at");
-      return false;
-    }
-    if (!hooks_.aim || !hooks_.aim(go->transform()->position())) {
-      Log::Error("scenario: nothing to aim with");
-      return false;
-    }
+    if (!go) return Fail("no object '" + s.name + "' to aim at");
+    if (!hooks_.aim || !hooks_.aim(go->transform()->position())) return Fail("nothing to aim with");
   } else if (s.op == "click") {
     GameObject* go = FindPath(s.name);
-    if (!go) {
-      Log::Error("scenario: no object '" + s.name + "' to click");
-      return false;
-    }
+    if (!go) return Fail("no object '" + s.name + "' to click");
     bool got = hooks_.click && hooks_.click(go);
     Emit({{"event", "click"}, {"path", s.name}, {"handled", got}});
-  } else if (s.op == "call") {
+  } else if (s.op == "call" && b.contains("component")) {
     GameObject* go = FindPath(s.name);
     std::string comp = b["component"].get<std::string>();
     std::string method = b["method"].get<std::string>();
     Behaviour* c = go ? go->GetComponent(comp) : nullptr;
     const Json* arg = b.contains("arg") ? &b["arg"] : nullptr;
-    if (!c || !CallMethod(c, method, arg)) {
-      Log::Error("scenario: cannot call " + s.name + " " + comp + "." + method);
-      return false;
-    }
+    if (!c || !CallMethod(c, method, arg))
+      return Fail("cannot call " + s.name + " " + comp + "." + method +
+                  (!go ? ": no such object" : !c ? ": no such component" : ": no such method"));
+  } else if (s.op == "call") {
+    return CallStatic(s);
+  } else if (s.op == "set") {
+    return SetField(s);
+  } else if (s.op == "wait_until") {
+    WaitUntil(s);
   } else if (s.op == "set_pref") {
     switch (s.typed.kind) {
       case TypedValue::Kind::Int: PlayerPrefs::SetInt(s.name, s.typed.i); break;
@@ -265,8 +500,8 @@ bool ScenarioRunner::Step(const ScenarioStep& s) {
       case TypedValue::Kind::String: PlayerPrefs::SetString(s.name, s.typed.s); break;
     }
   } else if (s.op == "load_scene") {
-    if (!engine_.scenes().LoadScene(s.name)) return false;
-    engine_.Frame(frameStep);
+    if (!engine_.scenes().LoadScene(s.name)) return Fail("scene '" + s.name + "' cannot be loaded");
+    RunFrame();
   } else if (s.op == "expect") {
     Expect(s);
   }
@@ -274,6 +509,10 @@ bool ScenarioRunner::Step(const ScenarioStep& s) {
 }
 
 int ScenarioRunner::Run(const ScenarioFile& scenario) {
+  file_ = scenario.file;
+  frameTimes_ = scenario.frameTimes.empty() ? nullptr : &scenario.frameTimes;
+  // A replay starts from its own save data alone.
+  if (scenario.recorded && PlayerPrefs::Store().Count() > 0) PlayerPrefs::Store().DeleteAll();
   for (auto& [key, v] : scenario.prefs) {
     switch (v.kind) {
       case TypedValue::Kind::Int: PlayerPrefs::SetInt(key, v.i); break;
@@ -281,23 +520,39 @@ int ScenarioRunner::Run(const ScenarioFile& scenario) {
       case TypedValue::Kind::String: PlayerPrefs::SetString(key, v.s); break;
     }
   }
+  if (scenario.screenWidth > 0) SetScreen(scenario.screenWidth, scenario.screenHeight);
+  if (scenario.dpi > 0) Screen::SetDpi(scenario.dpi);
+  if (recorder) recorder->Begin(scenario.scene);
+  int status = 0;
   if (!scenario.scene.empty()) {
     std::string error;
     if (!engine_.scenes().LoadSceneNow(scenario.scene, &error)) {
       Emit({{"event", "error"}, {"text", "scene " + scenario.scene + " did not load"}});
       ++failed_;
+      if (scenario.recorded) {
+        badFile_ = scenario.file + ": /scene: the scene '" + scenario.scene + "' no longer loads";
+        status = 2;
+      }
     }
   }
   if (failed_ == 0) {
     for (const ScenarioStep& s : scenario.steps) {
+      problem_.clear();
       if (!Step(s)) {
         ++failed_;
         Emit({{"event", "error"}, {"step", s.pointer}, {"text", "step failed: " + s.body.dump()}});
+        if (scenario.recorded) {
+          // The recording no longer fits the game: what it did cannot be done.
+          badFile_ = scenario.file + ": " + s.pointer + "/" + s.op + ": " +
+                     (problem_.empty() ? std::string("the recorded step cannot be carried out") : problem_);
+          status = 2;
+        }
         break;
       }
     }
   }
   Emit({{"event", "done"}, {"passed", passed_}, {"failed", failed_}});
+  if (status != 0) return status;
   return failed_ == 0 ? 0 : 1;
 }
 

@@ -3,7 +3,8 @@
 // loads its scene and runs its steps on the virtual clock, printing one JSON
 // line per observable event (log line, analytics event, preference write,
 // scene load, expectation result). Exit status: 0 when every expectation
-// held, 1 when one failed.
+// held, 1 when one failed, 2 when a recording no longer fits the game (a
+// recorded step cannot be carried out).
 #include <functional>
 #include <ostream>
 #include <string>
@@ -15,6 +16,7 @@ namespace sniper {
 
 class Engine;
 class GameObject;
+class ReplayRecorder;
 
 // What the runner needs from input, UI and the player; the game executable
 // wires these to the real packages.
@@ -23,6 +25,9 @@ struct ScenarioHooks {
   std::function<void(const std::string& axis, float value)> axis;
   std::function<bool(GameObject* target)> click;      // true when a handler got it
   std::function<bool(const Vec3& worldPoint)> aim;    // turn the view to look at it
+  // Expectations of the end state that a recording adds (the level's result,
+  // the cash), as expectation objects.
+  std::function<std::vector<Json>()> endState;
 };
 
 class ScenarioRunner {
@@ -35,16 +40,40 @@ class ScenarioRunner {
 
   int passed() const { return passed_; }
   int failed() const { return failed_; }
+  // Set when Run returned 2: "file: /json/pointer: problem" of a recording
+  // that no longer fits the game.
+  const std::string& badFile() const { return badFile_; }
   double frameStep = 1.0 / 60.0;
+  // The length of each frame when the file gives none (a window's real
+  // frame times); unset: frameStep.
+  std::function<double()> frameTimeSource;
+  // Told of every scripted step and frame length, when recording.
+  ReplayRecorder* recorder = nullptr;
 
   // "/A/B" or "A/B" from the scene roots (inactive objects too), or a
   // component type name meaning its first active instance.
   static GameObject* FindPath(const std::string& path);
 
  private:
+  struct Verdict {
+    bool ok = false;
+    std::string what;
+    Json seen;
+  };
   void Emit(Json line);
+  // One frame: the file's recorded length for it, else the source's, else frameStep.
+  void RunFrame();
+  void RunFor(double scaledSeconds);
+  bool Device(const ScenarioStep& step);
+  void SetScreen(int width, int height);
+  bool Fail(std::string problem);
   bool Step(const ScenarioStep& step);
+  // Whether an expectation holds now; no output, nothing cleared.
+  Verdict Evaluate(const Json& expectation);
   void Expect(const ScenarioStep& step);
+  void WaitUntil(const ScenarioStep& step);
+  bool SetField(const ScenarioStep& step);
+  bool CallStatic(const ScenarioStep& step);
   void Result(const ScenarioStep& step, bool ok, const std::string& what, const Json& seen);
 
   Engine& engine_;
@@ -59,6 +88,11 @@ class ScenarioRunner {
   std::vector<std::string> logSinceExpect_;
   std::vector<std::string> analyticsSinceExpect_;
   std::vector<std::string> allLog_;
+  std::vector<std::string> allAnalytics_;
+  std::string file_;  // the scenario's, for messages
+  const std::vector<double>* frameTimes_ = nullptr;
+  std::string problem_;  // why the last step failed
+  std::string badFile_;
 };
 
 }  // namespace sniper

@@ -1,5 +1,6 @@
 #pragma once
 // How the windowed client runs.
+#include <functional>
 #include <string>
 
 namespace sniper {
@@ -24,6 +25,9 @@ struct ClientOptions {
   // time. Screenshots use a fixed step so they come out the same everywhere.
   double fixedStep = 0;
   bool audio = true;
+  // Told each frame's length just before RunWindowed runs the frame (a
+  // recording keeps them, so a replay steps alike).
+  std::function<void(double seconds)> beforeFrame;
 };
 
 }  // namespace sniper

@@ -430,6 +430,7 @@ int RunWindowed(Engine& engine, const ClientOptions& options) {
   while (true) {
     client->PumpEvents();
     if (client->quitRequested() || Application::isQuitRequested()) break;
+    if (options.beforeFrame) options.beforeFrame(dt);
     engine.Frame(dt);
     if (client->finished() || client->quitRequested() || Application::isQuitRequested()) break;
     double now = Now();
