@@ -406,10 +406,11 @@ bool ScenarioFile::Parse(const Json& doc, const std::string& file, ScenarioFile&
         c.Err(ptr, "a step is an object such as {\"wait\": 1}");
         continue;
       }
-      static const char* ops[] = {"wait", "wait_frames", "wait_real", "wait_until", "press", "hold", "down", "up",
-                                  "axis", "aim", "click", "call", "set", "set_pref", "load_scene", "expect",
-                                  "key", "mouse_button", "mouse_move", "mouse_position", "wheel", "pad_axis",
-                                  "pad_button", "release_all", "pointer", "screen"};
+      // Device steps first: their "down" flag is not the "down" step.
+      static const char* ops[] = {"key", "mouse_button", "mouse_move", "mouse_position", "wheel", "pad_axis",
+                                  "pad_button", "release_all", "pointer", "screen",
+                                  "wait", "wait_frames", "wait_real", "wait_until", "press", "hold", "down", "up",
+                                  "axis", "aim", "click", "call", "set", "set_pref", "load_scene", "expect"};
       for (const char* op : ops) {
         if (s.contains(op)) {
           st.op = op;
