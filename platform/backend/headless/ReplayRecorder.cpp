@@ -61,9 +61,11 @@ void ReplayRecorder::Begin(const std::string& scene) {
   screenH_ = Screen::height();
   dpi_ = Screen::dpi();
 
+
+  // The taps only note the call: the JSON is made when the file is written.
   InputSystem::Get().SetFeedTap([this](const InputSystem::FeedCall& c) {
     using K = InputSystem::FeedCall::Kind;
-    const int64_t frame = LandingFrame();
+    const int32_t frame = LandingFrame();
     if (c.kind == K::MouseMove || c.kind == K::MousePosition) {
       if (frame != motionFrame_) FlushMotion();
       motionFrame_ = frame;
@@ -78,27 +80,39 @@ void ReplayRecorder::Begin(const std::string& scene) {
       }
       return;
     }
-    Json step;
+    Entry e{frame, Kind::Key, c.down, c.code, c.x, c.y, 0};
     switch (c.kind) {
-      case K::Key: step = {{"key", KeyCodeName(static_cast<KeyCode>(c.code))}, {"down", c.down}}; break;
-      case K::MouseButton: step = {{"mouse_button", c.code}, {"down", c.down}}; break;
-      case K::MouseWheel: step = {{"wheel", static_cast<double>(c.x)}}; break;
-      case K::PadAxis: step = {{"pad_axis", GamepadAxisName(static_cast<GamepadAxis>(c.code))}, {"value", static_cast<double>(c.x)}}; break;
-      case K::PadButton: step = {{"pad_button", GamepadButtonName(static_cast<GamepadButton>(c.code))}, {"down", c.down}}; break;
-      case K::ReleaseAll: step = {{"release_all", true}}; break;
-      case K::Button: step = {{c.down ? "down" : "up", *c.name}}; break;
-      case K::Axis: step = {{"axis", *c.name}, {"value", static_cast<double>(c.x)}}; break;
+      case K::Key: e.kind = Kind::Key; break;
+      case K::MouseButton: e.kind = Kind::MouseButton; break;
+      case K::MouseWheel: e.kind = Kind::Wheel; break;
+      case K::PadAxis: e.kind = Kind::PadAxis; break;
+      case K::PadButton: e.kind = Kind::PadButton; break;
+      case K::ReleaseAll: e.kind = Kind::ReleaseAll; break;
+      case K::Button:
+        e.kind = c.down ? Kind::Down : Kind::Up;
+        e.extra = NameIndex(*c.name);
+        break;
+      case K::Axis:
+        e.kind = Kind::Axis;
+        e.extra = NameIndex(*c.name);
+        break;
       case K::MouseMove:
       case K::MousePosition: break;
     }
-    Record(std::move(step));
+    Add(e);
   });
   UISystem::Get().SetPointerTap([this](const PointerInput& p) {
-    Record({{"pointer", p.pointerId},
-            {"action", PointerActionName(p.action)},
-            {"position", Pair(p.position.x, p.position.y)},
-            {"button", static_cast<int>(p.button)}});
+    Add({LandingFrame(), Kind::Pointer, false, p.pointerId, p.position.x, p.position.y,
+         static_cast<uint32_t>(p.button) + 256u * static_cast<uint32_t>(p.action)});
   });
+}
+
+uint32_t ReplayRecorder::NameIndex(const std::string& name) {
+  // A run names a handful of buttons and axes.
+  for (size_t i = 0; i < names_.size(); ++i)
+    if (names_[i] == name) return static_cast<uint32_t>(i);
+  names_.push_back(name);
+  return static_cast<uint32_t>(names_.size() - 1);
 }
 
 void ReplayRecorder::Detach() {
@@ -107,37 +121,54 @@ void ReplayRecorder::Detach() {
   if (UISystem* ui = UISystem::Find()) ui->SetPointerTap(nullptr);
 }
 
-int64_t ReplayRecorder::LandingFrame() const {
+int32_t ReplayRecorder::LandingFrame() const {
   Engine& engine = Engine::Get();
-  return engine.time().frameCount + (engine.inFrame() ? 0 : 1) - startFrame_;
+  return static_cast<int32_t>(engine.time().frameCount + (engine.inFrame() ? 0 : 1) - startFrame_);
 }
 
-void ReplayRecorder::Stamp(Json& step, int64_t frame) { step["frame"] = frame; }
+void ReplayRecorder::Add(const Entry& e) {
+  if (!begun_ || finished_) return;
+  if (e.frame != motionFrame_) FlushMotion();
+  entries_.push_back(e);
+}
 
 void ReplayRecorder::Record(Json step) {
   if (!begun_ || finished_) return;
-  const int64_t frame = LandingFrame();
-  if (frame != motionFrame_) FlushMotion();
-  // The runner's own keys are not the step's: drop a stamp it was given.
-  step.erase("frame");
-  Stamp(step, frame);
-  steps_.push_back(std::move(step));
+  step.erase("frame");  // a replay re-recorded: its stamps are not this run's
+  scripted_.push_back(std::move(step));
+  Add({LandingFrame(), Kind::Scripted, false, 0, 0, 0, static_cast<uint32_t>(scripted_.size() - 1)});
 }
 
 void ReplayRecorder::FlushMotion() {
-  if (haveMotion_) {
-    Json s = {{"mouse_move", Pair(motionX_, motionY_)}};
-    Stamp(s, motionFrame_);
-    steps_.push_back(std::move(s));
-  }
-  if (havePosition_) {
-    Json s = {{"mouse_position", Pair(positionX_, positionY_)}};
-    Stamp(s, motionFrame_);
-    steps_.push_back(std::move(s));
-  }
+  if (haveMotion_) entries_.push_back({motionFrame_, Kind::MouseMove, false, 0, motionX_, motionY_, 0});
+  if (havePosition_) entries_.push_back({motionFrame_, Kind::MousePosition, false, 0, positionX_, positionY_, 0});
   motionX_ = motionY_ = 0;
   haveMotion_ = havePosition_ = false;
   motionFrame_ = -1;
+}
+
+Json ReplayRecorder::StepJson(const Entry& e) const {
+  switch (e.kind) {
+    case Kind::Key: return {{"key", KeyCodeName(static_cast<KeyCode>(e.code))}, {"down", e.down}};
+    case Kind::MouseButton: return {{"mouse_button", e.code}, {"down", e.down}};
+    case Kind::MouseMove: return {{"mouse_move", Pair(e.x, e.y)}};
+    case Kind::MousePosition: return {{"mouse_position", Pair(e.x, e.y)}};
+    case Kind::Wheel: return {{"wheel", static_cast<double>(e.x)}};
+    case Kind::PadAxis: return {{"pad_axis", GamepadAxisName(static_cast<GamepadAxis>(e.code))}, {"value", static_cast<double>(e.x)}};
+    case Kind::PadButton: return {{"pad_button", GamepadButtonName(static_cast<GamepadButton>(e.code))}, {"down", e.down}};
+    case Kind::ReleaseAll: return {{"release_all", true}};
+    case Kind::Down: return {{"down", names_[e.extra]}};
+    case Kind::Up: return {{"up", names_[e.extra]}};
+    case Kind::Axis: return {{"axis", names_[e.extra]}, {"value", static_cast<double>(e.x)}};
+    case Kind::Pointer:
+      return {{"pointer", e.code},
+              {"action", PointerActionName(static_cast<PointerInput::Action>(e.extra / 256))},
+              {"position", Pair(e.x, e.y)},
+              {"button", e.extra % 256}};
+    case Kind::Screen: return {{"screen", {e.code, e.extra}}};
+    case Kind::Scripted: return scripted_[e.extra];
+  }
+  return Json::object();
 }
 
 void ReplayRecorder::PollInput() {
@@ -145,7 +176,7 @@ void ReplayRecorder::PollInput() {
   if (Screen::width() != screenW_ || Screen::height() != screenH_) {
     screenW_ = Screen::width();
     screenH_ = Screen::height();
-    Record({{"screen", {screenW_, screenH_}}});
+    Add({LandingFrame(), Kind::Screen, false, screenW_, 0, 0, static_cast<uint32_t>(screenH_)});
   }
 }
 
@@ -170,14 +201,11 @@ bool ReplayRecorder::Finish(const std::vector<Json>& endState, std::string& erro
   Engine& engine = Engine::Get();
   const int64_t frames = engine.time().frameCount - startFrame_;
 
-  std::vector<Json> ends;
-  ends.push_back({{"scene", engine.scenes().GetActiveScene().name}});
-  for (const Json& e : endState) ends.push_back(e);
-  for (size_t i = 0; i < ends.size(); ++i) {
-    Json s = {{"expect", ends[i]}};
-    if (i == 0) Stamp(s, frames + 1);  // after the last frame, before another
-    steps_.push_back(std::move(s));
-  }
+  std::vector<std::pair<int64_t, Json>> steps;  // stamp (0: none), step
+  steps.reserve(entries_.size() + 8);
+  entries_.ForEach([&](const Entry& e) { steps.emplace_back(e.frame, StepJson(e)); });
+  steps.emplace_back(frames + 1, Json{{"expect", {{"scene", engine.scenes().GetActiveScene().name}}}});  // after the last frame
+  for (const Json& e : endState) steps.emplace_back(0, Json{{"expect", e}});
 
   Json recorded = {{"window", window_}, {"frames", frames}};
   // One line per step, so a bug report reads (and diffs) frame by frame.
@@ -191,20 +219,19 @@ bool ReplayRecorder::Finish(const std::vector<Json>& endState, std::string& erro
   key("dpi", static_cast<double>(dpi_));
   key("prefs", prefs_);
   key("scene", scene_);
-  if (!allFixed_) key("frame_times", frameTimes_);
+  if (!allFixed_) {
+    std::vector<double> times;
+    times.reserve(frameTimes_.size());
+    frameTimes_.ForEach([&](double t) { times.push_back(t); });
+    key("frame_times", times);
+  }
   text += " \"steps\": [\n";
-  for (size_t i = 0; i < steps_.size(); ++i) {
+  for (size_t i = 0; i < steps.size(); ++i) {
     // The stamp first, so the file reads frame by frame (objects keep their keys sorted).
-    Json step = steps_[i];
-    std::string line;
-    if (step.contains("frame")) {
-      line = "{\"frame\":" + step["frame"].dump();
-      step.erase("frame");
-      line += step.empty() ? "}" : "," + step.dump().substr(1);
-    } else {
-      line = step.dump();
-    }
-    text += "  " + line + (i + 1 < steps_.size() ? ",\n" : "\n");
+    const auto& [frame, step] = steps[i];
+    std::string line = step.dump();
+    if (frame > 0) line = "{\"frame\":" + std::to_string(frame) + (step.empty() ? "}" : "," + line.substr(1));
+    text += "  " + line + (i + 1 < steps.size() ? ",\n" : "\n");
   }
   text += " ]\n}\n";
 

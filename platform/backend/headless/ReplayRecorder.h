@@ -49,14 +49,56 @@ class ReplayRecorder final : public EngineSystem {
   bool Finish(const std::vector<Json>& endState, std::string& error);
 
   bool begun() const { return begun_; }
-  size_t stepCount() const { return steps_.size(); }
+  size_t stepCount() const { return entries_.size(); }
   const std::string& file() const { return file_; }
 
  private:
-  int64_t LandingFrame() const;
-  void Stamp(Json& step, int64_t frame);
+  // One recorded step, kept compact while the run goes (JSON is written at
+  // the end): an input, or a scripted step kept as written.
+  enum class Kind : uint8_t {
+    Key, MouseButton, MouseMove, MousePosition, Wheel, PadAxis, PadButton, ReleaseAll, Down, Up, Axis,
+    Pointer, Screen, Scripted
+  };
+  struct Entry {
+    int32_t frame;
+    Kind kind;
+    bool down;
+    int32_t code;    // key, mouse button, pad axis or button, pointer id, screen width
+    float x, y;      // motion, position, wheel, axis value
+    uint32_t extra;  // Down/Up/Axis: index into names_; Scripted: into scripted_;
+                     // Pointer: button + 256 * action; Screen: height
+  };
+  // Appends in blocks that never move, so a long run neither copies what it
+  // has kept nor maps and faults in a doubled buffer in the middle of a frame.
+  template <typename T>
+  class BlockLog {
+   public:
+    void push_back(const T& v) {
+      if (blocks_.empty() || blocks_.back().size() == kBlock) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(kBlock);
+      }
+      blocks_.back().push_back(v);
+      ++size_;
+    }
+    size_t size() const { return size_; }
+    template <typename F>
+    void ForEach(F&& f) const {
+      for (const auto& b : blocks_)
+        for (const T& v : b) f(v);
+    }
+
+   private:
+    static constexpr size_t kBlock = 65536 / sizeof(T);
+    std::vector<std::vector<T>> blocks_;
+    size_t size_ = 0;
+  };
+  int32_t LandingFrame() const;
+  void Add(const Entry& e);
   void FlushMotion();
   void Detach();
+  uint32_t NameIndex(const std::string& name);
+  Json StepJson(const Entry& e) const;
 
   std::string file_;
   uint64_t seed_;
@@ -68,12 +110,14 @@ class ReplayRecorder final : public EngineSystem {
   int screenW_ = 0, screenH_ = 0;
   float dpi_ = 0;
   int64_t startFrame_ = 0;
-  std::vector<Json> steps_;
-  std::vector<double> frameTimes_;
+  BlockLog<Entry> entries_;
+  std::vector<std::string> names_;  // simulated buttons and axes seen
+  std::vector<Json> scripted_;
+  BlockLog<double> frameTimes_;
   bool allFixed_ = true;
   // Mouse motion and pointer position of one frame are summed and kept in
   // the order the input system sums and keeps them, and written once.
-  int64_t motionFrame_ = -1;
+  int32_t motionFrame_ = -1;
   float motionX_ = 0, motionY_ = 0;
   bool haveMotion_ = false;
   float positionX_ = 0, positionY_ = 0;
