@@ -204,7 +204,9 @@ bool ReplayRecorder::Finish(const std::vector<Json>& endState, std::string& erro
   std::vector<std::pair<int64_t, Json>> steps;  // stamp (0: none), step
   steps.reserve(entries_.size() + 8);
   entries_.ForEach([&](const Entry& e) { steps.emplace_back(e.frame, StepJson(e)); });
-  steps.emplace_back(frames + 1, Json{{"expect", {{"scene", engine.scenes().GetActiveScene().name}}}});  // after the last frame
+  // Checked after the last frame (a run outside any scene only waits for it).
+  const std::string active = engine.scenes().GetActiveScene().name;
+  steps.emplace_back(frames + 1, active.empty() ? Json{{"wait_frames", 0}} : Json{{"expect", {{"scene", active}}}});
   for (const Json& e : endState) steps.emplace_back(0, Json{{"expect", e}});
 
   Json recorded = {{"window", window_}, {"frames", frames}};
