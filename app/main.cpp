@@ -192,7 +192,7 @@ int Run(const CommandLine& cl) {
       }
 #endif
       status = runner.Run(scenario);
-      if (status == 2) std::fprintf(stderr, "sniper: the recording no longer fits the game\n%s\n", runner.badFile().c_str());
+      if (status == 2) std::fprintf(stderr, "sniper: cannot replay the recording\n%s\n", runner.badFile().c_str());
       std::cout << runner.passed() << " passed, " << runner.failed() << " failed" << std::endl;
 #ifdef HAVE_SNIPER_SDL
       if (client) {

@@ -19,6 +19,9 @@ TEST(CommandLineTest, BadFlagsGiveOneLineErrors) {
       {{"--mode", "sniperr"}, "option '--mode' takes sniper or assault, got 'sniperr'"},
       {{"--level", "-1"}, "option '--level' needs a level number >= 0, got '-1'"},
       {{"--level", "two"}, "option '--level' needs a level number >= 0, got 'two'"},
+      {{"--record"}, "option '--record' needs a value"},
+      {{"--record", "/no/such/folder/bug.json"}, "no folder '/no/such/folder' for the recording"},
+      {{"--record", "/tmp"}, "option '--record' needs a file name, got '/tmp'"},
   };
   for (const BadCase& c : cases) {
     CommandLine cl;
@@ -38,6 +41,9 @@ TEST(CommandLineTest, MissionFlagsAreRead) {
   EXPECT_EQ(*cl.level, 12);
   EXPECT_EQ(cl.seed.value_or(0), 9u);
   EXPECT_TRUE(cl.headless);
+  EXPECT_TRUE(cl.record.empty());
+  ASSERT_TRUE(CommandLine::Parse({"--mode", "sniper", "--record", "bug.json"}, cl, error)) << error;
+  EXPECT_EQ(cl.record, "bug.json");
 }
 
 }  // namespace

@@ -7,6 +7,9 @@ cmake_minimum_required(VERSION 3.25)
 #   MODE=headless  the scripted run plays headless
 #   MODE=tampered  one recorded input is changed: the replay must diverge and
 #                  fail its end-state expectation (exit 1)
+#   MODE=used_store  replayed into a save-data folder: the first time into an
+#                  empty one, then again into the same (now used) folder, which
+#                  it must refuse (exit 2) and leave as it was
 # SNIPER, SCENARIO (the scripted run) and OUT (a scratch folder) are given.
 file(MAKE_DIRECTORY ${OUT})
 set(recording ${OUT}/${MODE}.replay.json)
@@ -42,6 +45,28 @@ if(MODE STREQUAL "tampered")
     message(FATAL_ERROR "nothing to tamper with in:\n${text}")
   endif()
   file(WRITE ${recording} "${tampered}")
+endif()
+
+if(MODE STREQUAL "used_store")
+  set(data ${OUT}/used_store.data)
+  file(REMOVE_RECURSE ${data})
+  file(MAKE_DIRECTORY ${data})
+  execute_process(COMMAND ${SNIPER} --headless --scenario ${recording} --data-dir ${data}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE first_out ERROR_VARIABLE first_err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the replay into an empty folder exited ${status}\n${first_out}\n${first_err}")
+  endif()
+  file(SHA256 ${data}/prefs.db before)
+  execute_process(COMMAND ${SNIPER} --headless --scenario ${recording} --data-dir ${data}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE again_out ERROR_VARIABLE again_err)
+  file(SHA256 ${data}/prefs.db after)
+  if(NOT status EQUAL 2 OR NOT again_err MATCHES "replay.json: /prefs: the save data in use is not empty")
+    message(FATAL_ERROR "the replay into a used folder exited ${status}, expected 2 with the reason\n${again_out}\n${again_err}")
+  endif()
+  if(NOT before STREQUAL after)
+    message(FATAL_ERROR "the refused replay changed the save data")
+  endif()
+  return()
 endif()
 
 execute_process(COMMAND ${SNIPER} --headless --scenario ${recording}

@@ -511,8 +511,14 @@ bool ScenarioRunner::Step(const ScenarioStep& s) {
 int ScenarioRunner::Run(const ScenarioFile& scenario) {
   file_ = scenario.file;
   frameTimes_ = scenario.frameTimes.empty() ? nullptr : &scenario.frameTimes;
-  // A replay starts from its own save data alone.
-  if (scenario.recorded && PlayerPrefs::Store().Count() > 0) PlayerPrefs::Store().DeleteAll();
+  // A replay starts from its own save data alone, and never clears a store
+  // that holds someone's progress to get it.
+  if (scenario.recorded && PlayerPrefs::Store().Count() > 0) {
+    badFile_ = scenario.file + ": /prefs: the save data in use is not empty; a replay starts from its own " +
+               "(run it without --data-dir, or with an empty folder)";
+    Emit({{"event", "error"}, {"text", badFile_}});
+    return 2;
+  }
   for (auto& [key, v] : scenario.prefs) {
     switch (v.kind) {
       case TypedValue::Kind::Int: PlayerPrefs::SetInt(key, v.i); break;
