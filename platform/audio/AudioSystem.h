@@ -30,6 +30,8 @@ class AudioSystem : public EngineSystem {
   static AudioSystem* Find();
 
   const char* SystemName() const override { return "Audio"; }
+  static constexpr SystemSlot kSlot = SystemSlot::Audio;
+  SystemSlot Slot() const override { return kSlot; }
   void Draw() override;
 
   AudioMixer& mixer() { return mixer_; }

@@ -25,6 +25,8 @@ class BulletProperties;
 class BallisticsSystem : public EngineSystem {
  public:
   const char* SystemName() const override { return "Ballistics"; }
+  static constexpr SystemSlot kSlot = SystemSlot::Ballistics;
+  SystemSlot Slot() const override { return kSlot; }
   static BallisticsSystem& Get();
   // The system of the current engine, or null (no engine, or none added yet).
   static BallisticsSystem* Find();

@@ -1,7 +1,6 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -26,17 +25,28 @@ Engine::Engine(const EngineConfig& config) : config_(config) {
 
 Engine::~Engine() {
   scheduler_.DestroyEverything();
-  systemsSerial_ = NextSystemsSerial();  // nothing cached may point into the list being torn down
+  bySlot_.fill(nullptr);  // nothing may be found in the list being torn down
   systems_.clear();
-  systemsSerial_ = NextSystemsSerial();
   scenes_.reset();
   Assets::Clear();
   current_ = nullptr;
 }
 
-uint64_t Engine::NextSystemsSerial() {
-  static std::atomic<uint64_t> serial{0};
-  return ++serial;
+void Engine::Insert(std::unique_ptr<EngineSystem> system) {
+  const SystemSlot slot = system->Slot();
+  if (slot != SystemSlot::Other) {
+    EngineSystem*& place = bySlot_[static_cast<size_t>(slot)];
+    SNIPER_ASSERT(place == nullptr, std::string("a second ") + system->SystemName() + " system on one engine");
+    place = system.get();
+  }
+  // After every system of its slot or an earlier one.
+  size_t at = 0;
+  while (at < systems_.size() && systems_[at]->Slot() <= slot) ++at;
+  // Added by a hook before the system whose hook runs: that one is not
+  // called twice (the new one joins at the next hook).
+  for (size_t& walk : walks_)
+    if (at <= walk) ++walk;
+  systems_.insert(systems_.begin() + static_cast<std::ptrdiff_t>(at), std::move(system));
 }
 
 Engine& Engine::Get() {
@@ -56,7 +66,7 @@ void Engine::UnregisterObject(GameObject* go) {
 }
 
 void Engine::NotifySceneUnloading(int sceneHandle) {
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloading(sceneHandle);
+  EachSystem([&](EngineSystem& s) { s.OnSceneUnloading(sceneHandle); });
 }
 
 void Engine::Frame(double realDelta) {
@@ -74,7 +84,7 @@ void Engine::Frame(double realDelta) {
   t.smoothDeltaTime = t.smoothDeltaTime * 0.8f + dt * 0.2f;
 
   // 2. input
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();  // a hook may add a system
+  EachSystem([](EngineSystem& s) { s.PollInput(); });
 
   // 3. starts
   scheduler_.RunPendingStarts();
@@ -90,8 +100,8 @@ void Engine::Frame(double realDelta) {
     t.fixedTime += fdt;
     t.inFixedStep = true;
     scheduler_.RunFixedUpdate();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(fdt);  // a hook may add a system
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterFixedStep();  // a hook may add a system
+    EachSystem([fdt](EngineSystem& s) { s.FixedStep(fdt); });
+    EachSystem([](EngineSystem& s) { s.AfterFixedStep(); });
     scheduler_.RunRoutines(true);
     t.inFixedStep = false;
   }
@@ -104,7 +114,7 @@ void Engine::Frame(double realDelta) {
   scheduler_.RunLateUpdate();
 
   // 9. draw
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw();  // a hook may add a system
+  EachSystem([](EngineSystem& s) { s.Draw(); });
 
   // 10. destruction
   scheduler_.RunDestruction(true);
@@ -113,7 +123,7 @@ void Engine::Frame(double realDelta) {
   scenes_->ProcessPending();
 
   // 12. end of frame
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();  // a hook may add a system
+  EachSystem([](EngineSystem& s) { s.EndFrame(); });
   inFrame_ = false;
 }
 

@@ -16,6 +16,7 @@
 //  10. deferred destruction
 //  11. a pending scene load is carried out
 //  12. systems: EndFrame
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,11 +29,28 @@ namespace sniper {
 class GameObject;
 class SceneManager;
 
+// Where each engine service ticks among the others, in every hook, whenever
+// it is added (a service made on first use joins at its place, not at the end):
+//   Client   the window back-end: pumps the platform's events before anyone
+//            reads them, and draws the frame before the UI lays out the next
+//   Render   the scene's cameras, lights and renderers (no hooks of its own
+//            but the scene unloading)
+//   Input    turns the events into buttons and axes
+//   UI       pointer events from those, then layout
+//   Physics  the fixed step and its contact events
+//   Ballistics, Audio (mixing while drawing), Overlay (the debug panels, last)
+//   Other    systems of tools and tests, in the order added
+enum class SystemSlot : uint8_t { Client, Render, Input, UI, Physics, Ballistics, Audio, Overlay, Other };
+inline constexpr size_t kSystemSlots = static_cast<size_t>(SystemSlot::Other);
+
 // Hooks for engine services (physics, input, audio, render back-ends).
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual const char* SystemName() const = 0;
+  // The engine's own services name their place (see SystemSlot) with a
+  // static constexpr kSlot and return it here.
+  virtual SystemSlot Slot() const { return SystemSlot::Other; }
   virtual void PollInput() {}
   virtual void FixedStep(float dt) {}
   virtual void AfterFixedStep() {}
@@ -70,31 +88,26 @@ class Engine {
   const EngineConfig& config() const { return config_; }
   const std::string& assetsDir() const { return config_.assetsDir; }
 
-  // Systems are owned by the engine and called in the order added.
+  // Systems are owned by the engine and called in the order of their slots
+  // (see SystemSlot); those of one slot in the order added.
   template <typename S, typename... Args>
   S* AddSystem(Args&&... args) {
     auto s = std::make_unique<S>(std::forward<Args>(args)...);
     S* raw = s.get();
-    systems_.push_back(std::move(s));
-    systemsSerial_ = NextSystemsSerial();
+    Insert(std::move(s));
     return raw;
   }
-  // The first system of type S (or derived), or null. Systems are asked for
-  // many times a frame, so the answer is kept per type until the list of
-  // systems changes (or another engine is asked).
+  // The system of type S (or derived), or null. An engine service is found
+  // at its slot; any other system by a walk of the list.
   template <typename S>
   S* GetSystem() const {
-    struct Cached {
-      uint64_t serial = 0;
-      S* system = nullptr;
-    };
-    static thread_local Cached cached;
-    if (cached.serial == systemsSerial_) return cached.system;
-    S* found = nullptr;
-    for (auto& s : systems_)
-      if ((found = dynamic_cast<S*>(s.get()))) break;
-    cached = {systemsSerial_, found};
-    return found;
+    if constexpr (requires { S::kSlot; }) {
+      return static_cast<S*>(bySlot_[static_cast<size_t>(S::kSlot)]);
+    } else {
+      for (auto& s : systems_)
+        if (S* found = dynamic_cast<S*>(s.get())) return found;
+      return nullptr;
+    }
   }
   void NotifySceneUnloading(int sceneHandle);
 
@@ -112,10 +125,19 @@ class Engine {
   TimeState time_;
   Scheduler scheduler_;
   std::unique_ptr<SceneManager> scenes_;
-  std::vector<std::unique_ptr<EngineSystem>> systems_;
-  // Unique to this engine's current list of systems, across all engines.
-  uint64_t systemsSerial_ = NextSystemsSerial();
-  static uint64_t NextSystemsSerial();
+  void Insert(std::unique_ptr<EngineSystem> system);
+  // Calls the hook on every system in order; a hook may add a system, or
+  // start another walk (a scene unloading during a click).
+  template <typename F>
+  void EachSystem(F&& hook) {
+    walks_.push_back(0);
+    const size_t depth = walks_.size() - 1;
+    for (; walks_[depth] < systems_.size(); ++walks_[depth]) hook(*systems_[walks_[depth]]);
+    walks_.pop_back();
+  }
+  std::vector<std::unique_ptr<EngineSystem>> systems_;  // in slot order
+  std::array<EngineSystem*, kSystemSlots> bySlot_{};
+  std::vector<size_t> walks_;  // per walk under way, the system whose hook runs
   std::vector<GameObject*> objects_;
   std::vector<GameObject*> roots_;
   bool inFrame_ = false;

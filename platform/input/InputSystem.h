@@ -44,6 +44,8 @@ class InputSystem final : public EngineSystem {
   InputSystem& operator=(const InputSystem&) = delete;
 
   const char* SystemName() const override { return "InputSystem"; }
+  static constexpr SystemSlot kSlot = SystemSlot::Input;
+  SystemSlot Slot() const override { return kSlot; }
   void PollInput() override;
 
   // ---- device feed (back-ends) ----

@@ -23,9 +23,6 @@ namespace sniper {
 
 namespace {
 
-PhysicsSystem* g_system = nullptr;
-const Engine* g_systemEngine = nullptr;
-
 // Contact points closer than this count as touching (metres).
 constexpr float kTouchDistance = 0.01f;
 // A record that has not moved for this many full scans leaves the hot list.
@@ -1746,32 +1743,16 @@ void PhysicsWorld::Dispatch() {
 
 PhysicsSystem::PhysicsSystem() : state_(std::make_unique<PhysicsWorld>()) {}
 
-PhysicsSystem::~PhysicsSystem() {
-  if (g_system == this) {
-    g_system = nullptr;
-    g_systemEngine = nullptr;
-  }
-}
+PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsSystem* PhysicsSystem::Find() {
   const Engine* e = Engine::Current();
-  if (!e) return nullptr;
-  if (e == g_systemEngine && g_system) return g_system;
-  PhysicsSystem* s = e->GetSystem<PhysicsSystem>();
-  if (s) {
-    g_system = s;
-    g_systemEngine = e;
-  }
-  return s;
+  return e ? e->GetSystem<PhysicsSystem>() : nullptr;
 }
 
 PhysicsSystem& PhysicsSystem::Get() {
   if (PhysicsSystem* s = Find()) return *s;
-  Engine& e = Engine::Get();
-  PhysicsSystem* s = e.AddSystem<PhysicsSystem>();
-  g_system = s;
-  g_systemEngine = &e;
-  return *s;
+  return *Engine::Get().AddSystem<PhysicsSystem>();
 }
 
 void PhysicsSystem::FixedStep(float dt) { state_->Step(dt); }

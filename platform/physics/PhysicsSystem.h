@@ -44,6 +44,8 @@ class PhysicsSystem final : public EngineSystem {
   static PhysicsSystem* Find();
 
   const char* SystemName() const override { return "Physics"; }
+  static constexpr SystemSlot kSlot = SystemSlot::Physics;
+  SystemSlot Slot() const override { return kSlot; }
   void FixedStep(float dt) override;
   void AfterFixedStep() override;
   void OnSceneUnloading(int sceneHandle) override;

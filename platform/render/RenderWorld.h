@@ -72,6 +72,8 @@ struct RenderStats {
 class RenderWorld : public EngineSystem {
  public:
   const char* SystemName() const override { return "RenderWorld"; }
+  static constexpr SystemSlot kSlot = SystemSlot::Render;
+  SystemSlot Slot() const override { return kSlot; }
   void OnSceneUnloading(int sceneHandle) override;
 
   // The render world of the current engine, added on first use.

@@ -34,6 +34,8 @@ class GuiOverlay : public EngineSystem {
   static GuiOverlay* Find();
 
   const char* SystemName() const override { return "GuiOverlay"; }
+  static constexpr SystemSlot kSlot = SystemSlot::Overlay;
+  SystemSlot Slot() const override { return kSlot; }
   void Draw() override { Build(); }
 
   // `drawer` must be a Behaviour that implements GuiDrawer.

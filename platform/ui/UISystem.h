@@ -41,6 +41,8 @@ class UISystem : public EngineSystem {
   static UISystem* Find();
 
   const char* SystemName() const override { return "UI"; }
+  static constexpr SystemSlot kSlot = SystemSlot::UI;
+  SystemSlot Slot() const override { return kSlot; }
   void PollInput() override;
   void Draw() override;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -239,6 +240,58 @@ TEST_F(LifecycleTest, SystemAddedInsideAHookJoinsTheSameFrame) {
   Frames(2);
   ASSERT_NE(adder->added, nullptr);
   EXPECT_EQ(adder->added->draws, 2);
+}
+
+// Services made on first use join at their slot, whoever asks first: the
+// window back-end pumps events before input reads them, whatever the order
+// they were made in, and a slot's system is found wherever it sits.
+template <SystemSlot S>
+class SlottedSystem : public EngineSystem {
+ public:
+  static constexpr SystemSlot kSlot = S;
+  SystemSlot Slot() const override { return kSlot; }
+  const char* SystemName() const override { return "slotted"; }
+  void PollInput() override { Journal().push_back("poll." + std::to_string(static_cast<int>(S))); }
+};
+
+TEST_F(LifecycleTest, SystemsTickInTheirSlotsWhateverTheOrderTheyWereAddedIn) {
+  engine->AddSystem<SystemSpy>();  // a tool's system: after the services
+  auto* audio = engine->AddSystem<SlottedSystem<SystemSlot::Audio>>();
+  auto* input = engine->AddSystem<SlottedSystem<SystemSlot::Input>>();
+  auto* client = engine->AddSystem<SlottedSystem<SystemSlot::Client>>();
+  Journal().clear();
+  Frames(1);
+  ASSERT_GE(Journal().size(), 4u);
+  const std::vector<std::string> polls(Journal().begin(), Journal().begin() + 4);
+  EXPECT_EQ(polls, (std::vector<std::string>{"poll.0", "poll.2", "poll.6", "sys.PollInput"}));
+  EXPECT_EQ(engine->GetSystem<SlottedSystem<SystemSlot::Audio>>(), audio);
+  EXPECT_EQ(engine->GetSystem<SlottedSystem<SystemSlot::Input>>(), input);
+  EXPECT_EQ(engine->GetSystem<SlottedSystem<SystemSlot::Client>>(), client);
+  EXPECT_EQ(engine->GetSystem<SlottedSystem<SystemSlot::UI>>(), nullptr);
+}
+
+// A service made by a hook at a slot before the running one: the running
+// system's hook is not called twice, and the new one ticks from the next hook.
+class MakingSystem : public EngineSystem {
+ public:
+  const char* SystemName() const override { return "making"; }
+  void PollInput() override {
+    ++polls;
+    if (!made) made = Engine::Get().AddSystem<SlottedSystem<SystemSlot::Client>>();
+  }
+  SlottedSystem<SystemSlot::Client>* made = nullptr;
+  int polls = 0;
+};
+
+TEST_F(LifecycleTest, ServiceMadeInsideAHookBeforeTheRunningOneSkipsNoSystem) {
+  auto* maker = engine->AddSystem<MakingSystem>();
+  auto* spy = engine->AddSystem<SystemSpy>();
+  (void)spy;
+  Journal().clear();
+  Frames(2);
+  EXPECT_EQ(maker->polls, 2);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "sys.PollInput"), 2);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "poll.0"), 1);  // joined at the second frame
 }
 
 // Systems are looked up many times a frame and the answer is remembered: it

@@ -40,6 +40,8 @@ class SdlClient final : public EngineSystem {
 
   ~SdlClient() override;
   const char* SystemName() const override { return "SdlClient"; }
+  static constexpr SystemSlot kSlot = SystemSlot::Client;
+  SystemSlot Slot() const override { return kSlot; }
   void PollInput() override;
   void Draw() override;
   void EndFrame() override;
