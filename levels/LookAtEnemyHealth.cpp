@@ -51,20 +51,11 @@ void LookAtEnemyHealth::Update() {
   Transform* target = cameraToLookAt;
   if (!target) return;
   Transform* self = transform();
-  // Neither the bar's chain nor the player moved since the last turn: it still faces him.
-  if (turned_ && turnedTo_ == cameraToLookAt.id() && self->ChainStamp() <= turnedAt_ &&
-      target->ChainStamp() <= turnedAt_)
-    return;
-  // Nothing of it is shown: it turns when something is again (its chain has moved since).
+  // Nothing of it is shown: it turns when something is again.
   if (!ShowsAnything(self)) return;
-  // As Transform::LookAt, with one walk up the soldier's hierarchy for both
-  // the bar's position and its parent's rotation: every enemy runs this each tick.
-  Vec3 own = self->localPosition();
-  Quat parentRotation = Quaternion::Identity();
-  for (const Transform* t = self->parent(); t; t = t->parent()) {
-    own = t->localPosition() + t->localRotation() * (t->localScale() * own);
-    parentRotation = t->localRotation() * parentRotation;
-  }
+  // As Transform::LookAt, turning about the vertical alone.
+  const Vec3 own = self->position();
+  const Quat parentRotation = self->parent() ? self->parent()->rotation() : Quaternion::Identity();
   const Vec3 to = target->position();
   // At the bar's own height.
   const float dx = to.x - own.x, dz = to.z - own.z;
@@ -73,9 +64,6 @@ void LookAtEnemyHealth::Update() {
   if (length < 1e-4f) return;
   const Quat local = glm::normalize(glm::conjugate(parentRotation) * YawTowards(dx, dz, length));
   if (local != self->localRotation()) self->SetLocalRotation(local);
-  turned_ = true;
-  turnedTo_ = cameraToLookAt.id();
-  turnedAt_ = Transform::ChangeCounter();
 }
 
 void LookAtEnemyHealth::Reflect(TypeBuilder<LookAtEnemyHealth>& t) {

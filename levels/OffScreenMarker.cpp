@@ -33,12 +33,7 @@ void OffScreenMarker::Follow(bool remove, float height) {
   GameObject* marker = playerCube;
   if (!marker || marker->isPendingDestroy()) return;
   if (remove) RemoveMarker();
-  // The object has not moved since the marker was last placed over it.
-  if (!remove && marker == placed_.Get() && height == placedHeight_ && transform()->ChainStamp() <= placedAt_) return;
   marker->transform()->SetPosition(transform()->position() + Vec3(0, height, 0));
-  placed_ = marker;
-  placedHeight_ = height;
-  placedAt_ = Transform::ChangeCounter();
 }
 
 const float* OffScreenMarker::CharacterHitPoints() const {

@@ -47,10 +47,6 @@ class OffScreenMarker : public Behaviour {
   mutable Ref<Behaviour> damage_;
   mutable const float* hitPoints_ = nullptr;
   mutable bool looked_ = false;
-  // The marker last placed, how high, and Transform::ChangeCounter() then.
-  Ref<GameObject> placed_;
-  float placedHeight_ = 0.0f;
-  uint64_t placedAt_ = 0;
 };
 
 }  // namespace sniper

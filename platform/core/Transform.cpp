@@ -17,24 +17,40 @@ void Transform::SetLocalEulerAngles(const Vec3& d) {
   Touch();
 }
 
-Vec3 Transform::position() const {
-  if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
+void Transform::MarkKept() const {
+  for (const Transform* t = this; t && !t->keptBelow_; t = t->parent_) t->keptBelow_ = true;
 }
 
-Quat Transform::rotation() const {
+void Transform::Forget() {
+  keptBelow_ = false;
+  known_ = 0;
+  for (Transform* c = firstChild_; c; c = c->nextSibling_)
+    if (c->keptBelow_) c->Forget();
+}
+
+void Transform::KeepPosition() const {
+  worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  known_ |= kPositionKnown;
+  MarkKept();
+}
+
+void Transform::KeepRotation() const {
   Quat q = localRotation_;
   for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-  return q;
+  worldRotation_ = q;
+  known_ |= kRotationKnown;
+  MarkKept();
+}
+
+void Transform::KeepScale() const {
+  Vec3 s = localScale_;
+  for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+  worldScale_ = s;
+  known_ |= kScaleKnown;
+  MarkKept();
 }
 
 Vec3 Transform::eulerAngles() const { return Quaternion::EulerAngles(rotation()); }
-
-Vec3 Transform::lossyScale() const {
-  Vec3 s = localScale_;
-  for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
-  return s;
-}
 
 void Transform::SetPosition(const Vec3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
@@ -164,6 +180,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 ps = newParent ? newParent->lossyScale() : Vec3(1);
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
     localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+    if (keptBelow_) Forget();  // read since the parent changed (a scale kept there is stale)
   }
   gameObject()->OnParentChanged(wasRoot);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Position, rotation and scale of a game object, local to its parent, and the
 // parent/child tree. Each GameObject embeds exactly one Transform.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/core/Math.h"
@@ -30,26 +32,41 @@ class Transform {
   // change for the stamps below.
   void SetLocalPosition(const Vec3& p) {
     bool same = localPosition_ == p;
+    if (same) ForgetIfOtherBits(&localPosition_, &p, sizeof p);
     localPosition_ = p;
     if (!same) Touch();
   }
   void SetLocalRotation(const Quat& q) {
     Quat n = glm::normalize(q);
     bool same = localRotation_ == n;
+    if (same) ForgetIfOtherBits(&localRotation_, &n, sizeof n);
     localRotation_ = n;
     if (!same) Touch();
   }
   void SetLocalScale(const Vec3& s) {
     bool same = localScale_ == s;
+    if (same) ForgetIfOtherBits(&localScale_, &s, sizeof s);
     localScale_ = s;
     if (!same) Touch();
   }
   void SetLocalEulerAngles(const Vec3& degrees);
 
-  Vec3 position() const;
-  Quat rotation() const;
+  // The world pose is kept here: worked out on the first read after a change
+  // of this transform or of one above it, with the same arithmetic as a walk
+  // up the parents, so a read gives the same bits whether kept or not.
+  Vec3 position() const {
+    if (!(known_ & kPositionKnown)) KeepPosition();
+    return worldPosition_;
+  }
+  Quat rotation() const {
+    if (!(known_ & kRotationKnown)) KeepRotation();
+    return worldRotation_;
+  }
   Vec3 eulerAngles() const;
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const {
+    if (!(known_ & kScaleKnown)) KeepScale();
+    return worldScale_;
+  }
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
   void SetEulerAngles(const Vec3& degrees);
@@ -110,7 +127,23 @@ class Transform {
   uint64_t Stamp() const { return stamp_; }
 
  private:
-  void Touch() { stamp_ = ++changeCounter_; }
+  // Every edit of a local value or of the parent: the next stamp, and the
+  // kept world poses of this transform and those below it are dropped.
+  void Touch() {
+    stamp_ = ++changeCounter_;
+    if (keptBelow_) Forget();
+  }
+  void Forget();
+  // An equal value in other bits (0 and -0): no change, but a kept world
+  // value read from the old bits could differ from one read from the new.
+  void ForgetIfOtherBits(const void* held, const void* given, size_t n) {
+    if (keptBelow_ && std::memcmp(held, given, n) != 0) Forget();
+  }
+  void KeepPosition() const;
+  void KeepRotation() const;
+  void KeepScale() const;
+  // After a pose was kept here: every transform above knows that one below keeps one.
+  void MarkKept() const;
   void Unlink();
   void LinkAt(Transform* newParent, int index);
 
@@ -121,6 +154,14 @@ class Transform {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  enum : uint8_t { kPositionKnown = 1, kRotationKnown = 2, kScaleKnown = 4 };
+  mutable uint8_t known_ = 0;  // which of the kept world values hold
+  // This transform or one below keeps a world value: a change here must walk
+  // down to drop them. Where it is false, nothing below keeps one.
+  mutable bool keptBelow_ = false;
+  mutable Vec3 worldPosition_{0, 0, 0};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1, 1, 1};
   static inline uint64_t changeCounter_ = 0;
 };
 

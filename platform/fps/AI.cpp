@@ -1,7 +1,6 @@
 #include "platform/fps/AI.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -23,6 +22,20 @@ namespace sniper {
 
 namespace {
 
+// Tuning of the brain, with their units.
+constexpr float kDefaultBodyHeight = 2.0f;      // metres: a player rig without any capsule
+constexpr float kAimUpBody = 0.25f;             // of the player's body height above his feet: where NPCs aim
+constexpr float kAlertedRange = 500.0f;         // metres: sight, hunting and hearing of an enemy once shot (sniper levels)
+constexpr float kSightSlack = 0.3f;             // metres short of the point a hit may be and still not block the view
+constexpr float kBehindCosine = -0.5f;          // cosine of 120 degrees: the player further than this off the facing is behind
+constexpr float kFacingTolerance = 15.0f;       // degrees off the aim within which an NPC fires
+constexpr float kHuntStopDistance = 2.0f;       // metres: the furthest a hunter stops short of its target
+constexpr float kHuntStopShare = 0.5f;          // of shootRange: a hunter stops this far short when nearer than the above
+constexpr float kPatrolStopShare = 0.5f;        // of waypointReachedDistance: how short of a waypoint the agent stops
+constexpr int kPlayerSearchFrames = 30;         // frames between searches for a player not found yet
+constexpr float kNoDirection = 1e-4f;           // metres: shorter offsets give no direction to turn to or look along
+constexpr float kOnTarget = 1e-3f;              // metres: an aim point this near counts as straight ahead
+
 std::vector<AI*>& ActiveList() {
   static std::vector<AI*> list;
   return list;
@@ -35,32 +48,16 @@ Vec3 Flat(Vec3 v) {
   return v;
 }
 
-// position() and rotation() of a Transform in one walk up its parents, with
-// the same arithmetic in the same order as those two.
-void PositionAndRotation(const Transform* t, Vec3& position, Quat& rotation) {
-  Vec3 p = t->localPosition();
-  Quat q = t->localRotation();
-  for (const Transform* a = t->parent(); a; a = a->parent()) {
-    p = a->localPosition() + a->localRotation() * (a->localScale() * p);
-    q = a->localRotation() * q;
-  }
-  position = p;
-  rotation = q;
-}
-
-// Bit for bit: -0 and 0 differ, a NaN equals itself.
-bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
-
 // Height of the player's body, from the walker's capsule (it changes with
 // stance), else from whatever capsule the rig carries.
 float PlayerCapsuleHeight(FPSRigidBodyWalker* walker, GameObject* player) {
   if (walker) {
     if (CharacterController* cc = walker->capsule) return cc->height;
   }
-  if (!player) return 2.0f;
+  if (!player) return kDefaultBodyHeight;
   if (auto* cc = player->GetComponent<CharacterController>()) return cc->height;
   if (auto* cap = player->GetComponent<CapsuleCollider>()) return cap->height;
-  return 2.0f;
+  return kDefaultBodyHeight;
 }
 
 }  // namespace
@@ -125,9 +122,9 @@ void AI::FindPlayer() {
 }
 
 void AI::RestoreAttactValue() {
-  shootRange = 500.0f;
-  attackRange = 500.0f;
-  listenRange = 500.0f;
+  shootRange = kAlertedRange;
+  attackRange = kAlertedRange;
+  listenRange = kAlertedRange;
 }
 
 void AI::AlertToPlayer() {
@@ -137,7 +134,7 @@ void AI::AlertToPlayer() {
   if (!player) return;
   target = player->transform();
   TargetAIComponent = nullptr;
-  targetEyeHeight = PlayerCapsuleHeight(FPSWalker, player) * 0.25f;
+  targetEyeHeight = PlayerCapsuleHeight(FPSWalker, player) * kAimUpBody;
 }
 
 void AI::HearShot(Vec3 position, bool silenced) {
@@ -153,7 +150,7 @@ void AI::HearShot(Vec3 position, bool silenced) {
   }
 }
 
-Vec3 AI::EyePosition() const { return OwnPosition() + Vec3(0, eyeHeight, 0); }
+Vec3 AI::EyePosition() const { return transform()->position() + Vec3(0, eyeHeight, 0); }
 
 Vec3 AI::TargetPoint() const {
   Transform* t = target;
@@ -165,7 +162,7 @@ bool AI::CanSee(const Vec3& point, const Transform* targetRoot) const {
   Vec3 eye = EyePosition();
   Vec3 d = point - eye;
   float dist = glm::length(d);
-  if (dist < 1e-4f) return true;
+  if (dist < kNoDirection) return true;
   RaycastHit hit;
   if (!Physics::Raycast(eye, d / dist, hit, dist, sightMask, QueryTriggerInteraction::Ignore)) return true;
   Transform* ht = hit.transform;
@@ -173,7 +170,7 @@ bool AI::CanSee(const Vec3& point, const Transform* targetRoot) const {
   if (ht->IsChildOf(transform())) return true;  // its own collider
   if (targetRoot && (ht->IsChildOf(targetRoot) || ht->root() == const_cast<Transform*>(targetRoot)->root()))
     return true;
-  return hit.distance >= dist - 0.3f;
+  return hit.distance >= dist - kSightSlack;
 }
 
 bool AI::TargetAlive() const {
@@ -194,96 +191,37 @@ void AI::SetAnimState(AIAnimState s) {
   animState_ = s;
 }
 
-void AI::RefreshPose() const {
-  const Transform* t = transform();
-  if (!poseKnown_ || t->ChainStamp() > poseCounter_) {
-    PositionAndRotation(t, posePosition_, poseRotation_);
-    poseCounter_ = Transform::ChangeCounter();
-    poseKnown_ = true;
-    ++poseGeneration_;
-  }
-}
-
-const Vec3& AI::OwnPosition() const {
-  RefreshPose();
-  return posePosition_;
-}
-
-const Quat& AI::OwnRotation() const {
-  RefreshPose();
-  return poseRotation_;
-}
-
-void AI::OwnPose(Vec3& position, Vec3& forward) const {
-  RefreshPose();
-  position = posePosition_;
-  forward = poseRotation_ * Vec3(0, 0, 1);
-}
-
-Vec3 AI::PlayerPosition(const Transform* player) {
-  // A new object at a freed one's address has a stamp past any counter read before.
-  if (player != playerSeen_ || player->ChainStamp() > playerCounter_) {
-    playerPosition_ = player->position();
-    playerCounter_ = Transform::ChangeCounter();
-    playerSeen_ = player;
-    ++playerGeneration_;
-  }
-  return playerPosition_;
-}
-
 void AI::UpdateBehindFlag() {
   GameObject* player = playerObj;
   if (!player) {
     playerIsBehind = false;
     return;
   }
-  const Vec3 playerPosition = PlayerPosition(player->transform());
-  Vec3 own, forward;
-  OwnPose(own, forward);
-  // Neither pose worked out again: the same answer (set again: others may write the flag).
-  if (!behindKnown_ || behindPose_ != poseGeneration_ || behindPlayer_ != playerGeneration_) {
-    Vec3 to = Flat(playerPosition - own);
-    Vec3 fwd = Flat(forward);
-    // More than 120 degrees off the NPC's facing.
-    behind_ = glm::length(to) >= 1e-4f && glm::length(fwd) >= 1e-4f &&
-              glm::dot(glm::normalize(to), glm::normalize(fwd)) < -0.5f;
-    behindKnown_ = true;
-    behindPose_ = poseGeneration_;
-    behindPlayer_ = playerGeneration_;
-  }
-  playerIsBehind = behind_;
+  const Transform* t = transform();
+  Vec3 to = Flat(player->transform()->position() - t->position());
+  Vec3 fwd = Flat(t->forward());
+  playerIsBehind = glm::length(to) >= kNoDirection && glm::length(fwd) >= kNoDirection &&
+                   glm::dot(glm::normalize(to), glm::normalize(fwd)) < kBehindCosine;
 }
 
 void AI::FaceTowards(const Vec3& point) {
   Transform* t = transform();
-  if (facing_ && SameBits(point, facePoint_) && t->ChainStamp() <= faceCounter_) return;
-  facing_ = false;
-  Vec3 to = Flat(point - OwnPosition());
-  if (glm::length(to) < 1e-4f) return;
+  Vec3 to = Flat(point - t->position());
+  if (glm::length(to) < kNoDirection) return;
   Quat goal = Quaternion::LookRotation(glm::normalize(to));
-  const Quat from = OwnRotation();
-  const uint64_t stamp = t->Stamp();
-  t->SetRotation(Quaternion::RotateTowards(from, goal, turnSpeed * Time::deltaTime()));
-  // Turned all the way (no angle left, whatever the time step) and nothing
-  // changed: the same point gives the same again until something moves.
-  if (t->Stamp() == stamp && Quaternion::Angle(from, goal) == 0.0f) {
-    facing_ = true;
-    facePoint_ = point;
-    faceCounter_ = Transform::ChangeCounter();
-  }
+  t->SetRotation(Quaternion::RotateTowards(t->rotation(), goal, turnSpeed * Time::deltaTime()));
 }
 
 void AI::LookForTargets() {
   GameObject* player = playerObj;
   // Enemies turn on a player they can see within range.
   if (factionNum == 1 && player && FPSPlayerComponent && FPSPlayerComponent->hitPoints > 0) {
-    Vec3 p = PlayerPosition(player->transform()) + Vec3(0, PlayerCapsuleHeight(FPSWalker, player) * 0.25f, 0);
-    Vec3 own, forward;
-    OwnPose(own, forward);
-    Vec3 to = p - (own + Vec3(0, eyeHeight, 0));  // from EyePosition()
+    Vec3 p = player->transform()->position() + Vec3(0, PlayerCapsuleHeight(FPSWalker, player) * kAimUpBody, 0);
+    const Transform* own = transform();
+    Vec3 to = p - EyePosition();
     float dist = glm::length(to);
     // The cone (an arc cosine) only for a player within range.
-    if (dist <= attackRange && (dist < 1e-3f || Vector3::Angle(Flat(forward), Flat(to)) <= fieldOfView * 0.5f) &&
+    if (dist <= attackRange && (dist < kOnTarget || Vector3::Angle(Flat(own->forward()), Flat(to)) <= fieldOfView * 0.5f) &&
         CanSee(p, player->transform())) {
       AlertToPlayer();
       return;
@@ -334,7 +272,7 @@ void AI::DoPatrol() {
     return;
   }
   nav->speed = walkSpeed;
-  nav->stoppingDistance = waypointReachedDistance * 0.5f;
+  nav->stoppingDistance = waypointReachedDistance * kPatrolStopShare;
   nav->SetDestination(wp->position());
   nav->Resume();
   SetAnimState(AIAnimState::Walk);
@@ -356,10 +294,9 @@ void AI::DoHunt() {
     FaceTowards(aim);
     const bool armed = attack->isActiveAndEnabled();
     SetAnimState(armed ? AIAnimState::Shoot : AIAnimState::Aim);
-    Vec3 own, forward;
-    OwnPose(own, forward);
-    Vec3 to = Flat(aim - own);
-    bool facing = glm::length(to) < 1e-3f || Vector3::Angle(Flat(forward), to) < 15.0f;
+    const Transform* own = transform();
+    Vec3 to = Flat(aim - own->position());
+    bool facing = glm::length(to) < kOnTarget || Vector3::Angle(Flat(own->forward()), to) < kFacingTolerance;
     if (armed && facing) attack->Fire(aim, root);
     return;
   }
@@ -371,14 +308,14 @@ void AI::DoHunt() {
     return;
   }
   nav->speed = runSpeed;
-  nav->stoppingDistance = std::min(2.0f, shootRange * 0.5f);
+  nav->stoppingDistance = std::min(kHuntStopDistance, shootRange * kHuntStopShare);
   nav->SetDestination(t->position());
   nav->Resume();
   SetAnimState(AIAnimState::Run);
 }
 
 void AI::Update() {
-  if (!playerObj && Time::frameCount() % 30 == 0) FindPlayer();
+  if (!playerObj && Time::frameCount() % kPlayerSearchFrames == 0) FindPlayer();
   // The inventory may equip the player's gun after this NPC started.
   if (!WeaponBehaviorComponent) {
     if (FPSPlayer* p = FPSPlayerComponent) WeaponBehaviorComponent = p->WeaponBehaviorComponent;

@@ -147,36 +147,6 @@ class AI : public Behaviour {
   void DoHunt();
   void FaceTowards(const Vec3& point);
   void SetAnimState(AIAnimState s);
-  // The NPC's world position and rotation (and facing), as position(),
-  // rotation() and forward() give them, worked out again only after its
-  // Transform or a parent changed (its chain stamp passed the counter read
-  // when they were).
-  void OwnPose(Vec3& position, Vec3& forward) const;
-  const Vec3& OwnPosition() const;
-  const Quat& OwnRotation() const;
-  void RefreshPose() const;
-  // The same for the player's world position.
-  Vec3 PlayerPosition(const Transform* player);
-
-  mutable uint64_t poseCounter_ = 0;
-  mutable bool poseKnown_ = false;
-  mutable Vec3 posePosition_{0, 0, 0};
-  mutable Quat poseRotation_{1, 0, 0, 0};
-  mutable uint32_t poseGeneration_ = 0;  // counts the times the pose was worked out
-  uint32_t playerGeneration_ = 0;        // the same for the player's position
-  // The behind flag as last worked out, from the generations it read.
-  bool behindKnown_ = false;
-  bool behind_ = false;
-  uint32_t behindPose_ = 0;
-  uint32_t behindPlayer_ = 0;
-  // FaceTowards reached this point and left the Transform as it was, with
-  // nothing moved since (the counter read then): it would again.
-  bool facing_ = false;
-  Vec3 facePoint_{0, 0, 0};
-  uint64_t faceCounter_ = 0;
-  const Transform* playerSeen_ = nullptr;
-  uint64_t playerCounter_ = 0;
-  Vec3 playerPosition_{0, 0, 0};
   AIAnimState animState_ = AIAnimState::Idle;
   int waypointIndex_ = 0;
   float waitUntil_ = -1.0f;     // game time the NPC leaves its waypoint

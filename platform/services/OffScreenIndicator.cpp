@@ -118,35 +118,15 @@ void OffScreenIndicator::LateUpdate() {
     for (Tracked& t : tracked_) Hide(t);
     return;
   }
-  const View& view = ViewOf(camera);
+  const View view = ViewOf(camera);
   // This object's layout, walked up to the canvas only on a frame that shows an arrow.
   std::optional<RectLayout> area;
   for (size_t i = 0; i < tracked_.size(); ++i) Place(tracked_[i], targets_[i], view, area);
 }
 
-const OffScreenIndicator::View& OffScreenIndicator::ViewOf(const Camera* camera) {
-  struct Kept {
-    const Camera* camera = nullptr;
-    ObjectId id;
-    uint64_t counter = 0;  // Transform::ChangeCounter() before the pose was read
-    Vec4 pixelRect{0.0f};
-    Mat4 projection{0.0f};
-    View view;
-  };
-  static Kept kept;
-  // Taken once: the camera asks the render world for the screen at every query.
-  const Vec4 pixelRect = camera->pixelRect();
-  const Mat4 projection = camera->projectionMatrix();
-  if (kept.camera == camera && kept.id == camera->id() && camera->transform()->ChainStamp() <= kept.counter &&
-      kept.pixelRect == pixelRect && kept.projection == projection)
-    return kept.view;
-  kept.camera = camera;
-  kept.id = camera->id();
-  kept.counter = Transform::ChangeCounter();
-  kept.pixelRect = pixelRect;
-  kept.projection = projection;
+OffScreenIndicator::View OffScreenIndicator::ViewOf(const Camera* camera) {
   const Camera::ScreenMapping mapping = camera->screenMapping();
-  View& view = kept.view;
+  View view;
   view.pixelRect = mapping.pixelRect;
   view.worldToClip = mapping.projection * mapping.worldToCamera;
   view.depthRow = glm::row(mapping.worldToCamera, 2);

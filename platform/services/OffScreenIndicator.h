@@ -75,10 +75,8 @@ class OffScreenIndicator : public Behaviour {
     Vec4 depthRow{0.0f};  // camera-space z of a world point: dot with (x, y, z, 1)
     Vec3 ToScreen(const Vec3& world) const;  // as Camera::WorldToScreenPoint
   };
-  // The view of a camera, worked out again only when the camera's world
-  // pose (its Transform stamps), pixel rect or projection changed: every
-  // indicator of a frame, and every frame the camera keeps still, shares it.
-  static const View& ViewOf(const Camera* camera);
+  // The view of a camera, worked out once a frame for every indicator.
+  static View ViewOf(const Camera* camera);
   // `target`: t.target, looked up once a frame. `area`: this object's
   // layout, the same for every arrow of a frame; taken by the first arrow shown.
   void Place(Tracked& t, const Transform* target, const View& view, std::optional<RectLayout>& area);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <iterator>
 
@@ -92,6 +93,76 @@ TEST_F(TransformTest, ChainStampMovesWithEveryEditOnTheWayToTheRootOnly) {
   leaf->SetLocalRotation(leaf->localRotation());
   leaf->SetLocalPosition(leaf->localPosition());
   EXPECT_LE(leaf->ChainStamp(), seen);
+}
+
+// The world pose a transform keeps must be the one a walk up its parents
+// gives now, to the bit, after any edit anywhere on its chain: each case
+// reads the kept values first, edits behind their back, and reads again.
+struct FreshPose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+FreshPose WalkUp(const Transform* t) {
+  FreshPose p{t->localPosition(), t->localRotation(), t->localScale()};
+  if (const Transform* parent = t->parent()) p.position = parent->TransformPoint(t->localPosition());
+  for (const Transform* a = t->parent(); a; a = a->parent()) {
+    p.rotation = a->localRotation() * p.rotation;
+    p.scale *= a->localScale();
+  }
+  return p;
+}
+bool SameBits(const FreshPose& a, const Transform* t) {
+  const Vec3 position = t->position(), scale = t->lossyScale();
+  const Quat rotation = t->rotation();
+  return std::memcmp(&a.position, &position, sizeof position) == 0 &&
+         std::memcmp(&a.rotation, &rotation, sizeof rotation) == 0 && std::memcmp(&a.scale, &scale, sizeof scale) == 0;
+}
+
+TEST_F(TransformTest, KeptWorldPoseFollowsEveryEditOnItsChain) {
+  Transform* root = Make("root")->transform();
+  Transform* mid = Make("mid")->transform();
+  Transform* leaf = Make("leaf")->transform();
+  Transform* tip = Make("tip")->transform();
+  Transform* other = Make("other")->transform();
+  mid->SetParent(root);
+  leaf->SetParent(mid);
+  tip->SetParent(leaf);
+  other->SetPosition({-4, 1, 2});
+  leaf->SetLocalPosition({0, 0, 1});
+  tip->SetLocalPosition({0.5f, 0, 0});
+  struct Edit {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Edit edits[] = {
+      {"root moved", [&] { root->SetPosition({0, 2, 3}); }},
+      {"mid turned", [&] { mid->SetLocalRotation(Quaternion::Euler({0, 30, 0})); }},
+      {"root scaled", [&] { root->SetLocalScale({2, 3, 2}); }},
+      {"leaf rotated in place", [&] { leaf->Rotate({0, 0, 10}); }},
+      {"leaf rotated about an axis", [&] { leaf->Rotate(Vec3(1, 0, 0), 25.0f, Space::World); }},
+      {"mid given euler angles", [&] { mid->SetLocalEulerAngles({5, 0, 0}); }},
+      {"root translated", [&] { root->Translate({0, 1, 0}, Space::World); }},
+      {"leaf rotated around a point", [&] { leaf->RotateAround({0, 0, 0}, {0, 1, 0}, 40.0f); }},
+      {"leaf looked at a point", [&] { leaf->LookAt(Vec3(5, 0, 5)); }},
+      {"leaf moved to another parent, world pose kept", [&] { leaf->SetParent(other, true); }},
+      {"leaf moved back, local pose kept", [&] { leaf->SetParent(mid, false); }},
+      {"mid unparented", [&] { mid->SetParent(nullptr); }},
+      {"root zero written as minus zero",
+       [&] {
+         Vec3 p = root->localPosition();
+         p.x = -0.0f;
+         root->SetLocalPosition(p);
+       }},
+      {"mid scale mirrored", [&] { mid->SetLocalScale({-1, 1, 1}); }},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    for (Transform* t : {leaf, tip}) (void)WalkUp(t), (void)t->position(), (void)t->rotation(), (void)t->lossyScale();
+    e.apply();
+    EXPECT_TRUE(SameBits(WalkUp(leaf), leaf));
+    EXPECT_TRUE(SameBits(WalkUp(tip), tip));
+  }
 }
 
 TEST_F(TransformTest, SiblingOrderIsKept) {
