@@ -8,7 +8,7 @@
 namespace sniper {
 
 struct ColliderRecord;
-struct PhysicsWorld;
+class PhysicsWorld;
 
 enum class CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
 inline CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {

@@ -74,7 +74,7 @@ class Collider : public Behaviour {
 
  private:
   friend class PhysicsSystem;
-  friend struct PhysicsWorld;
+  friend class PhysicsWorld;
   friend class Physics;
   void* record_ = nullptr;  // the physics system's entry while registered
 };

@@ -11,7 +11,7 @@
 
 namespace sniper {
 
-struct PhysicsWorld;
+class PhysicsWorld;
 
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:

@@ -29,7 +29,7 @@ class Joint : public Behaviour {
 
  private:
   friend class PhysicsSystem;
-  friend struct PhysicsWorld;
+  friend class PhysicsWorld;
   void* record_ = nullptr;
 };
 

@@ -14,7 +14,7 @@
 namespace sniper {
 
 struct ColliderRecord;
-struct PhysicsWorld;
+class PhysicsWorld;
 
 class MoveCache {
  public:

@@ -11,6 +11,46 @@
 
 namespace sniper {
 
+// ---- what a query reads ----------------------------------------------------
+
+const RayTree& PhysicsWorld::RayTreeForQuery() {
+  // Refitting keeps the shape of the tree; after many refits of moving
+  // objects it is worth building again.
+  constexpr int kRefitsBeforeRebuild = 50;
+  if (rayTreeRebuild || (rayTreeRefit && rayTree.refitsSinceBuild() >= kRefitsBeforeRebuild)) {
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    rayTree.Build(objects);
+    for (int i = 0; i < objects.size(); ++i) {
+      if (auto* r = static_cast<RecordBase*>(objects[i]->getUserPointer())) r->rayItem = -1;
+    }
+    const std::vector<RayTree::Item>& items = rayTree.items();
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (auto* r = static_cast<RecordBase*>(items[i].object->getUserPointer())) r->rayItem = static_cast<int>(i);
+    }
+    rayTreeRebuild = rayTreeRefit = false;
+  } else if (rayTreeRefit) {
+    if (rayMovedAll) {
+      rayTree.Refit();
+    } else {
+      rayTree.Refit(rayMoved);
+    }
+    rayTreeRefit = false;
+  }
+  rayMoved.clear();
+  rayMovedAll = false;
+  return rayTree;
+}
+
+ColliderRecord* PhysicsWorld::ColliderAt(const btCollisionObject* o, int child) const {
+  auto* r = static_cast<RecordBase*>(o->getUserPointer());
+  if (!r) return nullptr;
+  if (r->kind == RecordBase::Kind::Collider) return static_cast<ColliderRecord*>(r);
+  auto* b = static_cast<BodyRecord*>(r);
+  if (child >= 0 && static_cast<size_t>(child) < b->children.size()) return b->children[static_cast<size_t>(child)];
+  return b->children.empty() ? nullptr : b->children[0];
+}
+
+
 namespace {
 
 // Beyond this a ray is clipped to the world's bounds: a segment of "infinite"
@@ -400,14 +440,7 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
 Vec3 Physics::gravity() { return PhysicsSystem::Get().state().gravity; }
 
 void Physics::SetGravity(const Vec3& g) {
-  PhysicsWorld& w = PhysicsSystem::Get().state();
-  w.gravity = g;
-  w.world.setGravity(ToBt(g));
-  // Bullet only tells awake bodies; sleeping ones get it for when they wake.
-  for (auto& b : w.bodies) {
-    if (!b->body || b->kinematic || !b->gravity) continue;
-    b->body->setGravity(ToBt(g));
-  }
+  PhysicsSystem::Get().state().SetGravity(g);
 }
 
 bool Physics::queriesHitTriggers() { return PhysicsSystem::Get().state().queriesHitTriggers; }

@@ -31,7 +31,7 @@ class CharacterController;
 class Collider;
 class Joint;
 class Rigidbody;
-struct PhysicsWorld;
+class PhysicsWorld;
 
 class PhysicsSystem final : public EngineSystem {
  public:

@@ -80,7 +80,7 @@ class Rigidbody : public Behaviour {
 
  private:
   friend class PhysicsSystem;
-  friend struct PhysicsWorld;
+  friend class PhysicsWorld;
   // Accumulated until the next step; split by what mass does to them.
   struct Pending {
     Vec3 force{0, 0, 0};           // N

@@ -165,7 +165,7 @@ TEST_P(StandingMoves, FollowEditsOfTheWorldAroundThem) {
 
   // The same move from the same place with nothing remembered.
   cc->transform()->SetPosition(start);
-  for (auto& rec : PhysicsSystem::Get().state().colliders)
+  for (auto& rec : PhysicsSystem::Get().state().colliderRecords())
     if (rec->component == cc && rec->moveCache) rec->moveCache->Clear();
   const CollisionFlags fresh = cc->Move(Press());
   EXPECT_EQ(end, cc->transform()->position());
