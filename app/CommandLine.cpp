@@ -26,6 +26,8 @@ const char* CommandLine::Usage() {
          "  --seconds S          run length without a scenario (default 3 headless; the window runs until closed)\n"
          "  --seed N             seed of the random generator\n"
          "  --data-dir DIR       folder of the save data (default $XDG_DATA_HOME/sniper)\n"
+         "  --content-url URL    address of the level-content bundle (else the settings file's \"contentUrl\")\n"
+         "  --settings FILE      settings file (default $XDG_CONFIG_HOME/sniper/settings.json)\n"
          "  --assets DIR         folder of the game's assets\n";
 }
 
@@ -83,6 +85,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
       out.level = n;
     } else if (a == "--data-dir") {
       if (!value(i, a, out.dataDir)) return false;
+    } else if (a == "--content-url") {
+      if (!value(i, a, out.contentUrl)) return false;
+    } else if (a == "--settings") {
+      if (!value(i, a, out.settings)) return false;
     } else if (a == "--assets") {
       if (!value(i, a, out.assetsDir)) return false;
       if (!std::filesystem::is_directory(out.assetsDir)) {

@@ -16,6 +16,8 @@ struct CommandLine {
   std::string scenario;
   std::string record;  // --record FILE: write the run as a replayable scenario
   std::string dataDir;
+  std::string contentUrl;  // --content-url: address of the level-content bundle
+  std::string settings;    // --settings FILE (default $XDG_CONFIG_HOME/sniper/settings.json)
   std::string assetsDir;
   std::string scene;
   std::optional<uint64_t> seed;

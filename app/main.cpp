@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AppSettings.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "platform/backend/headless/ReplayRecorder.h"
@@ -24,6 +25,7 @@
 #ifdef HAVE_SNIPER_LEVELS
 #include "levels/LevelIndex.h"
 #include "levels/LevelValidator.h"
+#include "levels/LoadAssetBundles.h"
 #endif
 #ifdef HAVE_SNIPER_SDL
 #include "platform/backend/sdl/SdlClient.h"
@@ -52,6 +54,35 @@ bool ChooseWindow(const CommandLine& cl) {
   (void)cl;
   return false;
 #endif
+}
+
+// The level-content address (flag, then settings file, then the scene's),
+// and content downloaded in an earlier run made loadable again. Scenario
+// runs stay off the network unless the flag names an address, so that they
+// play the same every time.
+bool ConfigureContent(const CommandLine& cl, bool scenarioRun) {
+#ifdef HAVE_SNIPER_LEVELS
+  AppSettings settings;
+  std::string error;
+  if (!scenarioRun && !AppSettings::Read(cl.settings.empty() ? AppSettings::DefaultFile() : cl.settings, settings,
+                                         error))
+    std::fprintf(stderr, "sniper: settings not used: %s\n", error.c_str());
+  LoadAssetBundles::configuredUrl = !cl.contentUrl.empty() ? cl.contentUrl : settings.contentUrl;
+  LoadAssetBundles::offline = scenarioRun && cl.contentUrl.empty();
+  if (!cl.contentUrl.empty() && cl.contentUrl.rfind("http://", 0) != 0 && cl.contentUrl.rfind("https://", 0) != 0) {
+    std::fprintf(stderr, "sniper: --content-url must be an http:// or https:// address\n");
+    return false;
+  }
+  if (!LoadAssetBundles::offline && !LoadAssetBundles::configuredUrl.empty()) {
+    std::string why;
+    if (!LoadAssetBundles::MountCached(LoadAssetBundles::configuredUrl, LoadAssetBundles::kDefaultVersion, why))
+      Log::Info("content bundle: " + why);
+  }
+#else
+  (void)cl;
+  (void)scenarioRun;
+#endif
+  return true;
 }
 
 int Run(const CommandLine& cl) {
@@ -123,6 +154,7 @@ int Run(const CommandLine& cl) {
   int status = 0;
   {
     Engine engine(cfg);
+    if (!ConfigureContent(cl, haveScenario)) return 2;
 #ifdef HAVE_SNIPER_SDL
     SdlClient* client = nullptr;
     ClientOptions options;

@@ -32,8 +32,6 @@ void LoadLevel::nextLevel() {
   const int downloaded = SaveKeys::AssetDownloaded().Get();
   if (downloaded == 1 || downloaded == 2) {
     Log::Info("AssetDownloaded_1 or_2");
-    // No content bundle is read yet: the menu's levels come from the build list.
-    Log::Info("LoadLevel: level content bundle not used; the menu uses the scenes of the build list");
   } else {
     Log::Info("AssetDownloaded_0");
     if (GameObject* notice = assetCanvas.Get())

@@ -82,9 +82,4 @@ void ModeManager::Reflect(TypeBuilder<ModeManager>& t) {
 }
 SNIPER_COMPONENT(ModeManager)
 
-void LevelsOrientation::Reflect(TypeBuilder<LevelsOrientation>& t) {
-  t.Field("SceneName", &LevelsOrientation::SceneName);
-}
-SNIPER_COMPONENT(LevelsOrientation)
-
 }  // namespace sniper

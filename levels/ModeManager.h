@@ -1,11 +1,7 @@
 #pragma once
 // The game mode of a gameplay scene: activates the player rig and level set
 // of the mode chosen in the menu, resets the double-cash flag of the scene
-// and applies the stored graphics quality. Also LevelsOrientation, the list
-// of each level's own scene in the downloaded level content.
-#include <string>
-#include <vector>
-
+// and applies the stored graphics quality.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
@@ -36,15 +32,6 @@ class ModeManager : public Behaviour {
 
  private:
   void ApplyQuality(int level);
-};
-
-// On the in-game interface's object: the scene of each level (by level
-// index) in the downloaded level content.
-class LevelsOrientation : public Behaviour {
- public:
-  std::vector<std::string> SceneName;
-
-  static void Reflect(TypeBuilder<LevelsOrientation>& t);
 };
 
 }  // namespace sniper

@@ -6,6 +6,7 @@
 #include "levels/Level.h"
 #include "levels/LevelsController.h"
 #include "levels/Loading.h"
+#include "levels/LevelsOrientation.h"
 #include "levels/ModeManager.h"
 #include "menus/BackClick.h"
 #include "platform/audio/AudioClip.h"
@@ -388,9 +389,6 @@ void UIController::OnCLickNextLevel() {
         Log::Warning(Str("UIController: LevelsOrientation has no scene for level ", next, "; returning to Main"));
       } else {
         scene = scenes->SceneName[static_cast<size_t>(next)];
-        // No content bundle is read yet: the level's scene must be one the
-        // scene manager knows (build list or registered).
-        Log::Info("UIController: level content bundle not used; loading '" + scene + "' from the scene list");
       }
     }
   }

@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
 bash scripts/build.sh release
-# Without arguments: a sniper mission at the stored level (the first one on a new save).
-if [ $# -eq 0 ]; then set -- --mode sniper; fi
+# Without arguments: the game from its splash screen and main menu.
+if [ $# -eq 0 ]; then set -- --scene _Splash; fi
 exec ./build/release/app/sniper "$@"

@@ -1,6 +1,8 @@
 #include "platform/core/Assets.h"
 
+#include <filesystem>
 #include <map>
+#include <vector>
 
 #include "platform/core/Engine.h"
 
@@ -25,6 +27,13 @@ void Assets::RegisterLoader(std::type_index type, std::string typeName, Loader l
   A().loaders.insert_or_assign(type, LoaderEntry{std::move(typeName), std::move(loader)});
 }
 
+namespace {
+std::vector<std::string>& ExtraRoots() {
+  static std::vector<std::string> roots;
+  return roots;
+}
+}  // namespace
+
 bool Assets::Resolve(const std::string& path, std::string& fullPath, std::string& error) {
   if (path.empty()) {
     error = "empty asset path";
@@ -47,7 +56,22 @@ bool Assets::Resolve(const std::string& path, std::string& fullPath, std::string
   }
   Engine* e = Engine::Current();
   fullPath = (e ? e->assetsDir() : std::string("assets")) + "/" + path;
+  if (!ExtraRoots().empty() && !std::filesystem::exists(fullPath)) {
+    for (const std::string& root : ExtraRoots()) {
+      std::string candidate = root + "/" + path;
+      if (std::filesystem::exists(candidate)) {
+        fullPath = std::move(candidate);
+        break;
+      }
+    }
+  }
   return true;
+}
+
+void Assets::AddSearchRoot(const std::string& dir) {
+  for (const std::string& root : ExtraRoots())
+    if (root == dir) return;
+  ExtraRoots().push_back(dir);
 }
 
 std::shared_ptr<Asset> Assets::Load(std::type_index type, const std::string& path, std::string& error) {

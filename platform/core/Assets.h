@@ -37,7 +37,10 @@ class Assets {
 
   // Joins the assets folder and a relative path; false (with a reason) for
   // absolute paths, "..", or empty paths.
+  // A file missing there is looked for in the extra roots (the folders of
+  // mounted content bundles), in the order they were added.
   static bool Resolve(const std::string& path, std::string& fullPath, std::string& error);
+  static void AddSearchRoot(const std::string& dir);
   // Frees cached assets nothing else holds. Returns how many were freed.
   static int UnloadUnused();
   static void Clear();

@@ -12,6 +12,12 @@ class Screen {
   static void SetSize(int width, int height);
   static void SetDpi(float dpi);
 
+  // Idle time before the display may sleep: kNeverSleep keeps it on (a long
+  // download), kSystemSetting leaves it to the system.
+  static constexpr int kNeverSleep = -1;
+  static constexpr int kSystemSetting = -2;
+  static inline int sleepTimeout = kSystemSetting;
+
   static constexpr int kDefaultWidth = 1280;
   static constexpr int kDefaultHeight = 720;
   static constexpr float kDefaultDpi = 96.0f;

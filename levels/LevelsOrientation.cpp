@@ -1,0 +1,10 @@
+#include "levels/LevelsOrientation.h"
+
+namespace sniper {
+
+void LevelsOrientation::Reflect(TypeBuilder<LevelsOrientation>& t) {
+  t.Field("SceneName", &LevelsOrientation::SceneName);
+}
+SNIPER_COMPONENT(LevelsOrientation)
+
+}  // namespace sniper

@@ -1,0 +1,16 @@
+#pragma once
+// A one-line scene starter: frees the assets nothing uses any more, then
+// loads "Sniper Snow".
+#include "platform/core/Behaviour.h"
+#include "platform/core/Reflection.h"
+
+namespace sniper {
+
+class loadScene : public Behaviour {
+ public:
+  void Start() override;
+
+  static void Reflect(TypeBuilder<loadScene>& t);
+};
+
+}  // namespace sniper

@@ -1,0 +1,558 @@
+#!/usr/bin/env python3
+"""Writes the app-shell scenes: the splash "_Splash", the main menu "Main"
+and the menu reload "MenuReload", with the pictures they use.
+
+The main menu is laid out for a landscape phone on a 1920x1080 reference
+canvas: a top bar with the cash, the main panel with the two modes, the two
+level lists (a strip of six pages of five level buttons each, scrolled
+sideways, the pages away from view switched off), the rate, quit and
+control-layout panels, the places of the shop and settings panels that the
+shop and settings fill, the loading screen, the shared popup and the
+content downloader with its error dialog. Which level lies in which scene
+comes from assets/levels/index.json. Run from anywhere:
+
+    python3 tools/make_menu.py          # writes the files
+    python3 tools/make_menu.py --check  # exit 1 when a written file differs
+
+Outputs (all committed):
+    assets/scenes/_Splash.json, Main.json, MenuReload.json
+    assets/textures/menu_*.png
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import level_data  # noqa: E402
+import scene_kit as kit  # noqa: E402
+from scene_kit import ACCENT, DIM, PANEL, REF_H, REF_W, WHITE, comp, fill, label, node, rt  # noqa: E402
+
+
+def on_click(calls):
+    # (target, component, method) for a call without argument, or a full call record.
+    return [c if isinstance(c, dict) else dict(target=c[0], component=c[1], method=c[2], argument="")
+            for c in calls]
+
+LEVELS_PER_PAGE = 5
+PAGES = 6
+PAGE_W = 1250          # canvas units; the strip's scroll targets and culling bands assume it
+BUTTON = 190           # level button side
+DEFAULT_CONTENT_URL = "http://127.0.0.1:8000/bundle.tar"
+
+DARK = [0.05, 0.07, 0.1, 1]
+GREEN = [0.3, 0.78, 0.42, 1]
+GREY = [0.42, 0.45, 0.5, 1]
+TEXT_DARK = [0.08, 0.08, 0.1, 1]
+ENV_MODE = {"Sniper Snow": "SnowMode", "Sniper Forest": "ForestMode", "Sniper Desert": "DesertMode"}
+
+ROUNDED = kit.ROUNDED
+STAR = "textures/snow_star.png"
+T = {name: "textures/menu_%s.png" % name for name in
+     ("background", "splash", "level_locked", "level_open", "level_done", "lock", "quit", "quit_effect", "back",
+      "back_effect")}
+
+
+# ---- pictures ----------------------------------------------------------------------
+
+def gradient_landscape(width, height, top, bottom, ridges, sun=None):
+    """A sky gradient with mountain ridges in front: ridges are (base, amplitude, freq, phase, colour)."""
+    rows = []
+    for py in range(height):
+        v = py / (height - 1)
+        row = []
+        for px in range(width):
+            u = px / (width - 1)
+            c = [top[i] * (1 - v) + bottom[i] * v for i in range(3)]
+            if sun:
+                d = math.hypot(u - sun[0], (v - sun[1]) * height / width)
+                glow = max(0.0, 1 - d / sun[2])
+                c = [min(1.0, c[i] + glow * glow * sun[3][i]) for i in range(3)]
+            for base, amp, freq, phase, col in ridges:
+                h = base - amp * (0.6 * math.sin(u * freq + phase) + 0.4 * math.sin(u * freq * 2.7 + phase * 1.9))
+                if v > h:
+                    c = list(col)
+            row += [int(255 * max(0.0, min(1.0, x))) for x in c] + [255]
+        rows.append(row)
+    return kit.png(width, height, rows)
+
+
+def background_png():
+    return gradient_landscape(
+        320, 180, (0.1, 0.16, 0.28), (0.55, 0.38, 0.3),
+        [(0.62, 0.12, 7.0, 0.4, (0.16, 0.18, 0.24)), (0.74, 0.08, 11.0, 1.7, (0.1, 0.11, 0.15)),
+         (0.86, 0.05, 17.0, 2.9, (0.06, 0.07, 0.09))],
+        sun=(0.7, 0.55, 0.35, (0.55, 0.32, 0.12)))
+
+
+def splash_png():
+    return gradient_landscape(
+        320, 180, (0.02, 0.03, 0.06), (0.22, 0.12, 0.1),
+        [(0.7, 0.1, 6.0, 2.0, (0.05, 0.05, 0.07)), (0.84, 0.06, 13.0, 0.3, (0.02, 0.02, 0.03))],
+        sun=(0.5, 0.62, 0.3, (0.7, 0.35, 0.1)))
+
+
+def shape_png(size, inside, color=(255, 255, 255), samples=3):
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            hit = 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    x = (px + (sx + 0.5) / samples) / size * 2 - 1
+                    y = 1 - (py + (sy + 0.5) / samples) / size * 2
+                    hit += 1 if inside(x, y) else 0
+            row += list(color) + [int(round(255 * hit / (samples * samples)))]
+        rows.append(row)
+    return kit.png(size, size, rows)
+
+
+def rounded_inside(radius=0.3):
+    def f(x, y):
+        dx = max(abs(x) - (1 - radius), 0)
+        dy = max(abs(y) - (1 - radius), 0)
+        return math.hypot(dx, dy) <= radius
+    return f
+
+
+def level_png(fill_rgb, edge_rgb):
+    # A rounded tile with a lighter edge.
+    outer = rounded_inside(0.3)
+
+    def colour(x, y):
+        return outer(x, y)
+    size, samples = 96, 3
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            hit = edge = 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    x = (px + (sx + 0.5) / samples) / size * 2 - 1
+                    y = 1 - (py + (sy + 0.5) / samples) / size * 2
+                    if colour(x, y):
+                        hit += 1
+                        if not rounded_inside(0.26)(x / 0.9, y / 0.9):
+                            edge += 1
+            n = samples * samples
+            a = hit / n
+            e = edge / max(hit, 1)
+            c = [int(fill_rgb[i] * (1 - e) + edge_rgb[i] * e) for i in range(3)]
+            row += c + [int(round(255 * a))]
+        rows.append(row)
+    return kit.png(size, size, rows)
+
+
+def lock_inside(x, y):
+    body = abs(x) <= 0.55 and -0.75 <= y <= 0.1
+    r = math.hypot(x, y - 0.1)
+    shackle = 0.28 <= r <= 0.45 and y >= 0.1
+    hole = math.hypot(x, y + 0.3) < 0.12
+    return (body and not hole) or shackle
+
+
+def power_inside(x, y):
+    r = math.hypot(x, y)
+    ring = 0.5 <= r <= 0.72 and not (abs(x) < 0.22 and y > 0)
+    bar = abs(x) <= 0.1 and 0.0 <= y <= 0.85
+    return ring or bar
+
+
+def arrow_left_inside(x, y):
+    head = x >= -0.75 and x <= 0.0 and abs(y) <= (x + 0.75) * 0.9
+    shaft = -0.05 <= x <= 0.7 and abs(y) <= 0.15
+    return head or shaft
+
+
+def ring_inside(x, y):
+    return 0.82 <= math.hypot(x, y) <= 0.98
+
+
+TEXTURES = {
+    "background": background_png,
+    "splash": splash_png,
+    "level_locked": lambda: level_png((92, 98, 108), (130, 136, 146)),
+    "level_open": lambda: level_png((245, 148, 40), (255, 208, 120)),
+    "level_done": lambda: level_png((70, 190, 105), (160, 235, 170)),
+    "lock": lambda: shape_png(64, lock_inside),
+    "quit": lambda: shape_png(64, power_inside),
+    "quit_effect": lambda: shape_png(64, ring_inside, (240, 90, 70)),
+    "back": lambda: shape_png(64, arrow_left_inside),
+    "back_effect": lambda: shape_png(64, ring_inside, (245, 148, 40)),
+}
+
+
+# ---- interface pieces --------------------------------------------------------------
+
+def canvas_root(name, children, order=0, comps=()):
+    return node(name, comps=[comp("RectTransform"), comp("Canvas", {"sortingOrder": order}),
+                             comp("CanvasScaler", {"uiScaleMode": "ScaleWithScreenSize",
+                                                   "referenceResolution": [REF_W, REF_H],
+                                                   "matchWidthOrHeight": 0.5})] + list(comps),
+                children=children)
+
+
+def image(name, amin, amax, pos=(0, 0), size=(0, 0), color=WHITE, sprite=None, sliced=False, children=None,
+          active=None, block=False, pivot=(0.5, 0.5), fill_amount=None):
+    f = {"color": color, "raycastTarget": block}
+    if sprite:
+        f["sprite"] = sprite
+        if sliced:
+            f["type"] = "Sliced"
+    if fill_amount is not None:
+        f.update({"type": "Filled", "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": fill_amount})
+    return node(name, active=active, comps=[rt(amin, amax, pos, size, pivot), comp("Image", f)], children=children)
+
+
+def button(name, text, pos, size, calls, color=ACCENT, text_color=TEXT_DARK, font=46, amin=(0.5, 0.5),
+           amax=(0.5, 0.5), extra=None, active=None):
+    kids = [label("Label", text, (0, 0), (1, 1), font=font, color=list(text_color), bold=True)]
+    return node(name, active=active, comps=[rt(amin, amax, pos, size),
+                                            comp("Image", {"color": color, "sprite": ROUNDED, "type": "Sliced"}),
+                                            comp("Button", {"onClick": on_click(calls)})],
+                children=kids + (extra or []))
+
+
+def panel_box(name, size, children, color=PANEL):
+    return image(name, (0.5, 0.5), (0.5, 0.5), size=size, color=color, sprite=ROUNDED, sliced=True,
+                 children=children, block=True)
+
+
+MENU = "Menu"
+BACK = (MENU, "BackClick", "CurrentPanel")
+
+
+def panel_call(name):
+    return dict(target=MENU, component="BackClick", method="CurrentPanel", argument=name)
+
+
+def level_button(list_name, mode_type, n, scene):
+    base = "%s/Strip/Viewport/Content/Page %d/Level %d" % (list_name, n // LEVELS_PER_PAGE, n + 1)
+    slot = n % LEVELS_PER_PAGE
+    x = -PAGE_W / 2 + PAGE_W / LEVELS_PER_PAGE * (slot + 0.5)
+    stars = [image("Star %d" % (i + 1), (0.5, 0), (0.5, 0), (-48 + 48 * i, 34), (44, 44), [1, 0.86, 0.3, 1], STAR,
+                   active=False) for i in range(3)]
+    fields = {"mode": ENV_MODE.get(scene, "SnowMode"), "modeType": mode_type, "levelNo": n,
+              "LevelText": base + "/Number", "levelChainLock": base + "/Chain Lock", "levelChain": base + "/Chain",
+              "Stars": [base + "/Stars/Star %d" % (i + 1) for i in range(3)],
+              "CompleteSprite": T["level_done"], "UnlockSprite": T["level_open"], "lockedSprite": T["level_locked"],
+              "snowScene": "Sniper Snow"}
+    return node("Level %d" % (n + 1), comps=[
+        rt((0.5, 0.5), (0.5, 0.5), (x, 20), (BUTTON, BUTTON)),
+        comp("Image", {"color": WHITE, "sprite": T["level_locked"]}),
+        comp("Button", {"onClick": on_click([(base, "LevelSelection", "OnNextButton")])}),
+        comp("LevelSelection", fields)], children=[
+        label("Number", "", (0, 0), (1, 1), (0, 14), font=76, color=WHITE, bold=True),
+        image("Chain", (0.5, 0.5), (0.5, 0.5), size=(BUTTON + 26, BUTTON + 26), color=[1, 0.85, 0.4, 1],
+              sprite=T["back_effect"], active=False),
+        image("Chain Lock", (0.5, 0.5), (0.5, 0.5), (0, 8), (96, 96), [0.9, 0.92, 0.95, 1], T["lock"], active=False),
+        node("Stars", comps=[fill()], children=stars),
+        label("Env", scene.replace("Sniper ", "").upper(), (0, 0), (1, 0), (0, -26), (0, 40), font=26,
+              color=[1, 1, 1, 0.7]),
+    ])
+
+
+def level_list(name, title, mode_type, scene_of_level, active=False):
+    pages = []
+    for p in range(PAGES):
+        buttons = [level_button(name, mode_type, n, scene_of_level[n])
+                   for n in range(p * LEVELS_PER_PAGE, (p + 1) * LEVELS_PER_PAGE)]
+        pages.append(node("Page %d" % p, comps=[rt((0, 0), (0, 1), (PAGE_W * (p + 0.5), 0), (PAGE_W, 0))],
+                          children=buttons))
+    content_path = name + "/Strip/Viewport/Content"
+    content = node("Content", comps=[
+        rt((0, 0), (0, 1), (0, 0), (PAGE_W * PAGES, 0), pivot=(0, 0.5)),
+        comp("LevelScrollView", {"Panels": [content_path + "/Page %d" % p for p in range(PAGES)]})],
+        children=pages)
+    strip = node("Strip", comps=[
+        rt((0.5, 0.5), (0.5, 0.5), (0, -10), (PAGE_W, 420)),
+        comp("Image", {"color": [0, 0, 0, 0.28], "sprite": ROUNDED, "type": "Sliced", "raycastTarget": True}),
+        comp("ScrollRect", {"content": content_path, "viewport": name + "/Strip/Viewport", "horizontal": True,
+                            "vertical": False, "movementType": "Clamped", "inertia": True})],
+        children=[node("Viewport", comps=[fill(), comp("RectMask2D")], children=[content])])
+    levels = [level_path(name, n) for n in range(PAGES * LEVELS_PER_PAGE)]
+    return node(name, active=active, comps=[
+        fill(), comp("LevelSelectionParent", {"TopBar": MENU + "/Top Bar", "Levels": levels})], children=[
+        label("Title", title, (0.5, 1), (0.5, 1), (0, -120), (1400, 120), font=88, color=WHITE, bold=True),
+        label("Hint", "SWIPE FOR MORE MISSIONS", (0.5, 1), (0.5, 1), (0, -200), (1400, 60), font=32,
+              color=[1, 1, 1, 0.65]),
+        strip,
+        button("Play", "PLAY", (0, 110), (420, 130), [(name, "LevelSelectionParent", "OnNextLevelButton")],
+               amin=(0.5, 0), amax=(0.5, 0), font=60),
+    ])
+
+
+def level_path(list_name, n):
+    return "%s/Strip/Viewport/Content/Page %d/Level %d" % (list_name, n // LEVELS_PER_PAGE, n + 1)
+
+
+def mode_card(name, title, text, pos, calls, color):
+    return node(name, comps=[rt((0.5, 0.5), (0.5, 0.5), pos, (620, 420)),
+                             comp("Image", {"color": color, "sprite": ROUNDED, "type": "Sliced"}),
+                             comp("Button", {"onClick": on_click(calls)})], children=[
+        label("Title", title, (0, 1), (1, 1), (0, -90), (0, 110), font=72, color=WHITE, bold=True),
+        label("Text", text, (0, 0), (1, 1), (0, -40), (-60, -200), font=36, color=[1, 1, 1, 0.9]),
+        label("Go", "PLAY  >", (0, 0), (1, 0), (0, 60), (0, 80), font=44, color=WHITE, bold=True),
+    ])
+
+
+def placeholder(name, title, text):
+    return node(name, active=False, comps=[fill()], children=[
+        panel_box("Panel", (1200, 640), [
+            label("Title", title, (0, 1), (1, 1), (0, -80), (0, 110), font=72, color=ACCENT, bold=True),
+            label("Text", text, (0, 0), (1, 1), (0, -20), (-120, -260), font=40, color=WHITE),
+            button("Back", "BACK", (0, 100), (360, 120), [], amin=(0.5, 0), amax=(0.5, 0)),
+        ])])
+
+
+def with_back(panel, path):
+    # The back button of a placeholder panel returns to the main panel.
+    panel["children"][0]["children"][2]["components"][2]["fields"]["onClick"] = [panel_call("main")]
+    return panel
+
+
+def main_panel():
+    return node("Main Panel", comps=[fill()], children=[
+        label("Title", "SNIPER", (0.5, 1), (0.5, 1), (0, -230), (1600, 200), font=170, color=WHITE, bold=True),
+        label("Subtitle", "SHORT MISSIONS  -  ONE SHOT AT A TIME", (0.5, 1), (0.5, 1), (0, -350), (1600, 70),
+              font=40, color=[1, 0.8, 0.55, 1]),
+        mode_card("Sniper Mode", "SNIPER", "Long shots from a perch.\nHead shots, bullet time.", (-340, -110),
+                  [panel_call("Level_Sniper")], [0.14, 0.36, 0.58, 0.92]),
+        mode_card("Assault Mode", "ASSAULT", "Close quarters.\nClear every wave.", (340, -110),
+                  [panel_call("Level_Assult")], [0.62, 0.24, 0.16, 0.92]),
+        button("Shop", "SHOP", (-460, 90), (320, 110), [(MENU, "MainMenuShell", "OpenShop")], amin=(0.5, 0), amax=(0.5, 0),
+               color=[0.95, 0.95, 0.97, 1]),
+        button("Settings", "SETTINGS", (-110, 90), (340, 110), [(MENU, "MainMenuShell", "OpenSettings")], amin=(0.5, 0),
+               amax=(0.5, 0), color=[0.95, 0.95, 0.97, 1]),
+        button("Rate Us", "RATE US", (250, 90), (320, 110), [panel_call("RateUs")], amin=(0.5, 0), amax=(0.5, 0),
+               color=[0.95, 0.95, 0.97, 1]),
+        button("Get Content", "MORE LEVELS", (620, 90), (360, 110), [(MENU, "MainMenuShell",
+                                                                       "DownloadAssetMAnually")],
+               amin=(0.5, 0), amax=(0.5, 0), color=[0.95, 0.95, 0.97, 1]),
+    ])
+
+
+def top_bar():
+    return node("Top Bar", comps=[rt((0, 1), (1, 1), (0, -60), (0, 120))], children=[
+        image("Cash", (1, 0.5), (1, 0.5), (-230, 0), (360, 88), [0, 0, 0, 0.45], ROUNDED, True, children=[
+            image("Icon", (0, 0.5), (0, 0.5), (50, 0), (60, 60), [1, 0.82, 0.25, 1], STAR),
+            label("Amount", "0", (0, 0), (1, 1), (30, 0), (-80, 0), font=48, color=WHITE, bold=True,
+                  align="MiddleRight"),
+        ]),
+    ])
+
+
+def corner_button():
+    return node("Corner Button", comps=[
+        rt((0, 1), (0, 1), (90, -90), (120, 120)),
+        comp("Image", {"color": WHITE, "sprite": T["quit"]}),
+        comp("Button", {})], children=[
+        image("Effect", (0.5, 0.5), (0.5, 0.5), size=(150, 150), color=WHITE, sprite=T["quit_effect"])])
+
+
+def quit_panel():
+    return node("Quit Panel", active=False, comps=[fill(), comp("Image", {"color": DIM, "raycastTarget": True})],
+                children=[panel_box("Panel", (1000, 560), [
+                    label("Title", "QUIT?", (0, 1), (1, 1), (0, -90), (0, 120), font=80, color=ACCENT, bold=True),
+                    label("Text", "Leave the missions for now?", (0, 0), (1, 1), (0, 10), (-100, -260), font=44,
+                          color=WHITE),
+                    button("Yes", "QUIT", (-200, 100), (320, 120), [(MENU, "MainMenuShell", "OnClickYes")],
+                           amin=(0.5, 0), amax=(0.5, 0), color=[0.9, 0.35, 0.3, 1]),
+                    button("No", "STAY", (200, 100), (320, 120), [], amin=(0.5, 0), amax=(0.5, 0)),
+                ])])
+
+
+def layout_chooser():
+    return node("Control Layout", active=False, comps=[fill(), comp("Image", {"color": DIM, "raycastTarget": True})],
+                children=[panel_box("Panel", (1200, 600), [
+                    label("Title", "SNIPER CONTROLS", (0, 1), (1, 1), (0, -90), (0, 120), font=72, color=ACCENT,
+                          bold=True),
+                    label("Text", "Drag to aim, tap FIRE to shoot,\nhold SCOPE to zoom.", (0, 0), (1, 1), (0, 10),
+                          (-120, -260), font=44, color=WHITE),
+                    button("Ok", "GOT IT", (0, 100), (360, 120), [], amin=(0.5, 0), amax=(0.5, 0)),
+                ])])
+
+
+def loading_screen():
+    return node("Loading", active=False, comps=[
+        fill(), comp("Image", {"color": [0.03, 0.04, 0.06, 0.97], "raycastTarget": True}),
+        comp("Loading", {"loadingBar": MENU + "/Loading/Bar/Fill", "LoadingCounter": MENU + "/Loading/Counter"})], children=[
+        image("Picture", (0, 0), (1, 1), color=[1, 1, 1, 0.35], sprite=T["splash"]),
+        label("Title", "LOADING MISSION", (0.5, 0.5), (0.5, 0.5), (0, 140), (1400, 120), font=80, color=WHITE,
+              bold=True),
+        image("Bar", (0.5, 0.5), (0.5, 0.5), (0, -20), (1000, 40), [1, 1, 1, 0.15], ROUNDED, True, children=[
+            image("Fill", (0, 0), (1, 1), color=ACCENT, sprite=None, fill_amount=0)]),
+        label("Counter", "0 %", (0.5, 0.5), (0.5, 0.5), (0, -100), (600, 80), font=52, color=WHITE, bold=True),
+    ])
+
+
+def download_panel():
+    return node("Download Panel", active=False, comps=[rt((0.5, 0), (0.5, 0), (0, 250), (900, 150))], children=[
+        image("Back", (0, 0), (1, 1), color=[0, 0, 0, 0.6], sprite=ROUNDED, sliced=True),
+        label("Title", "DOWNLOADING NEW LEVELS", (0, 1), (1, 1), (0, -35), (0, 60), font=34, color=WHITE, bold=True),
+        image("Bar", (0.5, 0), (0.5, 0), (-60, 45), (700, 30), [1, 1, 1, 0.15], children=[
+            image("Fill", (0, 0), (1, 1), color=GREEN, fill_amount=0)]),
+        label("Percent", "0%", (1, 0), (1, 0), (-70, 45), (120, 50), font=36, color=WHITE, bold=True),
+    ])
+
+
+def popup_canvas():
+    box = panel_box("Panel", (1100, 600), [
+        label("Heading", "", (0, 1), (1, 1), (0, -90), (0, 120), font=72, color=ACCENT, bold=True),
+        label("Description", "", (0, 0), (1, 1), (0, 10), (-120, -260), font=44, color=WHITE),
+        button("Ok", "OK", (0, 100), (320, 120), [], amin=(0.5, 0), amax=(0.5, 0)),
+    ])
+    popup = node("Popup", active=False, comps=[fill(), comp("Image", {"color": DIM, "raycastTarget": True})],
+                 children=[box, node("Burst", active=False, comps=[fill()], children=[
+                     image("Star %d" % i, (0.5, 0.5), (0.5, 0.5), (math.cos(i * 1.2566) * 420,
+                                                                  math.sin(i * 1.2566) * 230), (90, 90),
+                           [1, 0.85, 0.3, 1], STAR) for i in range(5)])])
+    return canvas_root("Popups", [popup], order=30, comps=[
+        comp("AudioSource", {"playOnAwake": False, "spatialBlend": 0}),
+        comp("GenericPopup", {"startAudioSource": "Popups", "popups": [{
+            "popupName": "popup", "panel": "Popups/Popup", "heading": "Popups/Popup/Panel/Heading",
+            "description": "Popups/Popup/Panel/Description", "btn_ok": "Popups/Popup/Panel/Ok",
+            "additionalObjs": []}]})])
+
+
+def downloader():
+    d = "Content Downloader"
+    dialog = node("Error Dialog", active=False, comps=[fill(), comp("Image", {"color": DIM, "raycastTarget": True})],
+                  children=[panel_box("Panel", (1200, 640), [
+                      label("Title", "DOWNLOAD FAILED", (0, 1), (1, 1), (0, -90), (0, 120), font=72,
+                            color=[0.95, 0.4, 0.35, 1], bold=True),
+                      label("Reason", "", (0, 0), (1, 1), (0, 20), (-140, -280), font=36, color=WHITE),
+                      button("Retry", "RETRY", (-200, 100), (320, 120), [(d, "LoadAssetBundles", "NetError")],
+                             amin=(0.5, 0), amax=(0.5, 0)),
+                      button("Cancel", "CANCEL", (200, 100), (320, 120), [(d, "LoadAssetBundles", "NetError2")],
+                             amin=(0.5, 0), amax=(0.5, 0), color=[0.95, 0.95, 0.97, 1]),
+                  ])])
+    progress = node("Progress", comps=[rt((0.5, 0), (0.5, 0), (0, 120), (700, 24))], children=[
+        image("Bar", (0, 0), (1, 1), color=GREEN, fill_amount=0),
+        label("Percent", "0%", (1, 0.5), (1, 0.5), (70, 0), (120, 50), font=30, color=WHITE)])
+    root = canvas_root(d, [dialog, progress], order=25, comps=[comp("LoadAssetBundles", {
+        "url": DEFAULT_CONTENT_URL, "version": 5, "errorDownloadDb": d + "/Error Dialog",
+        "errorText": d + "/Error Dialog/Panel/Reason", "downloadProgress": d + "/Progress/Bar",
+        "downloadProgressText": d + "/Progress/Percent"})])
+    root["active"] = False
+    return root
+
+
+def camera(color):
+    return node("Main Camera", comps=[comp("Camera", {"clearFlags": "SolidColor", "backgroundColor": color})])
+
+
+# ---- scenes ------------------------------------------------------------------------
+
+def main_scene(scene_of_level):
+    panels = [
+        main_panel(),                                                                   # 0 "main"
+        level_list("Sniper Levels", "SNIPER MISSIONS", "Sniper", scene_of_level),       # 1 "Level_Sniper"
+        level_list("Assault Levels", "ASSAULT MISSIONS", "Assult", scene_of_level),     # 2 "Level_Assult"
+        with_back(placeholder("Rate Us", "ENJOYING SNIPER?", "Rate the game in the store.\nIt helps a lot!"), ""),
+        with_back(placeholder("Shop", "GUN SHOP", "Guns and upgrades are on their way."), ""),      # 4
+        with_back(placeholder("Settings", "SETTINGS", "Sensitivity, sound and quality\nare on their way."), ""),
+        node("Gun Selection", active=False, comps=[fill()]),                            # 6
+        node("Upgrades", active=False, comps=[fill()]),                                 # 7
+        node("Free Cash", active=False, comps=[fill()]),                                # 8
+        quit_panel(),                                                                   # 9 "QuitGame"
+        node("Privacy", active=False, comps=[fill()]),                                  # 10
+        node("More Games", active=False, comps=[fill()]),                               # 11
+        node("Daily Reward", active=False, comps=[fill()]),                             # 12
+        layout_chooser(),                                                               # 13 sniper controls
+    ]
+    names = [p["name"] for p in panels]
+    quit_no = panels[9]["children"][0]["children"][3]["components"][2]["fields"]
+    quit_no["onClick"] = [panel_call("main")]
+    chooser_ok = panels[13]["children"][0]["children"][2]["components"][2]["fields"]
+    chooser_ok["onClick"] = [panel_call("Level_Sniper")]
+    menu = canvas_root(MENU, [
+        image("Background", (0, 0), (1, 1), sprite=T["background"]),
+        image("Shade", (0, 0), (1, 1), color=[0, 0, 0, 0.25]),
+        node("Panels", comps=[fill()], children=panels),
+        top_bar(),
+        corner_button(),
+        download_panel(),
+        loading_screen(),
+    ], comps=[
+        comp("MainMenuShell", {"totalCash": MENU + "/Top Bar/Cash/Amount", "loading": MENU + "/Loading",
+                               "loadingPanel": MENU + "/Download Panel",
+                               "loadingBar": MENU + "/Download Panel/Bar/Fill",
+                               "loadingText": MENU + "/Download Panel/Percent",
+                               "assetDownloader": "Content Downloader",
+                               "shopPanel": MENU + "/Panels/Shop", "settingsPanel": MENU + "/Panels/Settings"}),
+        comp("BackClick", {"QuitBtn": MENU + "/Corner Button", "Effect": MENU + "/Corner Button/Effect",
+                           "QuitMainSprite": T["quit"], "QuitMainEffectSprite": T["quit_effect"],
+                           "BackMainSprite": T["back"], "BackMainEffectSprite": T["back_effect"],
+                           "Panels": [MENU + "/Panels/" + n for n in names]}),
+    ])
+    # The level lists live under Panels: fix their own paths.
+    for p in panels[1:3]:
+        fix_paths(p, p["name"], MENU + "/Panels/" + p["name"])
+    return {"comment": ("The main menu: top bar with the cash, the main panel with the two modes, the sniper and "
+                        "assault level lists (six pages of five level buttons each), the rate, quit, shop and "
+                        "settings panels, the loading screen, the shared popup and the level-content downloader. "
+                        "Written by tools/make_menu.py."),
+            "objects": [camera(DARK), menu, popup_canvas(), downloader()]}
+
+
+def fix_paths(doc, old, new):
+    # Object paths inside a level list were written from the list; make them scene paths.
+    if isinstance(doc, dict):
+        for k, v in doc.items():
+            if isinstance(v, str) and (v == old or v.startswith(old + "/")) and k != "name":
+                doc[k] = new + v[len(old):]
+            else:
+                fix_paths(v, old, new)
+    elif isinstance(doc, list):
+        for i, v in enumerate(doc):
+            if isinstance(v, str) and (v == old or v.startswith(old + "/")):
+                doc[i] = new + v[len(old):]
+            else:
+                fix_paths(v, old, new)
+
+
+def splash_scene():
+    card = canvas_root("Splash", [
+        image("Picture", (0, 0), (1, 1), sprite=T["splash"]),
+        label("Title", "SNIPER", (0.5, 0.5), (0.5, 0.5), (0, 90), (1600, 240), font=200, color=WHITE, bold=True),
+        label("Subtitle", "SHORT MISSIONS  -  ONE SHOT AT A TIME", (0.5, 0.5), (0.5, 0.5), (0, -60), (1600, 80),
+              font=44, color=[1, 0.8, 0.55, 1]),
+        label("Hint", "LOADING...", (0.5, 0), (0.5, 0), (0, 90), (800, 60), font=32, color=[1, 1, 1, 0.6]),
+    ], comps=[comp("SplashScreen", {"delay": 3.0, "nextScene": "Main"})])
+    return {"comment": "The splash scene: the title card for 3 s, then the main menu. Written by tools/make_menu.py.",
+            "objects": [camera([0.02, 0.02, 0.04, 1]), card]}
+
+
+def reload_scene():
+    card = canvas_root("Reload", [
+        image("Picture", (0, 0), (1, 1), sprite=T["background"]),
+        label("Title", "PREPARING MISSIONS", (0.5, 0.5), (0.5, 0.5), (0, 40), (1600, 140), font=90, color=WHITE,
+              bold=True),
+        node("Asset Notice", active=False, comps=[rt((0.5, 0.5), (0.5, 0.5), (0, -120), (1400, 100))], children=[
+            label("Text", "New levels are not downloaded yet.", (0, 0), (1, 1), font=44, color=[1, 0.8, 0.55, 1])]),
+    ], comps=[comp("LoadLevel", {"assetCanvas": "Reload/Asset Notice", "version": 5})])
+    return {"comment": ("The menu reload: back to the main menu after 5 s, so a fresh menu picks up downloaded "
+                        "content. Written by tools/make_menu.py."),
+            "objects": [camera(DARK), card]}
+
+
+def outputs():
+    scene_of_level = level_data.scene_of_level()
+    files = {
+        os.path.join(kit.ASSETS, "scenes", "_Splash.json"): kit.dump(splash_scene()).encode(),
+        os.path.join(kit.ASSETS, "scenes", "Main.json"): kit.dump(main_scene(scene_of_level)).encode(),
+        os.path.join(kit.ASSETS, "scenes", "MenuReload.json"): kit.dump(reload_scene()).encode(),
+    }
+    for name, make in TEXTURES.items():
+        files[os.path.join(kit.ASSETS, T[name])] = make()
+    return files
+
+
+def main(argv):
+    return kit.write(outputs(), "--check" in argv, "tools/make_menu.py")
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
