@@ -71,6 +71,14 @@ def scene_of_level():
     return out
 
 
+def downloaded_scene_of_level():
+    """The scene of each level index in the level-content bundle (the base scene where there is none)."""
+    out = []
+    for s in index():
+        out += [s.get("downloaded") or s["scene"]] * s["count"]
+    return out
+
+
 def levels_of(entry):
     """The level file of one index entry, checked against the index."""
     path = os.path.join(ASSETS, entry["file"])

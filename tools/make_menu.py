@@ -246,7 +246,7 @@ def level_button(list_name, mode_type, n, scene):
         label("Number", "", (0, 0), (1, 1), (0, 14), font=76, color=WHITE, bold=True),
         image("Chain", (0.5, 0.5), (0.5, 0.5), size=(BUTTON + 26, BUTTON + 26), color=[1, 0.85, 0.4, 1],
               sprite=T["back_effect"], active=False),
-        image("Chain Lock", (0.5, 0.5), (0.5, 0.5), (0, 8), (96, 96), [0.9, 0.92, 0.95, 1], T["lock"], active=False),
+        image("Chain Lock", (1, 1), (1, 1), (-30, -30), (64, 64), [0.9, 0.92, 0.95, 1], T["lock"], active=False),
         node("Stars", comps=[fill()], children=stars),
         label("Env", scene.replace("Sniper ", "").upper(), (0, 0), (1, 0), (0, -26), (0, 40), font=26,
               color=[1, 1, 1, 0.7]),
@@ -267,7 +267,7 @@ def level_list(name, title, mode_type, scene_of_level, active=False):
         children=pages)
     strip = node("Strip", comps=[
         rt((0.5, 0.5), (0.5, 0.5), (0, -10), (PAGE_W, 420)),
-        comp("Image", {"color": [0, 0, 0, 0.28], "sprite": ROUNDED, "type": "Sliced", "raycastTarget": True}),
+        comp("Image", {"color": [0, 0, 0, 0.3], "raycastTarget": True}),
         comp("ScrollRect", {"content": content_path, "viewport": name + "/Strip/Viewport", "horizontal": True,
                             "vertical": False, "movementType": "Clamped", "inertia": True})],
         children=[node("Viewport", comps=[fill(), comp("RectMask2D")], children=[content])])

@@ -45,7 +45,7 @@ def outputs():
         files[os.path.join(kit.ASSETS, "scenes", entry["scene"] + ".json")] = kit.dump(scene).encode()
         files.update(kit.prefab_files(world.PREFABS))
         files.update(kit.material_files(world.PREFIX, world.MATERIALS))
-    ui = mission.game_ui_prefab(level_data.scene_of_level())
+    ui = mission.game_ui_prefab(level_data.downloaded_scene_of_level())
     files[os.path.join(kit.ASSETS, "prefabs", mission.GAME_UI.split("/", 1)[1] + ".json")] = kit.dump(ui).encode()
     for name, make in mission.TEXTURES.items():
         files[os.path.join(kit.ASSETS, "textures", name)] = make()
