@@ -36,6 +36,7 @@ using namespace sniper;
 namespace {
 
 constexpr const char* kDefaultScene = "Demo";
+constexpr int kFirstGameplayBuildIndex = 2;  // scenes/build.json: "_Splash", "Main", then the gameplay scenes
 std::string FindAssets(const CommandLine& cl) {
   if (!cl.assetsDir.empty()) return cl.assetsDir;
   if (std::filesystem::is_directory("assets/scenes")) return "assets";
@@ -172,6 +173,7 @@ int Run(const CommandLine& cl) {
         options.fixedStep = 1.0 / 60.0;
       }
       options.paceInEndFrame = haveScenario;
+      options.pauseUnfocusedFromBuildIndex = kFirstGameplayBuildIndex;
       std::string error;
       client = SdlClient::Install(engine, options, error);
       if (!client) {

@@ -468,8 +468,7 @@ def main_scene(scene_of_level):
     chooser_ok = panels[13]["children"][0]["children"][2]["components"][2]["fields"]
     chooser_ok["onClick"] = [panel_call("Level_Sniper")]
     menu = canvas_root(MENU, [
-        image("Background", (0, 0), (1, 1), sprite=T["background"]),
-        image("Shade", (0, 0), (1, 1), color=[0, 0, 0, 0.25]),
+        image("Background", (0, 0), (1, 1), color=[0.78, 0.78, 0.78, 1], sprite=T["background"]),
         node("Panels", comps=[fill()], children=panels),
         top_bar(),
         corner_button(),

@@ -25,6 +25,10 @@ struct ClientOptions {
   // time. Screenshots use a fixed step so they come out the same everywhere.
   double fixedStep = 0;
   bool audio = true;
+  // While the window is out of focus, scaled time stops in scenes from this
+  // build index on (the gameplay scenes; scenes from outside the build list
+  // count too), and starts again when the focus comes back. < 0: never.
+  int pauseUnfocusedFromBuildIndex = -1;
   // Told each frame's length just before RunWindowed runs the frame (a
   // recording keeps them, so a replay steps alike).
   std::function<void(double seconds)> beforeFrame;

@@ -10,6 +10,7 @@
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
@@ -168,6 +169,38 @@ SdlClient::~SdlClient() {
   if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void SdlClient::ToggleFullscreen() {
+  if (!window_) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  UpdateSize();
+}
+
+void SdlClient::PauseForFocus(bool focused) {
+  if (focused) {
+    // Only a pause of ours is undone: the game's own pause stays.
+    if (focusPaused_ && Time::timeScale() == 0.0f) Time::SetTimeScale(scaleBeforeFocusLoss_);
+    focusPaused_ = false;
+    return;
+  }
+  if (options_.pauseUnfocusedFromBuildIndex < 0 || focusPaused_) return;
+  const int index = SceneManager::Instance().GetActiveScene().buildIndex;
+  if (index >= 0 && index < options_.pauseUnfocusedFromBuildIndex) return;
+  if (Time::timeScale() == 0.0f) return;
+  scaleBeforeFocusLoss_ = Time::timeScale();
+  Time::SetTimeScale(0.0f);
+  focusPaused_ = true;
+}
+
+void SdlClient::ApplyScreenSleep() {
+  if (screenSleep_ == Screen::sleepTimeout) return;
+  screenSleep_ = Screen::sleepTimeout;
+  if (screenSleep_ == Screen::kNeverSleep)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+}
+
 void SdlClient::UpdateSize() {
   if (!window_) return;
   SDL_GetWindowSize(window_, &windowW_, &windowH_);
@@ -255,6 +288,7 @@ void SdlClient::HandleMouseButton(const SDL_MouseButtonEvent& b, bool down) {
 
 void SdlClient::HandleEvent(const SDL_Event& e) {
   if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat && overlay_) overlay_->Toggle();
+  if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) ToggleFullscreen();
   if (overlay_ && overlay_->ProcessEvent(e)) return;
   InputSystem& input = InputSystem::Get();
   switch (e.type) {
@@ -266,7 +300,11 @@ void SdlClient::HandleEvent(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: LetGoOfEverything(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          LetGoOfEverything();
+          PauseForFocus(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: PauseForFocus(true); break;
         default: break;
       }
       break;
@@ -348,6 +386,7 @@ void SdlClient::Draw() {
   if (!window_ || finished_ || quit_) return;
   SDL_GL_MakeCurrent(window_, context_);
   UpdateSize();
+  ApplyScreenSleep();
   const int w = drawableW_, h = drawableH_;
 
   // Vertical sync as the quality level says, and never while frames run

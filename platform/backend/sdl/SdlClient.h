@@ -67,6 +67,7 @@ class SdlClient final : public EngineSystem {
   const std::vector<uint8_t>& lastFrame() const { return lastFrame_; }
   // Keep a copy of every frame's pixels in lastFrame() (tests).
   void SetKeepFrames(bool on) { keepFrames_ = on; }
+  void SetPauseUnfocusedFromBuildIndex(int index) { options_.pauseUnfocusedFromBuildIndex = index; }
 
   const FrameCounters& counters() const;
   int uiDrawCalls() const { return ui_ ? ui_->drawCalls() : 0; }
@@ -87,8 +88,14 @@ class SdlClient final : public EngineSystem {
   void ApplyRelativeMouse();
   void OpenController(int deviceIndex);
   void LetGoOfEverything();
+  void ToggleFullscreen();
+  void PauseForFocus(bool focused);
+  void ApplyScreenSleep();
 
   ClientOptions options_;
+  bool focusPaused_ = false;     // scaled time stopped because the window lost the focus
+  float scaleBeforeFocusLoss_ = 1.0f;
+  int screenSleep_ = 0;          // the Screen::sleepTimeout last applied (0: none yet)
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool sdlVideo_ = false, sdlPad_ = false, sdlAudio_ = false;

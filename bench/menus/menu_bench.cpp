@@ -1,0 +1,126 @@
+// The app shell's costs on this machine's GL (Mesa's software renderer under
+// SDL's offscreen driver by default):
+//   - start-up to the first frame of "Main", the game run as a whole process;
+//   - a main-menu frame at 1280x720 with both level lists built and one shown;
+//   - the UI pass of that frame (layout and draw list) while the strip scrolls.
+//
+//   build/release/bench/menus/menus_bench
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "menus/BackClick.h"
+#include "platform/backend/sdl/SdlClient.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+
+namespace {
+
+using namespace sniper;
+
+void BM_StartupToMainFirstFrame(benchmark::State& state) {
+  const std::string data = (std::filesystem::temp_directory_path() / "sniper-bench-startup").string();
+  std::filesystem::create_directories(data);
+  const std::string cmd = "SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy " +
+                          std::string(SNIPER_EXE) + " --scene Main --frames 1 --data-dir " + data +
+                          " > /dev/null 2>&1";
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const int rc = std::system(cmd.c_str());
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    if (rc != 0) state.SkipWithError("the game did not start");
+  }
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_StartupToMainFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+
+struct Menu {
+  Menu() : store(std::make_unique<PreferenceStore>()) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    PlayerPrefs::SetStore(store.get());
+    EngineConfig cfg;
+    cfg.assetsDir = std::string(SNIPER_SOURCE_DIR) + "/assets";
+    cfg.quietLog = true;
+    engine = std::make_unique<Engine>(cfg);
+    ClientOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.hidden = true;
+    options.pace = false;
+    options.audio = false;
+    options.assetsDir = cfg.assetsDir;
+    client = SdlClient::Install(*engine, options, error);
+    if (!client) return;
+    if (!engine->scenes().ReadBuildList(error) || !engine->scenes().LoadSceneNow("Main", &error)) {
+      client = nullptr;
+      return;
+    }
+    engine->Frame(1.0 / 60.0);
+    BackClick::Instance()->CurrentPanel("Level_Sniper");
+    for (int i = 0; i < 60; ++i) engine->Frame(1.0 / 60.0);
+    glFinish();
+  }
+  ~Menu() {
+    engine.reset();
+    PlayerPrefs::SetStore(nullptr);
+  }
+  std::unique_ptr<PreferenceStore> store;
+  std::unique_ptr<Engine> engine;
+  SdlClient* client = nullptr;
+  std::string error;
+};
+
+void BM_MenuFrameBothLists(benchmark::State& state) {
+  Menu menu;
+  if (!menu.client) {
+    state.SkipWithError(("no menu: " + menu.error).c_str());
+    return;
+  }
+  // CPU time of every thread (the software rasterizer's too), which says
+  // what a frame costs whatever else the machine is running.
+  timespec c0{}, c1{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+  for (auto _ : state) {
+    menu.engine->Frame(1.0 / 60.0);
+    glFinish();
+  }
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+  const double cpu = static_cast<double>(c1.tv_sec - c0.tv_sec) + static_cast<double>(c1.tv_nsec - c0.tv_nsec) * 1e-9;
+  state.counters["cpuMsPerFrame"] = 1000.0 * cpu / static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["uiDrawCalls"] = menu.client->uiDrawCalls();
+}
+BENCHMARK(BM_MenuFrameBothLists)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_MenuUiPassWhileScrolling(benchmark::State& state) {
+  Menu menu;
+  if (!menu.client) {
+    state.SkipWithError(("no menu: " + menu.error).c_str());
+    return;
+  }
+  GameObject* content = GameObject::Find("Menu/Panels/Sniper Levels/Strip/Viewport/Content");
+  RectTransform* strip = content ? content->GetComponent<RectTransform>() : nullptr;
+  float x = 0;
+  for (auto _ : state) {
+    // A moved strip: the layout of every visible button is worked out again.
+    x = x > -1200 ? x - 7 : 0;
+    if (strip) strip->anchoredPosition.x = x;
+    benchmark::DoNotOptimize(UISystem::Get().BuildDrawList());
+  }
+}
+BENCHMARK(BM_MenuUiPassWhileScrolling)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
