@@ -15,7 +15,7 @@ comes from assets/levels/index.json. Run from anywhere:
     python3 tools/make_menu.py --check  # exit 1 when a written file differs
 
 Outputs (all committed):
-    assets/scenes/_Splash.json, Main.json, MenuReload.json
+    assets/scenes/_Splash.json, Main.json, MenuReload.json, QuickStart.json
     assets/textures/menu_*.png
 """
 import math
@@ -537,9 +537,21 @@ def reload_scene():
             "objects": [camera(DARK), card]}
 
 
+def quick_start_scene():
+    card = canvas_root("Quick Start", [
+        image("Picture", (0, 0), (1, 1), sprite=T["splash"]),
+        label("Title", "LOADING SNIPER SNOW", (0.5, 0.5), (0.5, 0.5), (0, 0), (1600, 140), font=80, color=WHITE,
+              bold=True),
+    ], comps=[comp("loadScene")])
+    return {"comment": ("A one-step starter: frees unused assets and loads \"Sniper Snow\" at once "
+                        "(sniper --scene QuickStart). Written by tools/make_menu.py."),
+            "objects": [camera(DARK), card]}
+
+
 def outputs():
     scene_of_level = level_data.scene_of_level()
     files = {
+        os.path.join(kit.ASSETS, "scenes", "QuickStart.json"): kit.dump(quick_start_scene()).encode(),
         os.path.join(kit.ASSETS, "scenes", "_Splash.json"): kit.dump(splash_scene()).encode(),
         os.path.join(kit.ASSETS, "scenes", "Main.json"): kit.dump(main_scene(scene_of_level)).encode(),
         os.path.join(kit.ASSETS, "scenes", "MenuReload.json"): kit.dump(reload_scene()).encode(),

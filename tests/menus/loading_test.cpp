@@ -175,3 +175,20 @@ TEST_F(Download, ADownloadedStateKeepsTheCache) {
 
 }  // namespace
 }  // namespace sniper::test
+
+namespace sniper::test {
+namespace {
+
+TEST_F(Reload, TheQuickStartLoadsSniperSnowAtOnce) {
+  // A stand-in for the gameplay scene, whose components this binary lacks.
+  TempDir dir;
+  dir.Write("snow.json", R"({"objects": [{"name": "Snow Marker"}]})");
+  engine->scenes().RegisterExternalScene("Sniper Snow", dir.File("snow.json"));
+  Load("QuickStart");
+  Frames(1);
+  EXPECT_NE(GameObject::Find("Snow Marker"), nullptr);
+  EXPECT_EQ(engine->scenes().GetActiveScene().name, "Sniper Snow");
+}
+
+}  // namespace
+}  // namespace sniper::test
