@@ -5,8 +5,9 @@
 
 namespace sniper {
 
-const char* CommandLine::Usage() {
-  return "usage: sniper [options]\n"
+std::string CommandLine::Usage(const std::string& scenes, const std::string& levels) {
+  std::string text =
+      "usage: sniper [options]\n"
          "       sniper validate-levels [--levels-per-list N] [scene ...]\n"
          "  --help               show this help and exit\n"
          "  --version            print the version and exit\n"
@@ -22,13 +23,20 @@ const char* CommandLine::Usage() {
          "  --record FILE        write the run (window or headless) as a scenario file that replays it\n"
          "  --scene NAME         start in this scene\n"
          "  --mode sniper|assault  play a mission of that mode (stores the mode and level, starts the level's scene)\n"
-         "  --level N            the mission's level number, from 0 (with --mode; default the stored one)\n"
+         "  --level N            the mission's level number (with --mode; default the stored one):\n"
+         "%LEVELS%"
          "  --seconds S          run length without a scenario (default 3 headless; the window runs until closed)\n"
          "  --seed N             seed of the random generator\n"
+         "  --log-level L        print log lines from level L up: info (all, the default), warning, error,\n"
+         "                       or none; the diagnostic lines of the game are info\n"
          "  --data-dir DIR       folder of the save data (default $XDG_DATA_HOME/sniper)\n"
          "  --content-url URL    address of the level-content bundle (else the settings file's \"contentUrl\")\n"
          "  --settings FILE      settings file (default $XDG_CONFIG_HOME/sniper/settings.json)\n"
          "  --assets DIR         folder of the game's assets\n";
+  if (!scenes.empty()) text += "scenes (--scene): " + scenes + "\n";
+  const std::string marker = "%LEVELS%";
+  text.replace(text.find(marker), marker.size(), levels);
+  return text;
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -83,6 +91,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         return false;
       }
       out.level = n;
+    } else if (a == "--log-level") {
+      if (!value(i, a, out.logLevel)) return false;
+      if (out.logLevel != "info" && out.logLevel != "warning" && out.logLevel != "error" && out.logLevel != "none") {
+        error = "option '--log-level' takes info, warning, error or none, got '" + out.logLevel + "'";
+        return false;
+      }
     } else if (a == "--data-dir") {
       if (!value(i, a, out.dataDir)) return false;
     } else if (a == "--content-url") {

@@ -21,6 +21,7 @@ struct CommandLine {
   std::string assetsDir;
   std::string scene;
   std::optional<uint64_t> seed;
+  std::string logLevel;   // --log-level info|warning|error|none; empty: every line
   double seconds = 3.0;  // headless run length without a scenario
   bool secondsGiven = false;
 
@@ -38,7 +39,9 @@ struct CommandLine {
 
   // False with a one-line error (the caller prints it with the usage).
   static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
-  static const char* Usage();
+  // With the scenes of the build list (`scenes`, comma-separated) and the
+  // level ranges of the modes (`levels`, lines indented for the --level entry).
+  static std::string Usage(const std::string& scenes = "", const std::string& levels = "");
 };
 
 }  // namespace sniper

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "platform/backend/headless/ReplayRecorder.h"
+#include "app/MissionLevels.h"
 #include "platform/backend/headless/ScenarioFile.h"
 #include "platform/backend/headless/ScenarioRunner.h"
 #include "platform/core/Engine.h"
@@ -152,6 +154,11 @@ int Run(const CommandLine& cl) {
   // Headless and scenario runs print every log line as a JSON event; a plain
   // windowed run logs to the console.
   cfg.quietLog = !windowed || haveScenario;
+  if (cl.logLevel == "none") {
+    Log::SetConsoleEnabled(false);
+  } else if (LogLevel level; ParseLogLevel(cl.logLevel, level)) {
+    Log::SetConsoleLevel(level);
+  }
   int status = 0;
   {
     Engine engine(cfg);
@@ -225,6 +232,8 @@ int Run(const CommandLine& cl) {
         };
       }
 #endif
+      if (cl.logLevel == "none") runner.printedLogLevel.reset();
+      else if (LogLevel level; ParseLogLevel(cl.logLevel, level)) runner.printedLogLevel = level;
       status = runner.Run(scenario);
       if (status == 2) std::fprintf(stderr, "sniper: cannot replay the recording\n%s\n", runner.badFile().c_str());
       std::cout << runner.passed() << " passed, " << runner.failed() << " failed" << std::endl;
@@ -290,6 +299,48 @@ int ValidateLevels(const std::vector<std::string>& args) {
 #endif
 }
 
+// The build list's scenes, for the help text.
+std::string BuildListScenes(const CommandLine& cl) {
+  std::ifstream in(FindAssets(cl) + "/scenes/build.json");
+  std::string names;
+  try {
+    Json list = Json::parse(in);
+    for (const Json& name : list.at("scenes")) names += (names.empty() ? "" : ", ") + name.get<std::string>();
+  } catch (const std::exception&) {
+    return "";  // the help goes without the list
+  }
+  return names;
+}
+
+// The help text, with the level ranges of the level index when it reads.
+std::string Usage(const CommandLine& cl) {
+  std::string levels;
+#ifdef HAVE_SNIPER_LEVELS
+  LevelIndex index;
+  std::string error;
+  if (LevelIndex::Read(FindAssets(cl), index, error)) levels = MissionLevels::Describe(index, "                         ");
+#endif
+  return CommandLine::Usage(BuildListScenes(cl), levels);
+}
+
+// --level past the last level of the mode: refused before anything is stored.
+bool LevelInRange(const CommandLine& cl) {
+#ifdef HAVE_SNIPER_LEVELS
+  if (!cl.level) return true;
+  LevelIndex index;
+  std::string error;
+  if (!LevelIndex::Read(FindAssets(cl), index, error)) return true;  // the mission start reports the bad index
+  if (*cl.level < index.levelsPerList) return true;
+  const std::string mode = cl.mode.empty() ? "sniper" : cl.mode;
+  std::fprintf(stderr, "sniper: option '--level' takes 0 to %d in %s mode, got %d\n%s", index.levelsPerList - 1,
+               mode.c_str(), *cl.level, MissionLevels::Describe(index, "  ").c_str());
+  return false;
+#else
+  (void)cl;
+  return true;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -298,16 +349,17 @@ int main(int argc, char** argv) {
   CommandLine cl;
   std::string error;
   if (!CommandLine::Parse(args, cl, error)) {
-    std::fprintf(stderr, "sniper: %s\n%s", error.c_str(), CommandLine::Usage());
+    std::fprintf(stderr, "sniper: %s\n%s", error.c_str(), Usage(cl).c_str());
     return 2;
   }
   if (cl.help) {
-    std::fputs(CommandLine::Usage(), stdout);
+    std::fputs(Usage(cl).c_str(), stdout);
     return 0;
   }
   if (cl.version) {
     std::printf("sniper %s\n", SNIPER_VERSION);
     return 0;
   }
+  if (!LevelInRange(cl)) return 2;
   return Run(cl);
 }

@@ -17,6 +17,9 @@ class LevelUI {
   virtual void GameOver(const std::string& message) = 0;
   // Starts the level-complete sequence (payout, stars, unlocks).
   virtual void GameComplete() = 0;
+  // After the player's death, over the game-over screen: the offer to play
+  // on (shown once a level; screens without one ignore it).
+  virtual void OfferContinue() = 0;
   // The head-shot banner is the "PlayHeadShot" routine of the same
   // component, started by name.
   static constexpr const char* kHeadShotRoutine = "PlayHeadShot";

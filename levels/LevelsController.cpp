@@ -93,7 +93,10 @@ void LevelsController::PlacePlayer(Level& level) {
 void LevelsController::OnEnable() {
   isGameOver = false;
   isLevelComplete = false;
+  FPSLevel::Register(this);
 }
+
+void LevelsController::OnDisable() { FPSLevel::Unregister(this); }
 
 void LevelsController::Start() {
   Level* level = currentLevel.Get();
@@ -102,6 +105,7 @@ void LevelsController::Start() {
 }
 
 void LevelsController::OnDestroy() {
+  FPSLevel::Unregister(this);
   if (instence.Get() == this) instence = nullptr;
 }
 
@@ -252,7 +256,10 @@ void LevelsController::LevelFaild() {
 }
 
 void LevelsController::setLevelFaild() {
-  if (LevelUI* ui = Screens("GameOver")) ui->GameOver("Next Time Be Ready");
+  LevelUI* ui = Screens("GameOver");
+  if (!ui) return;
+  ui->GameOver("Next Time Be Ready");
+  ui->OfferContinue();
 }
 
 void LevelsController::HidePlayerTrigger() {

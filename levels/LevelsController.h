@@ -19,12 +19,13 @@
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Routine.h"
+#include "platform/fps/FPSLevel.h"
 
 namespace sniper {
 
 class SmoothMouseLook;
 
-class LevelsController : public Behaviour {
+class LevelsController : public Behaviour, public FPSLevel {
  public:
   // ---- configuration (set in the scene) ----
   Ref<GameObject> CrossHair;             // crosshair image, flashed red on hits
@@ -55,7 +56,8 @@ class LevelsController : public Behaviour {
 
   // ---- lifecycle ----
   void Awake() override;     // set-up: level, counters, player pose, waves, look limits
-  void OnEnable() override;  // clears isGameOver and isLevelComplete
+  void OnEnable() override;  // clears isGameOver and isLevelComplete; the level in play from now
+  void OnDisable() override;
   void Start() override;     // shows the briefing
   void OnDestroy() override;
 
@@ -74,8 +76,8 @@ class LevelsController : public Behaviour {
   void checkIsLevelComplete();
   void LevelComplete();
   void setLevelComplete();
-  // The player died.
-  void LevelFaild();
+  // The player died (the first-person framework reports it to the level in play).
+  void LevelFaild() override;
   void setLevelFaild();
   // Hides the start trigger when the level asks for it.
   void HidePlayerTrigger();

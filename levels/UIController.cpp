@@ -16,6 +16,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputName.h"
+#include "platform/input/InputSystem.h"
 #include "platform/fps/FPSPlayer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/services/Analytics.h"
@@ -38,6 +40,26 @@ constexpr int kContinueTimeMin = 40;  // a continue gives a clock of 40..59 s
 constexpr int kContinueTimeMax = 60;  // exclusive
 constexpr const char* kMainScene = "Main";
 constexpr const char* kContinueRoutine = "ContinuePopUpTimer";
+constexpr int kContinueSeconds = 5;   // the continue offer's count
+
+// Dialog keys: Enter, Space or the gamepad's A press the focused button,
+// Escape or B go back, the direction keys move the focus.
+const InputName kSubmit("Submit");
+const InputName kCancel("Cancel");
+const InputName kFocusLeft("Left");
+const InputName kFocusRight("Right");
+
+bool Showing(const Ref<GameObject>& ref) {
+  const GameObject* go = ref.Get();
+  return go && go->activeInHierarchy();
+}
+
+// The buttons of a dialog that a key can press, in hierarchy order.
+void CollectButtons(GameObject* go, std::vector<Button*>& out) {
+  if (!go->activeInHierarchy()) return;
+  if (Button* b = go->GetComponent<Button>(); b && b->enabled() && b->IsInteractable()) out.push_back(b);
+  for (Transform* c = go->transform()->firstChild(); c; c = c->nextSibling()) CollectButtons(c->gameObject(), out);
+}
 
 int StoredMode() { return SaveKeys::ModeType().Get(); }
 
@@ -177,6 +199,69 @@ void UIController::OnDestroy() {
   if (instence.Get() == this) instence = nullptr;
 }
 
+// ---- dialogs and their keys -------------------------------------------------------
+
+bool UIController::DialogOpen() const {
+  GameObject* overlay = loading.Get();
+  return Showing(levelsStartDialog) || Showing(pauseDialog) || Showing(levelCompleteDialog) ||
+         Showing(gameOverDialog) || Showing(COntinuePopUp) || (overlay && overlay->activeInHierarchy());
+}
+
+bool UIController::AnyDialogOpen() {
+  const UIController* ui = instence.Get();
+  return ui && ui->isActiveAndEnabled() && ui->DialogOpen();
+}
+
+GameObject* UIController::TopDialog() const {
+  for (const Ref<GameObject>* d : {&COntinuePopUp, &pauseDialog, &gameOverDialog, &levelCompleteDialog, &levelsStartDialog})
+    if (Showing(*d)) return d->Get();
+  return nullptr;
+}
+
+void UIController::OnPauseKey() { pauseKey_ = true; }
+
+void UIController::LateUpdate() { HandleDialogKeys(); }
+
+// After every frame tick, so the Pause key (reported by the input record's
+// tick) and Escape (bound to both Pause and Cancel) make one decision.
+void UIController::HandleDialogKeys() {
+  const bool pauseKey = pauseKey_;
+  pauseKey_ = false;
+  InputSystem& input = InputSystem::Get();
+  const bool submit = input.GetButtonDown(kSubmit);
+  const bool cancel = input.GetButtonDown(kCancel);
+  GameObject* top = TopDialog();
+  if (!top) {
+    if (pauseKey && !Showing(loading)) OnCLickPause();
+    return;
+  }
+  if (top == pauseDialog.Get() && (pauseKey || cancel)) {
+    OnCLickUnPause();
+    return;
+  }
+  if (top == COntinuePopUp.Get() && cancel) {
+    OnNoThanksButton();
+    return;
+  }
+  std::vector<Button*> buttons;
+  CollectButtons(top, buttons);
+  if (buttons.empty()) return;
+  auto focused = std::find_if(buttons.begin(), buttons.end(), [](Button* b) { return b->selected; });
+  if (focused == buttons.end()) {
+    focused = buttons.begin();
+    (*focused)->selected = true;
+  }
+  const int step = input.GetButtonDown(kFocusRight) ? 1 : (input.GetButtonDown(kFocusLeft) ? -1 : 0);
+  if (step != 0) {
+    const int n = static_cast<int>(buttons.size());
+    const int next = ((static_cast<int>(focused - buttons.begin()) + step) % n + n) % n;
+    (*focused)->selected = false;
+    focused = buttons.begin() + next;
+    (*focused)->selected = true;
+  }
+  if (submit) (*focused)->Press();
+}
+
 void UIController::Update() {
   if (Application::targetFrameRate() <= kTargetFrameRateFloor) Application::SetTargetFrameRate(kTargetFrameRate);
 
@@ -201,13 +286,18 @@ void UIController::Update() {
 
 // ---- briefing, pause, banner -------------------------------------------------------
 
+// Nothing may hurt the player while he reads the briefing, in a level whose
+// first wave is out from the start too: he is invulnerable until START.
 void UIController::showStartLevel(const std::string& message) {
   SetText(startLevelText, "startLevelText", message);
   Show(levelsStartDialog, "levelsStartDialog", true);
+  if (FPSPlayer* p = player.Get()) p->invulnerable = true;
+  else ReportMissing("player");
 }
 
 void UIController::OnCLickLevelStart() {
   Show(levelsStartDialog, "levelsStartDialog", false);
+  if (FPSPlayer* p = player.Get()) p->invulnerable = false;
   LevelsController* lc = _levelController.Get();
   if (!lc) {
     ReportMissing("_levelController");
@@ -323,6 +413,22 @@ Routine UIController::ContinuePopUpTimer() {
   GameOver2();
 }
 
+// Offered once a level, over the game-over screen of a death.
+void UIController::OfferContinue() {
+  if (IsContinued) return;
+  if (!COntinuePopUp.Get()) {
+    ReportMissing("COntinuePopUp");
+    return;
+  }
+  ContinueTimerValue = kContinueSeconds;
+  Show(COntinuePopUp, "COntinuePopUp", true);
+  StartCoroutine(kContinueRoutine, ContinuePopUpTimer());
+}
+
+// The player plays on from where he fell: besides the hit points and a new
+// clock, the level is no longer over, the game-over screen under the offer
+// closes and the clock runs again (otherwise the player would stand revived
+// in a level that has ended, with the clock stopped).
 void UIController::OnContinueButton() {
   IsContinued = true;
   StopCoroutine(kContinueRoutine);
@@ -330,14 +436,30 @@ void UIController::OnContinueButton() {
   if (FPSPlayer* p = player.Get()) {
     p->hitPoints = kContinueHitPoints;
     p->invulnerable = false;
+    p->dead = false;
   } else {
     ReportMissing("player");
   }
-  if (LevelsController* lc = _levelController.Get())
-    lc->levelsTime = Random::Range(kContinueTimeMin, kContinueTimeMax);
-  else
-    ReportMissing("_levelController");
   Time::SetTimeScale(1.0f);
+  LevelsController* lc = _levelController.Get();
+  if (!lc) {
+    ReportMissing("_levelController");
+    return;
+  }
+  const int before = lc->levelsTime;
+  lc->levelsTime = Random::Range(kContinueTimeMin, kContinueTimeMax);
+  if (!LevelsController::isGameOver) return;
+  Show(gameOverDialog, "gameOverDialog", false);
+  LevelsController::isGameOver = false;
+  Level* level = lc->currentLevel.Get();
+  if (!level) return;
+  if (level->Getmode() == LevelMode::FreeTime) {
+    lc->CountLevelsTime();
+  } else {
+    // The complete screen counts the seconds of every run of the clock.
+    timeUsedBeforeVideo += lc->levelsTime - before;
+    lc->levelsCountDownTime();
+  }
 }
 
 void UIController::OnNoThanksButton() { GameOver2(); }

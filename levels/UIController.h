@@ -84,12 +84,24 @@ class UIController : public Behaviour, public LevelUI {
   // ---- lifecycle ----
   void Awake() override;   // see UIController.cpp
   void Update() override;  // HUD refresh
+  void LateUpdate() override;  // keys and gamepad buttons on the dialogs
   void OnDestroy() override;
+
+  // ---- dialogs ----
+  // A dialog holds the screen (briefing, pause, results, continue offer,
+  // loading): no shot is fired and the scope stays out under it.
+  bool DialogOpen() const;
+  // The same for the scene's interface; false without one.
+  static bool AnyDialogOpen();
+  // The bound Pause key (the input record's pausePress): opens the pause
+  // screen during play, closes it when it is on top.
+  void OnPauseKey();
 
   // ---- screens (LevelUI) ----
   void showStartLevel(const std::string& message) override;
   void GameOver(const std::string& message) override;
   void GameComplete() override;
+  void OfferContinue() override;
 
   // ---- buttons and callbacks ----
   void OnCLickLevelStart();   // closes the briefing and starts the clock
@@ -139,6 +151,11 @@ class UIController : public Behaviour, public LevelUI {
   void ReportOnce(const std::string& what, const std::string& message);
   void Show(const Ref<GameObject>& ref, const char* field, bool value);
   void SetText(const Ref<Text>& ref, const char* field, const std::string& value);
+  // The dialog on top, for the keys: the first shown of continue offer,
+  // pause, game over, level complete, briefing; null during play.
+  GameObject* TopDialog() const;
+  void HandleDialogKeys();
+  bool pauseKey_ = false;  // the Pause key went down this frame
   std::vector<std::string> reported_;
   // The ammunition fields of the weapon last asked about, found by name once
   // per weapon rather than every frame (the component's type never changes).

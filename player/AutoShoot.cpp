@@ -1,6 +1,7 @@
 #include "player/AutoShoot.h"
 
 #include "combat/WeaponBehavior.h"
+#include "levels/UIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/fps/FPSRigidBodyWalker.h"
@@ -26,6 +27,8 @@ void AutoShoot::Report(const char* what) {
 
 void AutoShoot::FixedUpdate() {
   if (!ToggleAutoshoot::AutoShoot()) return;
+  // No shot under a dialog (briefing, pause, results), as by hand.
+  if (UIController::AnyDialogOpen()) return;
   PlayerWeapons* inventory = playerWeaponComponent;
   if (!inventory) inventory = PlayerWeapons::instance;
   if (!inventory) return Report("no PlayerWeapons");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "levels/UIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -221,8 +222,10 @@ void InputControl::Update() {
   moveY = Mathf::Clamp(moveYButton + moveInput.y, -1.0f, 1.0f);
   lookX = TouchInput::GetAxisRaw(kMouseX) + lookInput.x;
   lookY = TouchInput::GetAxisRaw(kMouseY) + lookInput.y;
-  // 7.
-  if (!deactivateVpad) fireHold = TouchInput::GetAxisRaw(kXboxRTrigger) > 0.1f || TouchInput::GetButton(kFire);
+  // 7. No shot while a dialog holds the screen (briefing, pause, results).
+  const bool dialog = UIController::AnyDialogOpen();
+  if (!deactivateVpad)
+    fireHold = !dialog && (TouchInput::GetAxisRaw(kXboxRTrigger) > 0.1f || TouchInput::GetButton(kFire));
   // 8-9.
   DpadAxis(TouchInput::GetAxisRaw(kXboxDpadX), xboxDpadRightHold, xboxDpadLeftHold, xboxDpadRightPress,
            xboxDpadLeftPress, xbdpRstate, xbdpLstate);
@@ -230,13 +233,13 @@ void InputControl::Update() {
            xboxDpadDownPress, xbdpUstate, xbdpDstate);
   // 10. Zoom-release style: lifting the finger from the zoom button shoots.
   if (deactivateVpad) {
-    fireHold = TouchInput::GetButtonUp(kZoom) && canShoot;
+    fireHold = TouchInput::GetButtonUp(kZoom) && canShoot && !dialog;
     return;
   }
   // 11.
   mouseWheel = TouchInput::GetAxis(kMouseScrollWheel);
-  firePress = TouchInput::GetButtonDown(kFire);
-  zoomHold = TouchInput::GetButtonDown(kZoom);
+  firePress = !dialog && TouchInput::GetButtonDown(kFire);
+  zoomHold = !dialog && TouchInput::GetButtonDown(kZoom);
   reloadPress = TouchInput::GetButtonDown(kReload);
   fireModePress = TouchInput::GetButtonDown(kFireMode);
   jumpHold = TouchInput::GetButton(kJump);
@@ -268,6 +271,9 @@ void InputControl::Update() {
                      &selectWeap6Press, &selectWeap7Press, &selectWeap8Press, &selectWeap9Press};
   for (int i = 0; i < 9; ++i) *weapons[i] = TouchInput::GetButtonDown(kSelectWeapon[i]);
   selectWeap0Press = TouchInput::GetButtonDown(kSelectWeapon0);
+  // The pause screen belongs to the in-game interface.
+  if (pausePress)
+    if (UIController* ui = UIController::instence.Get()) ui->OnPauseKey();
 }
 
 FPSInputState InputControl::InputState() const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "combat/WeaponBehavior.h"
+#include "levels/UIController.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -572,6 +573,13 @@ int PlayerWeapons::ScanNext() const {
 
 void PlayerWeapons::LateUpdate() {
   if (Transform* cam = mainCamTransform) transform()->SetPosition(cam->position());
+  // The held gun is drawn only in play: never inside the scope's overlay (the
+  // end of bullet time brings the weapon camera back with everything it hid)
+  // and not under a dialog. During bullet time the action camera owns it.
+  if (GameObject* weaponCam = WeaponCamera; weaponCam && !BulletTimeManager::isBulletTime) {
+    const bool show = !scopeShown_ && !UIController::AnyDialogOpen();
+    if (weaponCam->activeSelf() != show) weaponCam->SetActive(show);
+  }
 }
 
 // ---- dropping ----
@@ -629,6 +637,7 @@ void PlayerWeapons::SwitchZoom(bool status) {
                         : mode == "AssultMode" ? ZoomImageAssultMode.Get()
                                                : nullptr;
   if (overlay) overlay->SetActive(status);
+  scopeShown_ = status;
   EnableDisableIndicatorCanvas(!status);
   if (GameObject* weaponCam = WeaponCamera) weaponCam->SetActive(!status);
 }

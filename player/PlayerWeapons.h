@@ -152,6 +152,7 @@ class PlayerWeapons : public Behaviour {
   void ReportMissing(const char* what);
 
   std::vector<std::string> reported_;  // missing references already logged once
+  bool scopeShown_ = false;            // SwitchZoom put the scope in
 };
 
 }  // namespace sniper

@@ -16,6 +16,7 @@ struct LogState {
   std::vector<SinkEntry> sinks;
   int nextId = 1;
   bool console = true;
+  LogLevel consoleLevel = LogLevel::Info;
   int depth = 0;  // a sink that logs must not recurse forever
 };
 
@@ -35,13 +36,23 @@ const char* LogLevelName(LogLevel level) {
   return "?";
 }
 
+bool ParseLogLevel(const std::string& name, LogLevel& out) {
+  for (LogLevel level : {LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
+    if (name == LogLevelName(level)) {
+      out = level;
+      return true;
+    }
+  }
+  return false;
+}
+
 void Log::Info(const std::string& message) { Write(LogLevel::Info, message); }
 void Log::Warning(const std::string& message) { Write(LogLevel::Warning, message); }
 void Log::Error(const std::string& message) { Write(LogLevel::Error, message); }
 
 void Log::Write(LogLevel level, const std::string& message) {
   LogState& s = State();
-  if (s.console) {
+  if (s.console && level >= s.consoleLevel) {
     std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), message.c_str());
   }
   if (s.depth > 2) return;
@@ -71,5 +82,6 @@ void Log::RemoveSink(int id) {
 
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
 bool Log::ConsoleEnabled() { return State().console; }
+void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
 
 }  // namespace sniper

@@ -11,6 +11,8 @@ namespace sniper {
 enum class LogLevel { Info, Warning, Error };
 
 const char* LogLevelName(LogLevel level);
+// "info", "warning" or "error"; false for anything else.
+bool ParseLogLevel(const std::string& name, LogLevel& out);
 
 // Builds a string from any streamable pieces: Str("Ammo ", 3, "/", 30).
 template <typename... Args>
@@ -36,6 +38,8 @@ class Log {
   // The default sink writes "[level] message" to stderr; off in quiet runs.
   static void SetConsoleEnabled(bool enabled);
   static bool ConsoleEnabled();
+  // The default sink leaves out lines below this level (sinks see them all).
+  static void SetConsoleLevel(LogLevel level);
 };
 
 }  // namespace sniper

@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/fps/FPSInput.h"
+#include "platform/fps/FPSLevel.h"
 #include "platform/fps/FPSRigidBodyWalker.h"
 #include "platform/fps/FPSWeapon.h"
 #include "platform/fps/Ironsights.h"
@@ -106,15 +107,13 @@ void FPSPlayer::Die() {
   dead = true;
   zoomed = false;
   Log::Info("Player died");
-  // The level controller is a game component; it is told by its registered method.
-  for (GameObject* go : GameObject::AllObjects()) {
-    if (go->isPendingDestroy()) continue;
-    if (Behaviour* lc = go->GetComponent("LevelsController")) {
-      CallMethod(lc, "LevelFaild");
-      return;
-    }
+  // The level in play, not merely the first controller of the scene: a
+  // gameplay scene holds one per game mode and only the chosen one runs.
+  if (FPSLevel* level = FPSLevel::Current()) {
+    level->LevelFaild();
+    return;
   }
-  Log::Warning("FPSPlayer: no LevelsController in the scene; the player's death is not reported");
+  Log::Warning("FPSPlayer: no level in play; the player's death is not reported");
 }
 
 void FPSPlayer::StartBulletTime(float duration) { StartCoroutine("ActivateBulletTime", ActivateBulletTime(duration)); }

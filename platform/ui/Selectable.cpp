@@ -58,7 +58,7 @@ bool Selectable::IsInteractable() const { return interactable && GroupsAllowInte
 Selectable::SelectionState Selectable::currentSelectionState() const {
   if (!IsInteractable()) return SelectionState::Disabled;
   if (pointerDown_ > 0 && pointerInside_ > 0) return SelectionState::Pressed;
-  if (pointerInside_ > 0) return SelectionState::Highlighted;
+  if (pointerInside_ > 0 || selected) return SelectionState::Highlighted;
   return SelectionState::Normal;
 }
 

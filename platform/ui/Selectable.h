@@ -40,6 +40,7 @@ class Selectable : public UIBehaviour {
   enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
   bool interactable = true;
+  bool selected = false;  // has the keyboard and gamepad focus: shown highlighted, Enter presses it
   SelectableTransition transition = SelectableTransition::ColorTint;
   ColorBlock colors;
   SpriteState spriteState;

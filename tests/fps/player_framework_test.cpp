@@ -9,6 +9,7 @@
 #include "platform/fps/AmmoText.h"
 #include "platform/fps/CameraControl.h"
 #include "platform/fps/FPSInput.h"
+#include "platform/fps/FPSLevel.h"
 #include "platform/fps/FPSPlayer.h"
 #include "platform/fps/FPSRigidBodyWalker.h"
 #include "platform/fps/FPSWeapon.h"
@@ -44,17 +45,16 @@ class ScriptedWeapon : public Behaviour, public FPSWeapon {
 };
 SNIPER_COMPONENT(ScriptedWeapon)
 
-// Stands in for the level controller, which the player finds by its type
-// name; this binary links no game library, so the name is free.
-class LevelsControllerDouble : public Behaviour {
+// Stands in for the level controller: the level in play while enabled.
+class LevelsControllerDouble : public Behaviour, public FPSLevel {
  public:
   int failed = 0;
-  void LevelFaild() { ++failed; }
-  static void Reflect(TypeBuilder<LevelsControllerDouble>& t) {
-    t.Method("LevelFaild", &LevelsControllerDouble::LevelFaild);
-  }
+  void LevelFaild() override { ++failed; }
+  void OnEnable() override { FPSLevel::Register(this); }
+  void OnDisable() override { FPSLevel::Unregister(this); }
+  static void Reflect(TypeBuilder<LevelsControllerDouble>&) {}
 };
-SNIPER_COMPONENT_NAMED(LevelsControllerDouble, "LevelsController")
+SNIPER_COMPONENT(LevelsControllerDouble)
 
 // Stands in for the inventory's scope overlay switch, reached by method name.
 class InventoryDouble : public Behaviour {
@@ -144,6 +144,20 @@ TEST_F(PlayerFrameworkTest, DamageLowersHitPointsAndDeathIsReportedOnce) {
   EXPECT_TRUE(player->dead);
   player->ApplyDamage(10);
   EXPECT_EQ(1, lc->failed);
+}
+
+// A gameplay scene holds a controller per game mode; only the chosen one is
+// active, and it need not be the first in the scene.
+TEST_F(PlayerFrameworkTest, DeathIsReportedToTheLevelInPlayNotTheFirstController) {
+  GameObject* sniperLevels = Make("SniperLevels");
+  auto* idle = sniperLevels->AddComponent<LevelsControllerDouble>();
+  sniperLevels->SetActive(false);
+  GameObject* assaultLevels = Make("AssultLevels");
+  auto* inPlay = assaultLevels->AddComponent<LevelsControllerDouble>();
+  Frames(1);
+  player->ApplyDamage(200);
+  EXPECT_EQ(0, idle->failed);
+  EXPECT_EQ(1, inPlay->failed);
 }
 
 TEST_F(PlayerFrameworkTest, ATapZoomsToTheScopesFieldOfViewAndTellsTheInputAndTheInventory) {

@@ -26,6 +26,7 @@ class RecordingScreens : public Behaviour, public LevelUI {
   void showStartLevel(const std::string& message) override { calls.push_back("showStartLevel: " + message); }
   void GameOver(const std::string& message) override { calls.push_back("GameOver: " + message); }
   void GameComplete() override { calls.push_back("GameComplete"); }
+  void OfferContinue() override { calls.push_back("OfferContinue"); }
   Routine PlayHeadShot() {
     calls.push_back("PlayHeadShot");
     co_await WaitForSeconds(0.5f);

@@ -48,6 +48,7 @@ class BulletTimeScreens : public Behaviour, public LevelUI {
   void showStartLevel(const std::string&) override {}
   void GameOver(const std::string& message) override { calls.push_back("GameOver: " + message); }
   void GameComplete() override { calls.push_back("GameComplete"); }
+  void OfferContinue() override { calls.push_back("OfferContinue"); }
   static void Reflect(TypeBuilder<BulletTimeScreens>& t) {}
 };
 

@@ -26,7 +26,8 @@ ScenarioRunner::ScenarioRunner(Engine& engine, ScenarioHooks hooks, std::ostream
   logSink_ = Log::AddSink([this](LogLevel level, const std::string& text) {
     logSinceExpect_.push_back(text);
     allLog_.push_back(text);
-    Emit({{"event", "log"}, {"level", LogLevelName(level)}, {"text", text}});
+    if (printedLogLevel && level >= *printedLogLevel)
+      Emit({{"event", "log"}, {"level", LogLevelName(level)}, {"text", text}});
   });
   prefListener_ = PlayerPrefs::Store().AddWriteListener([this](const PrefWrite& w) {
     Json line = {{"event", "pref"}, {"kind", PrefWriteKindName(w.kind)}};

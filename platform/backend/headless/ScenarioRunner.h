@@ -6,10 +6,12 @@
 // held, 1 when one failed, 2 when a recording no longer fits the game (a
 // recorded step cannot be carried out).
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "platform/backend/headless/ScenarioFile.h"
+#include "platform/core/Log.h"
 #include "platform/core/Math.h"
 
 namespace sniper {
@@ -49,6 +51,9 @@ class ScenarioRunner {
   std::function<double()> frameTimeSource;
   // Told of every scripted step and frame length, when recording.
   ReplayRecorder* recorder = nullptr;
+  // Log lines below this level are not printed (expectations still see
+  // them); empty prints none.
+  std::optional<LogLevel> printedLogLevel = LogLevel::Info;
 
   // "/A/B" or "A/B" from the scene roots (inactive objects too), or a
   // component type name meaning its first active instance.
