@@ -148,10 +148,14 @@ void PlayerWeapons::Awake() {
   WeaponBehavior* selected = WeaponAt(firstWeapon);
   if (!selected) {
     // Save data from another build (or an edited store) may name a slot this
-    // rig lacks: start empty-handed rather than equip nothing at all.
+    // rig lacks: start with the gun owned from the start rather than nothing.
     Log::Error(Str("PlayerWeapons on '", name(), "': stored SelectedWeaponIndex ", firstWeapon,
                    " names no weapon of weaponOrder (", weaponOrder.size(), " entries); starting with slot 0"));
     firstWeapon = 0;
+    if (WeaponBehavior* slot0 = WeaponAt(0)) {
+      CurrentWeaponBehaviorComponent = slot0;
+      slot0->haveWeapon = true;
+    }
   } else {
     CurrentWeaponBehaviorComponent = selected;
     selected->SetUpgrades();
@@ -291,8 +295,10 @@ Routine PlayerWeapons::SelectWeapon(int index, bool isOffhandThrow, bool endOffh
   if (FPSWalkerComponent && FPSWalkerComponent->hideWeapon) co_return;
   if (pullGrenadeState) co_return;
 
+  // Taking up a weapon gives up empty hands. Slot 0 of a rig is the gun owned
+  // from the start, though, and stays owned: the player can switch back to it.
   if (index != 0)
-    if (WeaponBehavior* unarmed = WeaponAt(0)) unarmed->haveWeapon = false;
+    if (WeaponBehavior* slot0 = WeaponAt(0); slot0 && slot0->unarmed) slot0->haveWeapon = false;
   if (FPSPlayerComponent) FPSPlayerComponent->zoomed = false;
 
   WeaponBehavior* old = CurrentWeaponBehaviorComponent;

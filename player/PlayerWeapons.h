@@ -1,7 +1,7 @@
 #pragma once
 // The player's weapon inventory. Sits on the weapon holder under the main
-// camera and owns the ordered weapon list of its rig (index 0 is the
-// empty-handed slot). At creation it equips the gun chosen in the shop and
+// camera and owns the ordered weapon list of its rig (index 0 is the gun
+// owned from the start, so the default save plays armed). At creation it equips the gun chosen in the shop and
 // applies its stored upgrades; every frame tick it switches weapons on input
 // with a timed switch, drops weapons, runs the grenade selection and the
 // off-hand throw, and keeps the `switching` and `sprintSwitching` timers the
@@ -58,7 +58,7 @@ class PlayerWeapons : public Behaviour {
   int totalWeapons = 0;   // owned weapons in weaponOrder[1..] that count
   int currentWeapon = 0;  // index of the equipped weapon
   int currentGrenade = 0; // index into grenadeOrder
-  std::vector<Ref<GameObject>> weaponOrder;           // index 0: empty-handed
+  std::vector<Ref<GameObject>> weaponOrder;           // index 0: the gun owned from the start
   std::vector<Ref<WeaponBehavior>> weaponBehaviors;   // every weapon under this object, inactive included
   std::vector<Ref<GameObject>> grenadeOrder;          // grenade weapons in cycling order
   Ref<Transform> myTransform;

@@ -51,7 +51,7 @@ std::unique_ptr<Mission> Start(bool sniper, int level) {
   PlayerPrefs::SetInt("ModeType", sniper ? 0 : 1);
   PlayerPrefs::SetString("modeType", sniper ? "SniperMode" : "AssultMode");
   PlayerPrefs::SetInt("CurrentLevel", level);
-  PlayerPrefs::SetInt("SelectedWeaponIndex", 2);
+  PlayerPrefs::SetInt("SelectedWeaponIndex", 0);
   std::string error;
   if (!m->engine->scenes().LoadSceneNow("Sniper Snow", &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());

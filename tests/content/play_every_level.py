@@ -26,8 +26,8 @@ import level_data  # noqa: E402
 SCENES = ("Sniper Forest", "Sniper Desert")
 MODES = [
     # list, level set, rig, mode digit, stored mode, gun index in the rig (a rifle that drops a man per body shot)
-    ("sniper", "SniperLevels", "SniperPlayer", 0, "SniperMode", 2),
-    ("assault", "AssultLevels", "AssaultPlayer", 1, "AssultMode", 5),
+    ("sniper", "SniperLevels", "SniperPlayer", 0, "SniperMode", 0),
+    ("assault", "AssultLevels", "AssaultPlayer", 1, "AssultMode", 4),
 ]
 
 

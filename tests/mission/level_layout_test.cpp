@@ -58,7 +58,7 @@ class SniperSnowTest : public EngineFixture {
     PlayerPrefs::SetInt("ModeType", mode.sniper ? 0 : 1);
     PlayerPrefs::SetString("modeType", mode.modeType);
     PlayerPrefs::SetInt("CurrentLevel", level);
-    PlayerPrefs::SetInt("SelectedWeaponIndex", 2);
+    PlayerPrefs::SetInt("SelectedWeaponIndex", 0);
     std::string error;
     ASSERT_TRUE(engine->scenes().LoadSceneNow("Sniper Snow", &error)) << error;
   }
@@ -132,7 +132,7 @@ TEST_P(EveryLevel, StartsOnItsPerchWithEveryEnemyInSightAndReach) {
 
   auto* weapons = rig->transform()->Find("CameraPivot/WeaponPivot/Weapons")->gameObject()->GetComponent<PlayerWeapons>();
   ASSERT_NE(weapons, nullptr);
-  auto* gun = weapons->weaponOrder[2]->GetComponent<WeaponBehavior>();
+  auto* gun = weapons->weaponOrder[0]->GetComponent<WeaponBehavior>();
   ASSERT_NE(gun, nullptr);
   const Vec3 eye = Camera::main()->transform()->position();
 

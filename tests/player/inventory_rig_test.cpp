@@ -74,10 +74,10 @@ TEST_P(InventoryRigTest, StoredLoadoutEquipsAndUpgradesTheGun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rigs, InventoryRigTest,
-    ::testing::Values(RigCase{"SniperRig.json", "SniperMode", 2, 3, 0, "SniperRifle", 105, 600, 7, 6, "Scope Long"},
-                      RigCase{"SniperRig.json", "SniperMode", 3, 3, 1, "HeavySniper", 165, 800, 6, 6, "Scope Long"},
-                      RigCase{"AssaultRig.json", "AssultMode", 2, 1, 0, "AssaultRifle", 30, 200, 32, 40, "Red Dot"},
-                      RigCase{"AssaultRig.json", "AssultMode", 3, 1, 1, "BattleRifle", 39, 260, 22, 40, "Red Dot"}));
+    ::testing::Values(RigCase{"SniperRig.json", "SniperMode", 0, 3, 0, "SniperRifle", 105, 600, 7, 6, "Scope Long"},
+                      RigCase{"SniperRig.json", "SniperMode", 2, 3, 1, "HeavySniper", 165, 800, 6, 6, "Scope Long"},
+                      RigCase{"AssaultRig.json", "AssultMode", 0, 1, 0, "AssaultRifle", 30, 200, 32, 40, "Red Dot"},
+                      RigCase{"AssaultRig.json", "AssultMode", 2, 1, 1, "BattleRifle", 39, 260, 22, 40, "Red Dot"}));
 
 }  // namespace
 }  // namespace sniper::test

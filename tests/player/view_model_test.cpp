@@ -78,9 +78,9 @@ TEST_P(ViewModelTest, HeldGunShowsAtTheLowerRightOfTheWeaponCamera) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rigs, ViewModelTest,
-                         ::testing::Values(ViewModelCase{"SniperRig.json", "SniperMode", 2, "SniperRifle"},
-                                           ViewModelCase{"AssaultRig.json", "AssultMode", 2, "AssaultRifle"},
-                                           ViewModelCase{"AssaultRig.json", "AssultMode", 4, "Shotgun"}));
+                         ::testing::Values(ViewModelCase{"SniperRig.json", "SniperMode", 0, "SniperRifle"},
+                                           ViewModelCase{"AssaultRig.json", "AssultMode", 0, "AssaultRifle"},
+                                           ViewModelCase{"AssaultRig.json", "AssultMode", 3, "Shotgun"}));
 
 }  // namespace
 }  // namespace sniper::test
