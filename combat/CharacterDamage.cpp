@@ -395,7 +395,10 @@ void CharacterDamage::Die() {
   for (ArrowObject* arrow : gameObject()->GetComponentsInChildren<ArrowObject>(true)) {
     arrow->transform()->SetParent(nullptr, true);
     if (Rigidbody* rb = arrow->GetComponent<Rigidbody>()) rb->isKinematic = false;
-    if (BoxCollider* box = arrow->GetComponent<BoxCollider>()) box->isTrigger = false;
+    if (BoxCollider* box = arrow->GetComponent<BoxCollider>()) {
+      box->isTrigger = false;
+      box->ShapeChanged();
+    }
     arrow->gameObject()->SetTag("Usable");
     arrow->falling = true;
   }

@@ -40,6 +40,9 @@ class Behaviour : public Object {
   virtual void FixedUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // A field was written from outside the game's code (a scenario's set)
+  // while the component lives: whatever it built from its fields is told.
+  virtual void OnFieldWritten() {}
 
   // Contacts, dispatched after the physics step with copied data.
   virtual void OnTriggerEnter(Collider* other) {}

@@ -159,7 +159,7 @@ void GameObject::SetLayer(int layer) {
   SNIPER_ASSERT(layer >= 0 && layer < 32, "layer must be 0..31");
   if (layer_ == layer) return;
   layer_ = static_cast<uint8_t>(layer);
-  ++layerChanges_;
+  transform_.Changed();  // the physics world reads the layer
 }
 
 void GameObject::SetActive(bool value) {

@@ -28,7 +28,6 @@ class GameObject final : public Object {
   int layer() const { return layer_; }
   void SetLayer(int layer);
   // Counts layer changes of every object, for caches that read layers.
-  static uint64_t LayerChangeCounter() { return layerChanges_; }
 
   bool activeSelf() const { return flags_ & kActiveSelf; }
   bool activeInHierarchy() const { return flags_ & kActiveInHierarchy; }
@@ -170,7 +169,6 @@ class GameObject final : public Object {
   const std::string* name_;  // interned
   uint16_t tag_ = 0;         // index into the tag table; 0 is "Untagged"
   uint8_t layer_ = 0;
-  static inline uint64_t layerChanges_ = 0;
   uint8_t flags_ = kActiveSelf;
   uint8_t scene_ = 0;
   Behaviour* components_ = nullptr;

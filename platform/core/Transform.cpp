@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 
 namespace sniper {
@@ -21,9 +23,35 @@ void Transform::MarkKept() const {
   for (const Transform* t = this; t && !t->keptBelow_; t = t->parent_) t->keptBelow_ = true;
 }
 
+Transform::~Transform() {
+  if (listed_) *std::find(changed_.begin(), changed_.end(), this) = nullptr;
+}
+
+void Transform::Watch() {
+  SNIPER_ASSERT(watchers_ < 0xFFFF, "too many watchers of one transform");
+  ++watchers_;
+  if (!listed_) MarkKept();
+}
+
+void Transform::Unwatch() {
+  SNIPER_ASSERT(watchers_ > 0, "a transform unwatched more often than watched");
+  --watchers_;
+}
+
+void Transform::TakeChanged(std::vector<Transform*>& out) {
+  out.swap(changed_);
+  changed_.clear();
+  for (Transform* t : out) {
+    if (!t) continue;
+    t->listed_ = false;
+    if (t->watchers_) t->MarkKept();  // the next change lists it again
+  }
+}
+
 void Transform::Forget() {
   keptBelow_ = false;
   known_ = 0;
+  if (watchers_ && !listed_) List();
   for (Transform* c = firstChild_; c; c = c->nextSibling_)
     if (c->keptBelow_) c->Forget();
 }

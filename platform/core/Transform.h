@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -17,6 +18,7 @@ enum class Space { World, Self };
 class Transform {
  public:
   Transform() : stamp_(++changeCounter_) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -122,9 +124,24 @@ class Transform {
     for (const Transform* p = parent_; p; p = p->parent_) s = s > p->stamp_ ? s : p->stamp_;
     return s;
   }
-  // This transform's own part of ChainStamp, for callers that keep the
-  // parent's part for siblings: ChainStamp() is max(Stamp(), parent's ChainStamp()).
   uint64_t Stamp() const { return stamp_; }
+
+  // ---- watching ----
+  // The physics world watches the transforms of its colliders and bodies. A
+  // watched transform goes on one list, once, the first time after the list
+  // was last taken that its world pose may have changed (an edit of it or of
+  // one above, a new parent) or that Changed() was called on it (its object's
+  // layer, a collider's shape). So whoever takes the list before reading
+  // learns of every change made before, and of nothing that did not change.
+  void Watch();    // each watcher once
+  void Unwatch();  // and once when it stops
+  void Changed() {
+    if (watchers_ && !listed_) List();
+  }
+  // Hands over the transforms listed since the last call, in the order they
+  // were listed (null: destroyed since), and starts a new list.
+  static void TakeChanged(std::vector<Transform*>& out);
+  static bool AnyChanged() { return !changed_.empty(); }
 
  private:
   // Every edit of a local value or of the parent: the next stamp, and the
@@ -134,6 +151,10 @@ class Transform {
     if (keptBelow_) Forget();
   }
   void Forget();
+  void List() {
+    listed_ = true;
+    changed_.push_back(this);
+  }
   // An equal value in other bits (0 and -0): no change, but a kept world
   // value read from the old bits could differ from one read from the new.
   void ForgetIfOtherBits(const void* held, const void* given, size_t n) {
@@ -156,13 +177,16 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   enum : uint8_t { kPositionKnown = 1, kRotationKnown = 2, kScaleKnown = 4 };
   mutable uint8_t known_ = 0;  // which of the kept world values hold
-  // This transform or one below keeps a world value: a change here must walk
-  // down to drop them. Where it is false, nothing below keeps one.
-  mutable bool keptBelow_ = false;
+  // This transform or one below keeps a world value (or waits to be listed):
+  // a change here must walk down to it. Where it is false, nothing below does.
+  mutable bool keptBelow_ = false;  // also for a watched transform not listed
+  bool listed_ = false;
+  uint16_t watchers_ = 0;
   mutable Vec3 worldPosition_{0, 0, 0};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
   static inline uint64_t changeCounter_ = 0;
+  static inline std::vector<Transform*> changed_;
 };
 
 }  // namespace sniper

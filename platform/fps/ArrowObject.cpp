@@ -21,7 +21,10 @@ void ArrowObject::InitializeProjectile() {
   startTime_ = Time::time();
   transform()->SetParent(nullptr, true);
   if (Rigidbody* rb = GetComponent<Rigidbody>()) rb->isKinematic = false;
-  if (BoxCollider* box = GetComponent<BoxCollider>()) box->isTrigger = false;
+  if (BoxCollider* box = GetComponent<BoxCollider>()) {
+    box->isTrigger = false;
+    box->ShapeChanged();
+  }
   // Hidden until visibleDelay has passed, so it does not flash across the lens.
   SetVisible(false);
 }
@@ -77,7 +80,10 @@ void ArrowObject::OnCollisionEnter(const Collision& collision) {
     rb->velocity = Vec3(0);
     rb->angularVelocity = Vec3(0);
   }
-  if (BoxCollider* box = GetComponent<BoxCollider>()) box->isTrigger = true;
+  if (BoxCollider* box = GetComponent<BoxCollider>()) {
+    box->isTrigger = true;
+    box->ShapeChanged();
+  }
   if (!go->isPendingDestroy()) self->SetParent(other->transform(), true);
 }
 

@@ -103,8 +103,12 @@ void FPSRigidBodyWalker::UpdateStance(bool crouchEdge, bool proneEdge) {
   if (body) {
     // The feet stay where a standing capsule has them.
     const float height = prone ? proneHeight : (crouched ? crouchHeight : standingHeight);
-    body->height = height;
-    body->center = Vec3(0, -(standingHeight - height) * 0.5f, 0);
+    const Vec3 center(0, -(standingHeight - height) * 0.5f, 0);
+    if (body->height != height || body->center != center) {
+      body->height = height;
+      body->center = center;
+      body->ShapeChanged();
+    }
   }
 }
 

@@ -10,8 +10,6 @@ class BoxCollider : public Collider {
   bool Geometry(const Vec3& lossyScale, ColliderGeometry& out) const override;
   static void Reflect(TypeBuilder<BoxCollider>& t);
 
- protected:
-  const void* shapeFieldsEnd() const override { return &size + 1; }
 };
 
 }  // namespace sniper

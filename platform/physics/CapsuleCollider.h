@@ -12,8 +12,6 @@ class CapsuleCollider : public Collider {
   bool Geometry(const Vec3& lossyScale, ColliderGeometry& out) const override;
   static void Reflect(TypeBuilder<CapsuleCollider>& t);
 
- protected:
-  const void* shapeFieldsEnd() const override { return &direction + 1; }
 };
 
 // Shared by CapsuleCollider and CharacterController.

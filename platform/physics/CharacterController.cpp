@@ -191,9 +191,9 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   request.halfHeight = rec->geometry.halfHeight;
   request.layer = rec->layer;
   request.shape = rec->shape.get();
-  if (!rec->moveCache) rec->moveCache = std::make_unique<MoveCache>();
+  MoveCache& cache = w.MoveCacheOf(rec);
   MoveCache::Result known;
-  if (rec->moveCache->Find(w, rec, request, known)) {
+  if (cache.Find(w, rec, request, known)) {
     Finish(w, rec, start, known.end, known.flags, dt);
     return collisionFlags;
   }
@@ -292,9 +292,9 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     // at the start: the push out, twice the motion and the step, and the skin.
     const float reach = glm::length(base - (start + offset)) +
                         2.0f * (glm::length(motion) + std::max(stepOffset, 0.0f) + skin) + 0.1f;
-    rec->moveCache->Store(w, rec, request, reach, MoveCache::Result{end, flags});
+    cache.Store(w, rec, request, reach, MoveCache::Result{end, flags});
   } else {
-    rec->moveCache->Clear();
+    cache.Clear();
   }
   return collisionFlags;
 }
@@ -304,7 +304,6 @@ void CharacterController::Finish(PhysicsWorld& w, ColliderRecord* rec, const Vec
   Transform* t = transform();
   t->SetPosition(end);
   rec->pose = WorldPose(t);
-  rec->clean = false;
   rec->object3d->setWorldTransform(w.StandaloneTransform(rec, rec->pose));
   w.UpdateAabb(rec->object3d.get());
   collisionFlags = flags;

@@ -45,9 +45,6 @@ class CharacterController : public Collider {
   void OnEnable() override;
   static void Reflect(TypeBuilder<CharacterController>& t);
 
- protected:
-  const void* shapeFieldsEnd() const override { return &detectCollisions + 1; }
-
  private:
   // Puts the capsule at the end of a move and reports it.
   void Finish(PhysicsWorld& w, ColliderRecord* rec, const Vec3& start, const Vec3& end, CollisionFlags flags,

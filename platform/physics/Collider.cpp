@@ -28,6 +28,12 @@ Collider::~Collider() {
 
 void Collider::OnEnable() { PhysicsSystem::Get().Add(this); }
 
+void Collider::ShapeChanged() {
+  if (!record_) return;  // read afresh when it joins
+  static_cast<ColliderRecord*>(record_)->edited = true;
+  gameObject()->transform()->Changed();
+}
+
 void Collider::OnDisable() {
   if (PhysicsSystem* ps = PhysicsSystem::Find()) ps->Remove(this);
 }

@@ -62,15 +62,18 @@ class Collider : public Behaviour {
   // CharacterController moves itself by sweeps and is never pushed by contacts.
   virtual bool isController() const { return false; }
 
+  // The fields that make up the shape (isTrigger, center and each kind's
+  // own) are read when the collider joins the world. An edit while it is in
+  // the world is seen once the collider is told: after changing them, call
+  // ShapeChanged (the physics world learns it from its transform's list of
+  // changes, as it learns of moves).
+  void ShapeChanged();
+  void OnFieldWritten() override { ShapeChanged(); }
+
   static void Reflect(TypeBuilder<Collider>& t);
 
  protected:
   void* physicsRecord() const { return record_; }
-  // Where the fields that make up the shape end: the physics system keeps a
-  // copy of the bytes from isTrigger to here and compares it with the fields
-  // to see edits without asking for the geometry again. Fields that change
-  // on their own (what a move reports) must lie beyond it.
-  virtual const void* shapeFieldsEnd() const { return &center + 1; }
 
  private:
   friend class PhysicsSystem;

@@ -10,6 +10,7 @@ void MeshCollider::SetMesh(std::vector<Vec3> newVertices, std::vector<int> newTr
   triangles = std::move(newTriangles);
   inlineVertexData_ = nullptr;  // forces a rebuild even if the storage was reused
   reported_ = false;
+  ShapeChanged();
 }
 
 const std::shared_ptr<const CollisionMesh>& MeshCollider::InlineMesh() const {

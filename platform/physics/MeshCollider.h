@@ -26,10 +26,6 @@ class MeshCollider : public Collider {
   void OnEnable() override;
   static void Reflect(TypeBuilder<MeshCollider>& t);
 
- protected:
-  // The cached inline mesh too: SetMesh drops it, and a rebuild changes its version.
-  const void* shapeFieldsEnd() const override { return &reported_ + 1; }
-
  private:
   // The inline arrays as a checked mesh, rebuilt when they change.
   const std::shared_ptr<const CollisionMesh>& InlineMesh() const;

@@ -50,7 +50,7 @@ void MoveCache::Gather(PhysicsWorld& w, const ColliderRecord* self, std::vector<
 }
 
 bool MoveCache::Find(PhysicsWorld& w, const ColliderRecord* self, const Request& r, Result& out) {
-  if (!valid_ || w.blockersSerial != worldSerial_ || !(r == request_)) return false;
+  if (!valid_ || !(r == request_)) return false;
   Gather(w, self, scratch_);
   if (scratch_ != seen_) return false;
   out = result_;
@@ -66,7 +66,6 @@ void MoveCache::Store(PhysicsWorld& w, const ColliderRecord* self, const Request
   regionMax_ = mx + grow;
   request_ = r;
   result_ = result;
-  worldSerial_ = w.blockersSerial;
   Gather(w, self, seen_);
   valid_ = true;
 }

@@ -2,7 +2,10 @@
 // A character controller's last move and what the world held around it. A
 // controller standing still asks for the same move in the same world frame
 // after frame (gravity pressing it to the floor); while nothing within reach
-// of that move has changed, its answer is the last one, to the bit.
+// of that move has changed, its answer is the last one, to the bit. What it
+// met is compared each time (bodies the step moved show there); what the
+// world rebuilds or refilters reaches it from the world's one list of
+// changes (PhysicsWorld::MoveCacheOf), and a changed rule drops it.
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
@@ -41,6 +44,12 @@ class MoveCache {
   // capsule's box at the start the move looked.
   void Store(PhysicsWorld& w, const ColliderRecord* self, const Request& r, float reach, const Result& result);
   void Clear() { valid_ = false; }
+  // Clear, when a box meets the region the kept move looked at.
+  void DropIfMeets(const btVector3& mn, const btVector3& mx) {
+    if (valid_ && mn.x() <= regionMax_.x() && mx.x() >= regionMin_.x() && mn.y() <= regionMax_.y() &&
+        mx.y() >= regionMin_.y() && mn.z() <= regionMax_.z() && mx.z() >= regionMin_.z())
+      valid_ = false;
+  }
 
  private:
   // One object whose box meets the region, as it was.
@@ -57,7 +66,6 @@ class MoveCache {
   bool valid_ = false;
   Request request_;
   Result result_;
-  uint64_t worldSerial_ = 0;
   btVector3 regionMin_, regionMax_;
   std::vector<Seen> seen_, scratch_;
 };

@@ -379,7 +379,7 @@ void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
   btCollisionObject* ob = w.ObjectOf(rb);
   if (ignore) {
     if (!w.ignoredPairs.insert(key).second) return;
-    ++w.blockersSerial;
+    w.DropMoveCaches();
     ++ra->ignoreCount;
     ++rb->ignoreCount;
     if (oa && ob && oa != ob && oa->getBroadphaseHandle() && ob->getBroadphaseHandle() &&
@@ -389,7 +389,7 @@ void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
     }
   } else {
     if (!w.ignoredPairs.erase(key)) return;
-    ++w.blockersSerial;
+    w.DropMoveCaches();
     --ra->ignoreCount;
     --rb->ignoreCount;
     // A fresh proxy is paired again with everything it overlaps.
@@ -416,7 +416,7 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     return;
   PhysicsWorld& w = Ready();
   auto& c = w.collides;
-  ++w.blockersSerial;
+  w.DropMoveCaches();
   uint32_t before1 = c[static_cast<size_t>(layer1)], before2 = c[static_cast<size_t>(layer2)];
   if (ignore) {
     c[static_cast<size_t>(layer1)] &= ~(1u << layer2);

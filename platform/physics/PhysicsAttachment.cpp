@@ -31,7 +31,7 @@ bool PhysicsWorld::ResolveMayChange(const ColliderRecord* c) {
   // concave; otherwise Resolve would change nothing.
   if (c->meshShaped || addedBodies.size() > kAddedBodiesListed) return true;
   if (!c->controller && c->component->isTrigger != c->trigger) return true;
-  if (ChainStampOf(c->transform) > c->resolvedAt) return true;
+  if (c->chainMoved) return true;
   if (addedBodies.empty()) return false;
   for (const Transform* t = c->transform; t; t = t->parent()) {
     for (const GameObject* added : addedBodies)
@@ -42,7 +42,7 @@ bool PhysicsWorld::ResolveMayChange(const ColliderRecord* c) {
 
 void PhysicsWorld::Resolve(ColliderRecord* c) {
   c->needsAttach = false;
-  c->resolvedAt = Transform::ChangeCounter();
+  c->chainMoved = false;
   Collider* comp = c->component;
   BodyRecord* body = nullptr;
   if (!c->controller) {
@@ -79,7 +79,6 @@ void PhysicsWorld::Resolve(ColliderRecord* c) {
 }
 
 bool PhysicsWorld::BuildShape(ColliderRecord* c, const Vec3& scale) {
-  ++blockersSerial;
   ColliderGeometry g;
   bool ok = c->component->Geometry(scale, g);
   c->geometry = g;
@@ -157,7 +156,6 @@ btTransform PhysicsWorld::ChildTransform(const ColliderRecord* c) const {
 
 void PhysicsWorld::AddStandalone(ColliderRecord* c) {
   if (!c->hasShape) return;
-  ++blockersSerial;
   auto obj = std::make_unique<btCollisionObject>();
   obj->setCollisionShape(c->shape.get());
   obj->setUserPointer(static_cast<RecordBase*>(c));
@@ -190,7 +188,6 @@ void PhysicsWorld::AddStandalone(ColliderRecord* c) {
 }
 
 void PhysicsWorld::RemoveStandalone(ColliderRecord* c) {
-  ++blockersSerial;
   if (c->inWorld) world.removeCollisionObject(c->object3d.get());
   rayTreeRebuild = true;
   c->inWorld = false;
@@ -199,11 +196,10 @@ void PhysicsWorld::RemoveStandalone(ColliderRecord* c) {
 
 void PhysicsWorld::Attach(ColliderRecord* c) {
   Transform* t = c->object->transform();
-  c->resolvedAt = Transform::ChangeCounter();
+  c->chainMoved = false;
   c->parent = t->parent();
   c->layer = c->object->layer();
   c->trigger = !c->controller && c->component->isTrigger;
-  c->onBodyObject = c->mode == ColliderRecord::Mode::Child && c->object == c->body->object;
   Unclean(c);
   Pose worldPose = WorldPose(t);
   c->pose = c->mode == ColliderRecord::Mode::Child ? RelativePose(c, worldPose) : worldPose;
@@ -227,7 +223,6 @@ void PhysicsWorld::Attach(ColliderRecord* c) {
 
 void PhysicsWorld::Detach(ColliderRecord* c) {
   if (!c->attached) return;
-  ++blockersSerial;
   BodyRecord* b = c->body;
   switch (c->mode) {
     case ColliderRecord::Mode::Static:
@@ -255,7 +250,6 @@ void PhysicsWorld::Detach(ColliderRecord* c) {
     }
   }
   c->attached = false;
-  c->onBodyObject = false;
   Unclean(c);
   c->body = nullptr;
   c->child = -1;

@@ -58,7 +58,6 @@ struct WakeCallback : btBroadphaseAabbCallback {
 // ---- bodies ----------------------------------------------------------------
 
 void PhysicsWorld::RebuildBody(BodyRecord* b) {
-  ++blockersSerial;
   if (b->inWorld) RemoveBodyFromWorld(b);
   b->parent = b->object->transform()->parent();
   Pose pivot = WorldPose(b->object->transform());
@@ -150,7 +149,6 @@ void PhysicsWorld::RebuildBody(BodyRecord* b) {
 }
 
 void PhysicsWorld::ApplyBodyFlags(BodyRecord* b) {
-  ++blockersSerial;
   DropDueVelocity(b);  // the flags set its velocity
   Rigidbody* rb = b->component;
   btRigidBody* body = b->body.get();
@@ -203,7 +201,6 @@ void PhysicsWorld::ApplyBodyFlags(BodyRecord* b) {
 }
 
 void PhysicsWorld::AddBodyToWorld(BodyRecord* b) {
-  ++blockersSerial;
   int group = 0, mask = 0;
   for (ColliderRecord* c : b->children) {
     if (!c->hasShape) continue;
@@ -222,7 +219,6 @@ void PhysicsWorld::AddBodyToWorld(BodyRecord* b) {
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(BodyRecord* b) {
-  ++blockersSerial;
   if (b->velocityDue) {  // it may come back with the velocity it has
     WorkOutDueVelocity(b);
     velocitiesDue.erase(std::find(velocitiesDue.begin(), velocitiesDue.end(), b));
@@ -257,11 +253,11 @@ void PhysicsWorld::SortBodies() {
   }
   std::stable_sort(bodyOrder.begin(), bodyOrder.end(),
                    [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
+  for (size_t i = 0; i < bodyOrder.size(); ++i) bodyOrder[i]->order = i;
   bodyOrderDirty = false;
 }
 
 void PhysicsWorld::RefreshFilter(btCollisionObject* o) {
-  ++blockersSerial;
   btBroadphaseProxy* proxy = o->getBroadphaseHandle();
   if (!proxy) return;
   auto* r = static_cast<RecordBase*>(o->getUserPointer());

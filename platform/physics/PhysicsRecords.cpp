@@ -24,13 +24,6 @@
 
 namespace sniper {
 
-namespace {
-
-// A record that has not moved for this many full scans leaves the hot list.
-constexpr uint64_t kHotScans = 120;
-
-}  // namespace
-
 Pose WorldPose(const Transform* t) {
   const Transform* chain[64];
   int n = 0;
@@ -54,15 +47,75 @@ Pose WorldPose(const Transform* t) {
 
 // ---- registration ----------------------------------------------------------
 
-void PhysicsWorld::Unclean(BodyRecord* b) {
-  b->clean = false;
-  bodyTouched = hotBodyTouched = true;
+void PhysicsWorld::Pend(BodyRecord* b) {
+  if (b->pending) return;
+  b->pending = true;
+  pendingBodies.push_back(b);
+}
+
+void PhysicsWorld::Pend(ColliderRecord* c) {
+  if (c->pending) return;
+  c->pending = true;
+  pendingColliders.push_back(c);
+}
+
+void PhysicsWorld::Unpend(RecordBase* r) {
+  if (!r->pending) return;
+  r->pending = false;
+  auto drop = [r](auto& list) {
+    auto it = std::find(list.begin(), list.end(), r);
+    if (it != list.end()) list.erase(it);
+  };
+  if (r->kind == RecordBase::Kind::Body) {
+    drop(pendingBodies);
+  } else {
+    drop(pendingColliders);
+  }
+}
+
+void PhysicsWorld::Watch(const Transform* t, BodyRecord* b) {
+  const_cast<Transform*>(t)->Watch();
+  watched[t].body = b;
+}
+
+void PhysicsWorld::Watch(const Transform* t, ColliderRecord* c) {
+  const_cast<Transform*>(t)->Watch();
+  watched[t].colliders.push_back(c);
+}
+
+void PhysicsWorld::Unwatch(const Transform* t, const RecordBase* r) {
+  const_cast<Transform*>(t)->Unwatch();
+  auto it = watched.find(t);
+  if (it == watched.end()) return;
+  Watched& w = it->second;
+  if (w.body == r) w.body = nullptr;
+  w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), r), w.colliders.end());
+  if (!w.body && w.colliders.empty()) watched.erase(it);
+}
+
+MoveCache& PhysicsWorld::MoveCacheOf(ColliderRecord* controller) {
+  if (!controller->moveCache) {
+    controller->moveCache = std::make_unique<MoveCache>();
+    cachingMoves.push_back(controller);
+  }
+  return *controller->moveCache;
+}
+
+void PhysicsWorld::DropMoveCaches() {
+  for (ColliderRecord* c : cachingMoves) c->moveCache->Clear();
+}
+
+void PhysicsWorld::DropMoveCachesMeeting(const btCollisionObject* o) {
+  const btBroadphaseProxy* p = o ? o->getBroadphaseHandle() : nullptr;
+  if (!p) return;
+  for (ColliderRecord* c : cachingMoves) c->moveCache->DropIfMeets(p->m_aabbMin, p->m_aabbMax);
 }
 
 void PhysicsWorld::SetBodyPose(BodyRecord* b, const Pose& p) {
   b->pose = p;
-  ++b->poseVersion;
   Unclean(b);
+  // Its child shapes are placed relative to its pivot.
+  for (ColliderRecord* c : b->children) Pend(c);
 }
 
 void PhysicsWorld::MarkSaveDue(BodyRecord* b) {
@@ -75,34 +128,7 @@ void PhysicsWorld::MarkSaveDue(BodyRecord* b) {
   }
 }
 
-void PhysicsWorld::MarkMoved(RecordBase* r) {
-  r->movedAt = scanSerial;
-  if (!r->hot) {
-    r->hot = true;
-    hot.push_back(r);
-  }
-}
-
-void PhysicsWorld::PruneHot() {
-  size_t keep = 0;
-  for (RecordBase* r : hot) {
-    if (scanSerial - r->movedAt > kHotScans) {
-      r->hot = false;
-    } else {
-      hot[keep++] = r;
-    }
-  }
-  hot.resize(keep);
-}
-
 namespace {
-void Unhot(std::vector<RecordBase*>& hot, RecordBase* r) {
-  if (!r->hot) return;
-  auto it = std::find(hot.begin(), hot.end(), r);
-  if (it != hot.end()) hot.erase(it);
-  r->hot = false;
-}
-
 template <typename T>
 void SwapRemove(std::vector<std::unique_ptr<T>>& list, T* r) {
   size_t i = r->index;
@@ -122,16 +148,12 @@ ColliderRecord* PhysicsWorld::AddCollider(Collider* c) {
   r->transform = r->object->transform();
   r->controller = c->isController();
   r->meshShaped = dynamic_cast<MeshCollider*>(c) != nullptr;
-  r->fields = reinterpret_cast<const unsigned char*>(&c->isTrigger);
-  const auto* end = static_cast<const unsigned char*>(c->shapeFieldsEnd());
-  SNIPER_ASSERT(end > r->fields && static_cast<size_t>(end - r->fields) <= ColliderRecord::kMaxFieldBytes,
-                "a collider's shape fields must follow isTrigger and fit the record's copy");
-  r->fieldBytes = static_cast<uint32_t>(end - r->fields);
   r->id = c->id();
   r->index = colliders.size();
   colliders.push_back(std::move(rec));
   structureDirty = true;
-  MarkMoved(r);
+  Watch(r->transform, r);
+  Pend(r);
   return r;
 }
 
@@ -147,13 +169,15 @@ void PhysicsWorld::RemoveCollider(ColliderRecord* r) {
         for (auto& c : colliders)
           if (c->id.index == other && c.get() != r && c->ignoreCount > 0) --c->ignoreCount;
         it = ignoredPairs.erase(it);
-        ++blockersSerial;
+        DropMoveCaches();  // a rule a sweep read is gone
       } else {
         ++it;
       }
     }
   }
-  Unhot(hot, r);
+  Unpend(r);
+  Unwatch(r->transform, r);
+  if (r->moveCache) cachingMoves.erase(std::find(cachingMoves.begin(), cachingMoves.end(), r));
   SwapRemove(colliders, r);
 }
 
@@ -172,7 +196,7 @@ BodyRecord* PhysicsWorld::AddBody(Rigidbody* rb) {
   structureDirty = true;
   attachAll = true;
   bodyOrderDirty = true;
-  MarkMoved(b);
+  Watch(b->transform, b);
   return b;
 }
 
@@ -192,7 +216,8 @@ void PhysicsWorld::RemoveBody(BodyRecord* b) {
   if (auto s = std::find(simulated.begin(), simulated.end(), b); s != simulated.end()) simulated.erase(s);
   auto it = bodyByObject.find(b->object);
   if (it != bodyByObject.end() && it->second == b) bodyByObject.erase(it);
-  Unhot(hot, b);
+  Unpend(b);
+  Unwatch(b->transform, b);
   if (b->onSaveList) saveList.erase(std::find(saveList.begin(), saveList.end(), b));
   DropDueVelocity(b);
   bodyOrder.clear();

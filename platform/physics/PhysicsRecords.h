@@ -46,31 +46,17 @@ struct Pose {
 };
 Pose WorldPose(const Transform* t);
 
-// Our record behind a Bullet object's user pointer. The records are read on
-// every scan: what the scan's first look needs comes first, in few cache lines.
+// Our record behind a Bullet object's user pointer.
 struct RecordBase {
   enum class Kind : uint8_t { Collider, Body };
   explicit RecordBase(Kind k) : kind(k) {}
   Kind kind;
-  bool hot = false;  // on the list re-checked by every query
-  // The last scan left the world as the record's inputs were then (see
-  // ScanBody and ScanCollider); cleared by whatever else changes the record.
+  // The last look left the world as the record's inputs were then (see
+  // RescanBody and RescanCollider); cleared by whatever else changes the record.
   bool clean = false;
+  bool pending = false;  // on the world's list of records to look at again
   int rayItem = -1;      // the object's place in the ray tree, -1: not in it
-  uint64_t movedAt = 0;  // scan serial of the last change seen
-  // The transform change counter when scannedPose (in the derived records)
-  // was taken: while nothing on the object's chain changes, the pose is read
-  // from there instead of walking the chain again.
-  uint64_t scannedAt = 0;
 };
-
-inline const Pose& CachedWorldPose(uint64_t& scannedAt, Pose& scannedPose, const Transform* t, uint64_t chainStamp) {
-  if (chainStamp > scannedAt) {
-    scannedPose = WorldPose(t);
-    scannedAt = Transform::ChangeCounter();
-  }
-  return scannedPose;
-}
 
 // Roles that decide which pairs need the narrow phase at all.
 enum RoleBits : uint8_t {
@@ -82,39 +68,27 @@ enum RoleBits : uint8_t {
 
 struct alignas(64) ColliderRecord : RecordBase {
   ColliderRecord() : RecordBase(Kind::Collider) {}
-  // The component's shape fields (isTrigger up to Collider::shapeFieldsEnd)
-  // as the last clean scan saw them.
-  static constexpr size_t kMaxFieldBytes = 192;
-  bool FieldsEdited() const { return std::memcmp(fields, snapshot.data(), fieldBytes) != 0; }
-  void TakeSnapshot() { std::memcpy(snapshot.data(), fields, fieldBytes); }
-
   enum class Mode : uint8_t {
     Static,      // its own static object
     Child,       // a child shape of its body's compound
     Follower,    // its own kinematic object that follows its body (triggers, concave meshes)
     Controller,  // a character controller's capsule
   };
-  // What the scan's first look reads.
   const Transform* transform = nullptr;  // the object's
-  const unsigned char* fields = nullptr;
   BodyRecord* body = nullptr;
-  uint64_t bodyPoseSeen = 0;  // the body's poseVersion at the last clean scan
   GameObject* object = nullptr;
-  uint32_t fieldBytes = 0;
   int layer = 0;
   Mode mode = Mode::Static;
   bool attached = false;
-  bool onBodyObject = false;  // a child shape on its body's own object: its pose follows the body's
   bool controller = false;
   bool meshShaped = false;  // a MeshCollider: the only kind whose shape may be concave
-  std::array<unsigned char, kMaxFieldBytes> snapshot{};
+  bool edited = true;       // the component said its shape fields changed (Collider::ShapeChanged)
+  bool chainMoved = true;   // its transform or one above changed since its body and mode were worked out
 
   Collider* component = nullptr;
   ObjectId id;
   size_t index = 0;  // in PhysicsWorld::colliders
   bool needsAttach = true;
-  uint64_t resolvedAt = 0;  // transform change counter when its body and mode were last worked out
-  Pose scannedPose;
   int child = -1;  // index in the body's compound
   bool hasShape = false;
   ColliderGeometry geometry;
@@ -153,8 +127,6 @@ struct BodyRecord : RecordBase {
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   Vec3 velocity{0, 0, 0}, angularVelocity{0, 0, 0};
   Vec3 preStepVelocity{0, 0, 0};
-  uint64_t poseVersion = 1;  // counts changes of pose, for the child shapes placed relative to it
-  Pose scannedPose;
   Pose pose;  // pivot pose (scale unused)
   GameObject* object = nullptr;
   ObjectId id;
@@ -167,6 +139,7 @@ struct BodyRecord : RecordBase {
   Vec3 com{0, 0, 0};  // centre of mass in the pivot frame
   Vec3 inertiaUnit{0, 0, 0};  // local inertia for mass 1
   int depth = 0;
+  size_t order = 0;  // in PhysicsWorld::bodyOrder
   Transform* parent = nullptr;
   // Kinematic: saves of its state Bullet still has to make (its velocity from
   // the last move, then from standing still); 0 when a save would change nothing.

@@ -221,7 +221,7 @@ void PhysicsWorld::WriteBack() {
 }
 
 void PhysicsWorld::Step(float dt) {
-  Sync(true);
+  Sync();
   BuildJoints();
   for (BodyRecord* b : bodyOrder) ApplyBodyFields(b, dt);
   if (structureDirty) SyncStructure();

@@ -66,15 +66,7 @@ void PhysicsWorld::OptimizeTrees() {
   }
 }
 
-void PhysicsWorld::ScanBody(BodyRecord* b) {
-  uint64_t stamp = ChainStampOf(b->transform);
-  // Nothing on its chain has changed since the last scan and nothing else
-  // has touched the record: that scan's answer still holds.
-  if (b->clean && stamp <= b->scannedAt) return;
-  RescanBody(b, stamp);
-}
-
-void PhysicsWorld::RescanBody(BodyRecord* b, uint64_t stamp) {
+void PhysicsWorld::RescanBody(BodyRecord* b) {
   const Transform* t = b->transform;
   b->clean = true;
   if (t->parent() != b->parent) {
@@ -84,11 +76,11 @@ void PhysicsWorld::RescanBody(BodyRecord* b, uint64_t stamp) {
     attachAll = true;
     structureDirty = true;
   }
-  const Pose& p = CachedWorldPose(b->scannedAt, b->scannedPose, t, stamp);
+  const Pose p = WorldPose(t);
   if (p.position == b->pose.position && p.rotation == b->pose.rotation) return;
   b->pose = p;
-  ++b->poseVersion;
-  MarkMoved(b);
+  // Its child shapes are placed relative to its pivot.
+  for (ColliderRecord* c : b->children) Pend(c);
   if (!b->body) return;
   btTransform bt = ToBt(p.position, p.rotation) * Offset(b->com);
   b->body->setWorldTransform(bt);
@@ -104,27 +96,10 @@ void PhysicsWorld::RescanBody(BodyRecord* b, uint64_t stamp) {
   UpdateFollowers(b);
 }
 
-void PhysicsWorld::ScanCollider(ColliderRecord* c, bool noMoves, bool noLayers) {
-  if (!c->attached) return;
-  const bool edited = c->FieldsEdited();
-  // The scan reads the chain's transforms, the shape fields, the layer and,
-  // for a child placed relative to its body, the body's pose: with none of
-  // them changed since a scan that left the record clean it would change
-  // nothing. With no transform or layer changed anywhere since the last full
-  // scan, which left every clean record within its stamp, those reads are spared.
-  if (c->clean && !edited && (noLayers || c->object->layer() == c->layer) &&
-      (c->mode != ColliderRecord::Mode::Child || c->onBodyObject || c->bodyPoseSeen == c->body->poseVersion)) {
-    if (noMoves) return;
-    const uint64_t stamp = ChainStampOf(c->transform);
-    if (stamp <= c->scannedAt) return;
-    RescanCollider(c, stamp, edited);
-    return;
-  }
-  RescanCollider(c, ChainStampOf(c->transform), edited);
-}
-
-void PhysicsWorld::RescanCollider(ColliderRecord* c, uint64_t stamp, bool edited) {
+void PhysicsWorld::RescanCollider(ColliderRecord* c) {
   const Transform* t = c->transform;
+  const bool edited = c->edited;
+  c->edited = false;
   const bool wasClean = c->clean;
   c->clean = false;
   Collider* comp = c->component;
@@ -149,20 +124,9 @@ void PhysicsWorld::RescanCollider(ColliderRecord* c, uint64_t stamp, bool edited
       if (c->inWorld) RefreshFilter(c->object3d.get());
     }
   }
-  // A shape on its body's own object has the body's world pose, found by the
-  // body's scan just before.
-  BodyRecord* owner = c->onBodyObject ? c->body : nullptr;
-  if (owner && owner->scannedAt >= stamp && stamp > c->scannedAt) {
-    c->scannedPose = owner->scannedPose;
-    c->scannedAt = owner->scannedAt;
-  }
-  const Pose& worldPose = CachedWorldPose(c->scannedAt, c->scannedPose, t, stamp);
+  const Pose worldPose = WorldPose(t);
   Pose pose = c->mode == ColliderRecord::Mode::Child ? RelativePose(c, worldPose) : worldPose;
-  auto clean = [&] {
-    c->TakeSnapshot();
-    if (c->body) c->bodyPoseSeen = c->body->poseVersion;
-    c->clean = true;
-  };
+  auto clean = [&] { c->clean = true; };
   // A clean record's shape was built from the fields it copied, at the scale
   // of its pose: with both the same, so is the shape.
   bool same = wasClean && !edited && pose.scale == c->pose.scale;
@@ -173,7 +137,6 @@ void PhysicsWorld::RescanCollider(ColliderRecord* c, uint64_t stamp, bool edited
     same = ok == c->hasShape && (!ok || g == c->geometry);
   }
   if (!same) {
-    MarkMoved(c);
     if (c->mode == ColliderRecord::Mode::Child) {
       c->pose = pose;
       c->body->shapeDirty = true;
@@ -201,18 +164,15 @@ void PhysicsWorld::RescanCollider(ColliderRecord* c, uint64_t stamp, bool edited
   if (layer != c->layer) {
     c->layer = layer;
     if (btCollisionObject* o = ObjectOf(c)) RefreshFilter(o);
-    MarkMoved(c);
   }
   clean();
   if (pose.SameAs(c->pose)) return;
   c->pose = pose;
-  MarkMoved(c);
   if (c->mode == ColliderRecord::Mode::Child) {
     BodyRecord* b = c->body;
     if (b->compound && c->child >= 0) {
       b->compound->updateChildTransform(c->child, ChildTransform(c), true);
-      ++blockersSerial;
-      if (b->inWorld) UpdateAabb(b->body.get());
+          if (b->inWorld) UpdateAabb(b->body.get());
       if (!b->kinematic) b->body->activate(true);
     }
     return;
@@ -224,41 +184,65 @@ void PhysicsWorld::RescanCollider(ColliderRecord* c, uint64_t stamp, bool edited
   if (c->mode == ColliderRecord::Mode::Static) WakeAround(c->object3d.get());
 }
 
-void PhysicsWorld::Sync(bool full) {
-  const TimeState& time = Time::State();
-  bool newPhase = time.frameCount != scanFrame || steps != scanStep || time.inFixedStep != scanInFixed;
-  if (structureDirty) SyncStructure();
-  const uint64_t counter = Transform::ChangeCounter();
-  if (full || newPhase) {
-    ++scanSerial;
-    scanFrame = time.frameCount;
-    scanStep = steps;
-    scanInFixed = time.inFixedStep;
-    if (bodyOrderDirty) SortBodies();
-    // No transform changed and no body record was touched since every body
-    // was last scanned: none can have moved.
-    if (bodyTouched || counter != bodiesScannedAt) {
-      bodyTouched = hotBodyTouched = false;
-      for (BodyRecord* b : bodyOrder) ScanBody(b);
-      bodiesScannedAt = hotBodiesScannedAt = counter;
+void PhysicsWorld::TakeChanges() {
+  if (!Transform::AnyChanged()) return;
+  Transform::TakeChanged(changed);
+  for (const Transform* t : changed) {
+    if (!t) continue;
+    auto it = watched.find(t);
+    if (it == watched.end()) continue;
+    if (BodyRecord* b = it->second.body) Pend(b);
+    for (ColliderRecord* c : it->second.colliders) {
+      c->chainMoved = true;
+      Pend(c);
     }
-    const uint64_t layers = GameObject::LayerChangeCounter();
-    const bool noMoves = counter == collidersScannedAt, noLayers = layers == layersScannedAt;
-    for (size_t i = 0; i < colliders.size(); ++i) ScanCollider(colliders[i].get(), noMoves, noLayers);
-    collidersScannedAt = Transform::ChangeCounter();
-    layersScannedAt = layers;
-    PruneHot();
-  } else if (!hot.empty()) {
-    // Bodies first: children of a body are placed relative to its pivot. The
-    // hot bodies are those of the last scan and new ones, which count as touched.
-    if (hotBodyTouched || counter != hotBodiesScannedAt) {
-      hotBodyTouched = false;
-      for (size_t i = 0; i < hot.size(); ++i)
-        if (hot[i]->kind == RecordBase::Kind::Body) ScanBody(static_cast<BodyRecord*>(hot[i]));
-      hotBodiesScannedAt = counter;
-    }
-    for (size_t i = 0; i < hot.size(); ++i)
-      if (hot[i]->kind == RecordBase::Kind::Collider) ScanCollider(static_cast<ColliderRecord*>(hot[i]), false, false);
+  }
+  changed.clear();
+}
+
+void PhysicsWorld::ScanPending() {
+  // Bodies first, parents before children (their child shapes are placed
+  // relative to them), then colliders; each in the order of their lists,
+  // whatever order they changed in, so that Bullet hears of the changes in
+  // the same order from run to run.
+  if (bodyOrderDirty) SortBodies();
+  scanBodies.swap(pendingBodies);
+  std::sort(scanBodies.begin(), scanBodies.end(), [](const BodyRecord* a, const BodyRecord* b) { return a->order < b->order; });
+  // A record looked at again may have changed what a cached move met (its
+  // box before and after): those caches go. Moves alone also show in what
+  // the cache compares; a new shape or filter may not.
+  const bool caching = !cachingMoves.empty();
+  for (BodyRecord* b : scanBodies) {
+    b->pending = false;
+    if (caching) DropMoveCachesMeeting(b->body.get());
+    RescanBody(b);
+    if (caching) DropMoveCachesMeeting(b->body.get());
+  }
+  scanBodies.clear();
+  scanColliders.swap(pendingColliders);
+  std::sort(scanColliders.begin(), scanColliders.end(),
+            [](const ColliderRecord* a, const ColliderRecord* b) { return a->index < b->index; });
+  for (ColliderRecord* c : scanColliders) {
+    c->pending = false;
+    if (!c->attached) continue;  // looked at again once attached
+    if (caching) DropMoveCachesMeeting(ObjectOf(c));
+    RescanCollider(c);
+    if (caching) DropMoveCachesMeeting(ObjectOf(c));
+    // Left for the structure to settle (a new parent, a trigger turned solid): looked at again after it.
+    if (!c->clean) Pend(c);
+  }
+  scanColliders.clear();
+}
+
+void PhysicsWorld::Sync() {
+  // A look may change the structure, and settling it may leave records to
+  // look at again: a few rounds, and anything still left waits for the next sync.
+  constexpr int kRounds = 4;
+  for (int round = 0; round < kRounds; ++round) {
+    if (structureDirty) SyncStructure();
+    TakeChanges();
+    if (pendingBodies.empty() && pendingColliders.empty()) break;
+    ScanPending();
   }
   if (structureDirty) SyncStructure();
 }

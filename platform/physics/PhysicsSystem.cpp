@@ -43,8 +43,8 @@ void PhysicsSystem::OnSceneUnloading(int) {
   // The scene's objects leave through OnDisable; queued events about them
   // read null references and are skipped.
 }
-void PhysicsSystem::SyncForQuery() { state_->Sync(false); }
-void PhysicsSystem::SyncAll() { state_->Sync(true); }
+void PhysicsSystem::SyncForQuery() { state_->Sync(); }
+void PhysicsSystem::SyncAll() { state_->Sync(); }
 btDiscreteDynamicsWorld* PhysicsSystem::world() { return &state_->world; }
 uint64_t PhysicsSystem::stepCount() const { return state_->stepCount(); }
 

@@ -10,14 +10,12 @@
 // and after the step (AfterFixedStep) hands the queued events to the
 // components of the objects involved.
 //
-// Queries bring the world up to date first. A query looks at every collider
-// and body once per frame and phase (fixed step or not) and in between
-// re-checks only those that moved lately or are new; a transform moved or a
-// field edited after a query in the same phase on a collider that had not
-// changed for a while is seen by the next phase, the next step, or at once
-// after Physics::SyncTransforms(). A look costs little when nothing changed:
-// the transforms' change stamps tell whether a chain moved, and a copy of each
-// collider's shape fields (kept in the record) whether they were edited.
+// Queries bring the world up to date first, so a query sees every change made
+// before it. What changed comes from one list: the transforms of colliders
+// and bodies are watched (Transform::Watch), and a move of one of them or of
+// a parent, a new parent, a layer changed or a collider's shape edited
+// (Collider::ShapeChanged) puts the transform on it. Only the records on the
+// listed transforms are looked at again; nothing is scanned when nothing changed.
 #include <memory>
 
 #include "platform/core/Engine.h"

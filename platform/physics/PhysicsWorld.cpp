@@ -45,15 +45,22 @@ PhysicsWorld::~PhysicsWorld() {
     DropJoint(j.get());
     if (j->component) j->component->record_ = nullptr;
   }
+  // A record whose component is still there still watches its object's transform.
   for (auto& c : colliders) {
     if (c->inWorld) world.removeCollisionObject(c->object3d.get());
     c->inWorld = false;
-    if (c->component) c->component->record_ = nullptr;
+    if (c->component) {
+      c->component->record_ = nullptr;
+      const_cast<Transform*>(c->transform)->Unwatch();
+    }
   }
   for (auto& b : bodies) {
     if (b->inWorld) world.removeRigidBody(b->body.get());
     b->inWorld = false;
-    if (b->component) b->component->record_ = nullptr;
+    if (b->component) {
+      b->component->record_ = nullptr;
+      const_cast<Transform*>(b->transform)->Unwatch();
+    }
   }
   joints.clear();
   colliders.clear();

@@ -63,7 +63,8 @@ class PhysicsWorld {
   void RemoveJoint(JointRecord* r);
 
   // ---- keeping the world up to date, stepping it, telling the components ----
-  void Sync(bool full);
+  // Brings the world up to date with every change made before.
+  void Sync();
   void Step(float dt);
   void Dispatch();
 
@@ -93,10 +94,11 @@ class PhysicsWorld {
   void RefreshFilter(btCollisionObject* o);
   void RefreshAllFilters();
   btCollisionObject* ObjectOf(const ColliderRecord* c) const;
-  // Counts edits of what may block a sweep other than moves: objects joining
-  // or leaving the world, new shapes, changed filters, flags or ignore rules.
-  // Moves show in the objects' own poses and boxes (see MoveCache).
-  uint64_t blockersSerial = 0;
+  // A controller's cache of its last move, kept by the world: the records
+  // the world looks at again drop the caches whose region their boxes meet,
+  // and a changed rule (ignored pairs, layer collisions) drops them all.
+  MoveCache& MoveCacheOf(ColliderRecord* controller);
+  void DropMoveCaches();
 
   static uint64_t PairKey(ObjectId a, ObjectId b) {
     uint64_t x = a.index, y = b.index;
@@ -123,39 +125,40 @@ class PhysicsWorld {
   bool bodyOrderDirty = true;
   std::vector<BodyRecord*> bodyOrder;  // parents before children
 
-  // ---- change detection ----
-  uint64_t scanSerial = 1;
-  int64_t scanFrame = -1;
-  uint64_t scanStep = ~0ull;
-  bool scanInFixed = false;
-  std::vector<RecordBase*> hot;
+  // ---- change tracking ----
+  // The records on each watched transform: the transforms' one list of what
+  // changed (see Transform::Watch) names the records to look at again.
+  struct Watched {
+    BodyRecord* body = nullptr;
+    std::vector<ColliderRecord*> colliders;
+  };
+  std::unordered_map<const Transform*, Watched> watched;
+  std::vector<Transform*> changed;  // taken from the transforms' list
+  std::vector<BodyRecord*> pendingBodies;
+  std::vector<ColliderRecord*> pendingColliders;
+  std::vector<BodyRecord*> scanBodies;  // the pending ones being looked at
+  std::vector<ColliderRecord*> scanColliders;
+  std::vector<ColliderRecord*> cachingMoves;  // controllers with a MoveCache
+  void DropMoveCachesMeeting(const btCollisionObject* o);
   uint64_t steps = 0;
-  // The transform change counter after the last scan of every body and of the
-  // hot ones, and whether a body record was changed by something else since:
-  // with neither, no body can have moved.
-  uint64_t bodiesScannedAt = 0, hotBodiesScannedAt = 0;
-  // The transform and layer change counters after the last scan of every
-  // collider: while both hold, no clean collider's chain or layer has changed.
-  uint64_t collidersScannedAt = ~0ull, layersScannedAt = ~0ull;
-  bool bodyTouched = true, hotBodyTouched = true;
-  // Transform::ChainStamp, keeping the parent's part while no transform
-  // changes: records often sit beside their siblings (a soldier's parts, a
-  // house's walls), and walking to the root for each costs much of a scan.
-  uint64_t ChainStampOf(const Transform* t) {
-    const Transform* p = t->parent();
-    if (!p) return t->Stamp();
-    const uint64_t counter = Transform::ChangeCounter();
-    if (p != lastParent || counter != lastParentAt) {
-      lastParent = p;
-      lastParentAt = counter;
-      lastParentChain = p->ChainStamp();
-    }
-    return std::max(t->Stamp(), lastParentChain);
+  void Watch(const Transform* t, BodyRecord* b);
+  void Watch(const Transform* t, ColliderRecord* c);
+  void Unwatch(const Transform* t, const RecordBase* r);
+  // Onto the list of records to look at again; Unclean also says the record
+  // no longer matches what the world holds.
+  void Pend(BodyRecord* b);
+  void Pend(ColliderRecord* c);
+  void Unpend(RecordBase* r);
+  void Unclean(BodyRecord* b) {
+    b->clean = false;
+    Pend(b);
   }
-  const Transform* lastParent = nullptr;
-  uint64_t lastParentAt = ~0ull, lastParentChain = 0;
-  void Unclean(BodyRecord* b);
-  void Unclean(ColliderRecord* c) { c->clean = false; }
+  void Unclean(ColliderRecord* c) {
+    c->clean = false;
+    Pend(c);
+  }
+  void TakeChanges();
+  void ScanPending();
   void SetBodyPose(BodyRecord* b, const Pose& p);
 
   // ---- Bullet's per-step chores (see DynamicsWorld) ----
@@ -195,13 +198,8 @@ class PhysicsWorld {
   // ---- sync ----
   void SyncStructure();
   void OptimizeTrees();
-  // The first look, cheap and inline in the scan's loops; the rest when something may have changed.
-  void ScanBody(BodyRecord* b);
-  void ScanCollider(ColliderRecord* c, bool noMoves, bool noLayers);
-  void RescanBody(BodyRecord* b, uint64_t chainStamp);
-  void RescanCollider(ColliderRecord* c, uint64_t chainStamp, bool edited);
-  void MarkMoved(RecordBase* r);
-  void PruneHot();
+  void RescanBody(BodyRecord* b);
+  void RescanCollider(ColliderRecord* c);
   void Resolve(ColliderRecord* c);
   bool ResolveMayChange(const ColliderRecord* c);
   void Attach(ColliderRecord* c);

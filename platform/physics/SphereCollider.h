@@ -10,8 +10,6 @@ class SphereCollider : public Collider {
   bool Geometry(const Vec3& lossyScale, ColliderGeometry& out) const override;
   static void Reflect(TypeBuilder<SphereCollider>& t);
 
- protected:
-  const void* shapeFieldsEnd() const override { return &radius + 1; }
 };
 
 }  // namespace sniper

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -163,6 +164,58 @@ TEST_F(TransformTest, KeptWorldPoseFollowsEveryEditOnItsChain) {
     EXPECT_TRUE(SameBits(WalkUp(leaf), leaf));
     EXPECT_TRUE(SameBits(WalkUp(tip), tip));
   }
+}
+
+// A watched transform goes on the one list of changes exactly once per
+// change of its world pose (or Changed()) between two takes, from an edit
+// anywhere above it; edits elsewhere and writes of held values leave it off.
+TEST_F(TransformTest, AWatchedTransformIsListedOnceForEveryChangeOnItsChain) {
+  Transform* root = Make("root")->transform();
+  Transform* mid = Make("mid")->transform();
+  Transform* leaf = Make("leaf")->transform();
+  Transform* other = Make("other")->transform();
+  mid->SetParent(root);
+  leaf->SetParent(mid);
+  other->SetParent(root);
+  leaf->Watch();
+  std::vector<Transform*> taken;
+  auto listed = [&] {
+    Transform::TakeChanged(taken);
+    return std::count(taken.begin(), taken.end(), leaf);
+  };
+  (void)listed();
+  struct Edit {
+    const char* what;
+    std::function<void()> apply;
+    long times;
+  };
+  const Edit edits[] = {
+      {"root moved twice", [&] { root->SetPosition({1, 2, 3}), root->SetPosition({2, 2, 3}); }, 1},
+      {"mid turned, leaf read in between, mid turned again",
+       [&] { mid->SetLocalRotation(Quaternion::Euler({0, 30, 0})), (void)leaf->position(),
+             mid->SetLocalRotation(Quaternion::Euler({0, 40, 0})); }, 1},
+      {"root scaled", [&] { root->SetLocalScale({2, 2, 2}); }, 1},
+      {"leaf given a new parent", [&] { leaf->SetParent(other); }, 1},
+      {"its object's layer changed", [&] { leaf->gameObject()->SetLayer(3); }, 1},
+      {"told of a change", [&] { leaf->Changed(); }, 1},
+      {"a sibling moved", [&] { mid->SetPosition({9, 9, 9}); }, 0},
+      {"held values written back", [&] { root->SetPosition(root->localPosition()), leaf->SetLocalPosition(leaf->localPosition()); }, 0},
+      {"its sibling order changed", [&] { leaf->SetSiblingIndex(0); }, 0},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    e.apply();
+    EXPECT_EQ(listed(), e.times);
+  }
+  // Unwatched, it is left off; a listed transform destroyed reads as null.
+  leaf->Unwatch();
+  root->SetPosition({0, 0, 0});
+  EXPECT_EQ(listed(), 0);
+  other->Watch();
+  other->Translate({1, 0, 0});
+  Object::DestroyImmediate(other->gameObject());
+  Transform::TakeChanged(taken);
+  EXPECT_EQ(std::count(taken.begin(), taken.end(), nullptr), 1);
 }
 
 TEST_F(TransformTest, SiblingOrderIsKept) {

@@ -126,6 +126,7 @@ TEST_F(Controller, IsSeenByCastsAndTriggersAndPassesIgnoredColliders) {
   EXPECT_GT(cc->transform()->position().z, 9.0f);  // through the door it ignores
 
   cc->detectCollisions = false;
+  cc->ShapeChanged();
   Frames(1);
   EXPECT_FALSE(Physics::Raycast({0, 1, 20}, {0, 0, -1}, hit, 10.5f));
 }
@@ -179,9 +180,18 @@ INSTANTIATE_TEST_SUITE_P(
         WorldEdit{"LedgeMovedDown", [](BoxCollider* l, CharacterController*) {
                     l->transform()->SetPosition({0, 0.15f, 0});
                   }},
-        WorldEdit{"LedgeMadeThinner", [](BoxCollider* l, CharacterController*) { l->size = {2, 0.3f, 2}; }},
-        WorldEdit{"LedgeCentreLowered", [](BoxCollider* l, CharacterController*) { l->center = {0, -0.05f, 0}; }},
-        WorldEdit{"LedgeTurnedTrigger", [](BoxCollider* l, CharacterController*) { l->isTrigger = true; }},
+        WorldEdit{"LedgeMadeThinner", [](BoxCollider* l, CharacterController*) {
+                    l->size = {2, 0.3f, 2};
+                    l->ShapeChanged();
+                  }},
+        WorldEdit{"LedgeCentreLowered", [](BoxCollider* l, CharacterController*) {
+                    l->center = {0, -0.05f, 0};
+                    l->ShapeChanged();
+                  }},
+        WorldEdit{"LedgeTurnedTrigger", [](BoxCollider* l, CharacterController*) {
+                    l->isTrigger = true;
+                    l->ShapeChanged();
+                  }},
         WorldEdit{"LedgeDisabled", [](BoxCollider* l, CharacterController*) { l->SetEnabled(false); }},
         WorldEdit{"LedgeIgnoredByTheController",
                   [](BoxCollider* l, CharacterController* cc) { Physics::IgnoreCollision(cc, l); }},

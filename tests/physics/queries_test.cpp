@@ -106,6 +106,7 @@ TEST_F(Queries, SeeCollidersCreatedMovedResizedAndSwitchedOffWithoutAStep) {
   EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
 
   box->size = Vec3(3);
+  box->ShapeChanged();
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
 
@@ -138,8 +139,8 @@ TEST_F(Queries, SeeCollidersCreatedMovedResizedAndSwitchedOffWithoutAStep) {
 
 TEST_F(Queries, EditsOfLongStillCollidersAreSeenByTheNextPhase) {
   // Each case: a collider 5 m down +z that has stood still for long, then two
-  // edits of its fields, each followed by a frame; what a ray down +z meets
-  // before and after each (< 0: nothing).
+  // edits of its fields (the collider told of them), each after a frame; what
+  // a ray down +z meets before and after each (< 0: nothing).
   struct Case {
     const char* what;
     Collider* (*make)();
@@ -212,6 +213,7 @@ TEST_F(Queries, EditsOfLongStillCollidersAreSeenByTheNextPhase) {
     for (int round = 0; round < 2; ++round) {
       Frames(1);
       c.edit(target, round);
+      target->ShapeChanged();
       EXPECT_NEAR(met(), c.distance[round + 1], 1e-3f) << "after edit " << round;
     }
     Object::DestroyImmediate(target->gameObject());
@@ -230,6 +232,8 @@ TEST_F(Queries, TheStepSeesEditsOfLongStillCollidersThatNoQueryLookedAt) {
   ASSERT_NEAR(b->transform()->position().y, 0.5f, 0.02f);
   raised->size = {2, 3, 2};  // its top now 1 m up
   opened->isTrigger = true;
+  raised->ShapeChanged();
+  opened->ShapeChanged();
   a->WakeUp();
   b->WakeUp();
   Advance(1.0);
@@ -248,6 +252,7 @@ TEST_F(Queries, AStaticColliderResizedAndMovedToAnotherLayerAtOnceCollidesByItsN
   Advance(3.0);
   ASSERT_NEAR(body->transform()->position().y, 0.5f, 0.02f);
   floor->size = {3, 1, 3};
+  floor->ShapeChanged();
   floor->gameObject()->SetLayer(9);
   body->WakeUp();
   Advance(1.0);
@@ -270,6 +275,7 @@ TEST_F(Queries, ChildShapesOfALongStillBodyFollowEditsAndItsMoves) {
   EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
   Frames(1);
   shape->size = Vec3(3);
+  shape->ShapeChanged();
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
   EXPECT_EQ(hit.rigidbody.Get(), root->GetComponent<Rigidbody>());
@@ -282,6 +288,7 @@ TEST_F(Queries, ChildShapesOfALongStillBodyFollowEditsAndItsMoves) {
   // Made a trigger, the shape leaves the compound for an object of its own that still follows the body.
   Frames(1);
   shape->isTrigger = true;
+  shape->ShapeChanged();
   root->transform()->SetPosition({-4, 0, 10});
   ASSERT_TRUE(Physics::Raycast({-4, 0, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Collide));
   EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);

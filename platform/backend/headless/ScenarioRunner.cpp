@@ -290,6 +290,7 @@ bool ScenarioRunner::SetField(const ScenarioStep& s) {
   const TypeInfo* info = nullptr;
   const FieldInfo* f = nullptr;
   void* self = nullptr;
+  Behaviour* written = nullptr;
   std::string what;
   if (!b.contains("component")) {  // a static field; class and field were checked with the file
     info = TypeRegistry::Find(b["set"].get<std::string>());
@@ -304,6 +305,7 @@ bool ScenarioRunner::SetField(const ScenarioStep& s) {
     info = c->typeInfo();
     f = info->FindField(b["field"].get<std::string>());
     self = info->self ? info->self(c) : c;
+    written = c;
   }
   LoadContext ctx(file_);
   void* dst = f->access(self);
@@ -318,6 +320,7 @@ bool ScenarioRunner::SetField(const ScenarioStep& s) {
     }
   }
   if (!ok) return Fail("cannot set " + what + ": " + ctx.Joined());
+  if (written) written->OnFieldWritten();
   Emit({{"event", "set"}, {"what", what}, {"value", f->type->write(dst)}});
   return true;
 }
