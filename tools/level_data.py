@@ -95,8 +95,14 @@ def levels_of(entry):
     return doc
 
 
+def wave_kills(wave):
+    """Enemies of a wave that must die: those that count, one for a random pair."""
+    counting = sum(1 for e in wave.get("enemies", []) if e.get("counts", True))
+    return counting - (1 if wave.get("randomPair") else 0)
+
+
 def required_kills(spec):
-    kills = sum(len(w.get("enemies", [])) for w in spec["waves"])
+    kills = sum(wave_kills(w) for w in spec["waves"])
     return max(kills, spec.get("headshots", 0))
 
 
@@ -121,7 +127,7 @@ def check_level(spec, sniper, index, path, p):
                 if not isinstance(ch, dict) or not isinstance(ch.get("at"), list) or len(ch["at"]) != 2:
                     fail(path, "%s/waves/%d/%s/%d" % (p, w, key, e), "expected an object with \"at\": [x, z]")
     kills = required_kills(spec)
-    if spec.get("headshots", 0) > sum(len(w.get("enemies", [])) for w in waves):
+    if spec.get("headshots", 0) > sum(wave_kills(w) for w in waves):
         fail(path, p + "/headshots", "more head shots asked than enemies")
     if sniper and index in FIXED_MAGAZINES and FIXED_MAGAZINES[index] < kills:
         fail(path, p, "sniper level %d: %d kills for a magazine of %d" % (index, kills, FIXED_MAGAZINES[index]))
@@ -131,3 +137,18 @@ def check_level(spec, sniper, index, path, p):
         fail(path, p, "clock thresholds out of order")
     if kind == "FreeTime" and not (0 < star3 < star2):
         fail(path, p, "clock thresholds out of order")
+
+
+def format_levels(doc):
+    """A level file's text: a level's keys one a line, a wave's entries one a line."""
+
+    def fmt(v, ind):
+        pad = " " * ind
+        if isinstance(v, dict) and ind <= 4:
+            items = [pad + " " + json.dumps(k) + ": " + fmt(x, ind + 1) for k, x in v.items()]
+            return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+        if isinstance(v, list) and v and isinstance(v[0], dict) and ind <= 5:
+            return "[\n" + ",\n".join(pad + " " + fmt(x, ind + 1) for x in v) + "\n" + pad + "]"
+        return json.dumps(v, ensure_ascii=False)
+
+    return fmt(doc, 0) + "\n"

@@ -13,7 +13,8 @@ anywhere:
 
 Outputs (all committed):
     assets/scenes/Sniper Snow.json, Sniper Forest.json, Sniper Desert.json
-    assets/prefabs/ui/GameUI.json
+    assets/prefabs/ui/GameUI.json, assets/prefabs/characters/{Hostage,Bike,BikeWreck,FuelDrums}.json
+    assets/anim/characters/hostage.json
     assets/prefabs/environment/*.json
     assets/materials/{snow,forest,desert}_*.json
     assets/textures/snow_star.png, snow_rounded.png, hud_arrow.png
@@ -22,6 +23,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import actors  # noqa: E402
 import level_data  # noqa: E402
 import mission  # noqa: E402
 import scene_kit as kit  # noqa: E402
@@ -45,6 +47,9 @@ def outputs():
         files[os.path.join(kit.ASSETS, "scenes", entry["scene"] + ".json")] = kit.dump(scene).encode()
         files.update(kit.prefab_files(world.PREFABS))
         files.update(kit.material_files(world.PREFIX, world.MATERIALS))
+    for name, make in actors.PREFABS.items():
+        files[os.path.join(kit.ASSETS, "prefabs", "characters", name + ".json")] = kit.dump(make()).encode()
+    files[os.path.join(kit.ASSETS, actors.HOSTAGE_ANIM)] = kit.dump(actors.hostage_controller()).encode()
     ui = mission.game_ui_prefab(level_data.downloaded_scene_of_level())
     files[os.path.join(kit.ASSETS, "prefabs", mission.GAME_UI.split("/", 1)[1] + ".json")] = kit.dump(ui).encode()
     for name, make in mission.TEXTURES.items():

@@ -11,6 +11,7 @@ drawn here.
 import math
 
 import level_data
+from actors import LevelActors, random_spawner
 from scene_kit import (ACCENT, DIM, REF_H, REF_W, WHITE, button, comp, dialog, fill, label, node, on_click, panel,
                        png, inside, prefab, r, rt)
 
@@ -407,7 +408,7 @@ def bullet_time(set_name, rig):
 # ---- levels ------------------------------------------------------------------
 
 
-def soldier(name, spec, route_path, set_name, marker_id, gun):
+def soldier(name, spec, route_path, set_name, marker_id, gun, extras=((), ())):
     """A Soldier instance; a patrol route is a sibling object."""
     x, z = spec["at"]
     yaw = spec.get("yaw", 180)
@@ -419,19 +420,35 @@ def soldier(name, spec, route_path, set_name, marker_id, gun):
     overrides = [{"path": ".", "component": "AI", "fields": fields}] + enemy_marker_overrides(set_name, marker_id)
     if gun:
         overrides.append({"path": ".", "component": "NPCAttack", "fields": dict(gun)})
-    return prefab(SOLDIER, name, (x, 0, z), yaw, overrides=overrides), patrol
+    if spec.get("counts") is False:
+        overrides.append({"path": ".", "component": "CharacterDamage", "fields": {"isdeadCount": True}})
+    n = prefab(SOLDIER, name, (x, 0, z), yaw, overrides=overrides, active=spec.get("active"))
+    comps, children = extras
+    if comps:
+        n["components"] = list(comps)
+    if children:
+        n["children"] = list(children)
+    return n, patrol
 
 
 def level_node(set_name, index, spec, gun):
     name = "Level %d" % (index + 1)
     path = "%s/%s" % (set_name, name)
+    actors = LevelActors(path, spec)
     kids = []
     sx, sy, sz = spec["start"]["at"]
     kids.append(node("Start", pos=(sx, sy, sz), rot=(0, spec["start"]["yaw"], 0), children=[
         node("StartTrigger", pos=(0, -0.95, 1.5), scale=(1.2, 0.05, 1.2), comps=[
             comp("MeshFilter", {"mesh": "builtin:cylinder"}),
             comp("MeshRenderer", {"sharedMaterials": [mat("marker")], "shadowCastingMode": "Off"})])]))
+    # First the names of every enemy, so that entries may refer to later ones.
+    enemy_no = 0
+    for w, wave in enumerate(spec["waves"]):
+        for e in wave.get("enemies", []):
+            enemy_no += 1
+            actors.name("%s/Wave%d/Enemy %d" % (path, w, enemy_no), e)
     waves = []
+    riders = []
     enemy_no = 0
     friend_no = 0
     for w, wave in enumerate(spec["waves"]):
@@ -443,7 +460,10 @@ def level_node(set_name, index, spec, gun):
             enemy_no += 1
             ename = "Enemy %d" % enemy_no
             rname = "Route %d" % enemy_no
-            n, patrol = soldier(ename, e, wpath + "/" + rname, set_name, enemy_no, gun)
+            extras = actors.soldier_extras(wpath + "/" + ename, e, set_name == "SniperLevels")
+            if e.get("rides"):
+                riders.append(ename)
+            n, patrol = soldier(ename, e, wpath + "/" + rname, set_name, enemy_no, gun, extras)
             if patrol:
                 # Kept out of the soldier, so the waypoints stay put while he walks.
                 routes.append(node(rname, children=[node(str(i), pos=(px, 0, pz)) for i, (px, pz) in enumerate(patrol)]))
@@ -453,9 +473,13 @@ def level_node(set_name, index, spec, gun):
             fx, fz = f["at"]
             wkids.append(prefab(FRIENDLY, "Friendly %d" % friend_no, (fx, 0, fz), f.get("yaw", 180)))
         wkids += routes
+        pair = wave.get("randomPair")
+        if pair:
+            wkids.append(random_spawner(wpath, pair, actors))
         kids.append(node(wname, children=wkids))
-        waves.append({"waveParent": wpath, "levelsEnemy": len(wave.get("enemies", [])),
+        waves.append({"waveParent": wpath, "levelsEnemy": level_data.wave_kills(wave),
                       "levelsFriendly": len(wave.get("friendlies", []))})
+    kids += actors.objects() + actors.wrecks(riders)
     fields = {"LevelStartMessage": spec["message"], "levelsWave": waves, "cashFor1Star": spec["cash"],
               "headShotCount": spec.get("headshots", 0), "playerStartPosition": path + "/Start",
               "isHideTrigger": True, "isSpawningLevel": spec.get("spawning", False),

@@ -201,7 +201,7 @@ GameObject* Builder::Instance(const Json& node, GameObject* parent) {
   bool ok = true;
   for (auto& [key, v] : node.items()) {
     if (!IsOneOf(key, {"prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "overrides",
-                       "children"})) {
+                       "components", "children"})) {
       Error(key, "unknown key of a prefab instance");
       ok = false;
     }
@@ -271,6 +271,12 @@ GameObject* Builder::Instance(const Json& node, GameObject* parent) {
         }
       }
     }
+  }
+  // Components added to the instance's root, after the prefab's own; their
+  // references are relative to the file that wrote them, like overrides.
+  if (auto it = node.find("components"); it != node.end()) {
+    PointerStep componentsStep(ptr, "components");
+    ok &= Components(go, *it);
   }
   if (auto it = node.find("children"); it != node.end()) {
     PointerStep childrenStep(ptr, "children");

@@ -11,7 +11,8 @@
 //          "children": [node, ...]}
 // or a prefab instance: {"prefab": "prefabs/Enemy", "name", transform and
 //          "active" as above, "overrides": [{"path": "Head", "component": "T",
-//          "fields": {...}, "active": bool, "enabled": bool}], "children": [...]}
+//          "fields": {...}, "active": bool, "enabled": bool}], "components": [...]
+//          (added to the instance's root after the prefab's own), "children": [...]}
 //
 // References to objects are path strings: "A/B" from the root of the file
 // (the scene's roots, or the prefab's root itself as "." ), "/A/B" from the

@@ -39,17 +39,27 @@ def scenario(scene, specs_name, level_set, rig, digit, mode, gun, index, spec):
     fixed = digit == 0 and index in level_data.FIXED_MAGAZINES
     heads = spec.get("headshots", 0)
     n = 0
+    shots = 0
     for w, wave in enumerate(spec["waves"]):
-        enemies = wave["enemies"]
-        for k, e in enumerate(enemies):
+        # Those that must die: not the lookouts that do not count, not the
+        # doubles that wait inactive, and of a random pair the one an empty
+        # save brings up (the first).
+        pair = wave.get("randomPair") or []
+        targets = []
+        for e in wave["enemies"]:
             n += 1
-            last = w == len(spec["waves"]) - 1 and k == len(enemies) - 1
+            spawns = e.get("active", True) or (pair and e.get("id") == pair[0])
+            if e.get("counts", True) and spawns:
+                targets.append((n, e))
+        for k, (num, e) in enumerate(targets):
+            last = w == len(spec["waves"]) - 1 and k == len(targets) - 1
             walking = bool(e.get("patrol"))
             part = "Head" if heads > 0 or walking else "Chest"
             heads -= part == "Head"
-            if n > 1 and (n - 1) % 5 == 0 and not fixed:
+            shots += 1
+            if shots > 1 and (shots - 1) % 5 == 0 and not fixed:
                 steps += [{"press": "Reload"}, {"wait": 5.0}]
-            enemy = "%s/Wave%d/Enemy %d" % (lv, w, n)
+            enemy = "%s/Wave%d/Enemy %d" % (lv, w, num)
             steps += [{"call": rig + "/CameraPivot", "component": "SmoothMouseLook", "method": "AimAtObject",
                        "arg": enemy + "/" + part}, {"press": "Fire"}]
             # A head shot or the last kill runs the slow-motion bullet first.

@@ -133,6 +133,33 @@ TEST_F(SceneTest, LoadsObjectsFieldsReferencesAndPrefabInstances) {
   EXPECT_EQ(seen, Json("/Boss"));
 }
 
+TEST_F(SceneTest, AnInstanceCanAddComponentsToItsRoot) {
+  // Added after the prefab's own, so GetComponent still finds the prefab's
+  // Target first; the added component's references are the scene's.
+  ASSERT_TRUE(Load(R"({"objects": [
+    {"name": "Boss", "components": [{"type": "Target", "fields": {"hitPoints": 300}}]},
+    {"prefab": "prefabs/Enemy", "name": "Enemy1",
+     "components": [{"type": "Gun", "fields": {"magazine": 2, "target": "Boss", "muzzle": "Enemy1/Head"}},
+                    {"type": "Target", "enabled": false, "fields": {"hitPoints": 7}}]}
+  ]})"));
+  GameObject* enemy = GameObject::Find("Enemy1");
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_FLOAT_EQ(enemy->GetComponent<Target>()->hitPoints, 50.0f);
+  Gun* gun = enemy->GetComponent<Gun>();
+  ASSERT_NE(gun, nullptr);
+  EXPECT_EQ(gun->magazine, 2);
+  EXPECT_EQ(gun->target.Get(), GameObject::Find("Boss")->GetComponent<Target>());
+  EXPECT_EQ(gun->muzzle.Get(), enemy->transform()->Find("Head"));
+  std::vector<Target*> targets = enemy->GetComponents<Target>();
+  ASSERT_EQ(targets.size(), 2u);
+  EXPECT_FALSE(targets[1]->enabled());
+  EXPECT_FLOAT_EQ(targets[1]->hitPoints, 7.0f);
+
+  const std::string err = LoadError(R"({"objects": [{"prefab": "prefabs/Enemy", "components": [{"type": "Nope"}]}]})");
+  EXPECT_NE(err.find("First.json: /objects/0/components/0/type: unknown component type 'Nope'"), std::string::npos)
+      << err;
+}
+
 TEST_F(SceneTest, OverriddenListOfReferencesReplacesThePrefabsList) {
   // The prefab's list holds pending references when the instance's override
   // reads a longer list into the same field and moves its storage.
