@@ -8,7 +8,7 @@ namespace sniper {
 std::string CommandLine::Usage(const std::string& scenes, const std::string& levels) {
   std::string text =
       "usage: sniper [options]\n"
-         "       sniper validate-levels [--levels-per-list N] [scene ...]\n"
+         "       sniper validate-levels [scene ...]   (sniper validate-levels --help)\n"
          "  --help               show this help and exit\n"
          "  --version            print the version and exit\n"
          "  --headless           run without a window on the virtual clock (the default without a display)\n"

@@ -260,30 +260,30 @@ int Run(const CommandLine& cl) {
   return status;
 }
 
-// sniper validate-levels [--levels-per-list N] [scene ...]
+// sniper validate-levels [scene ...]
+constexpr const char* kValidateUsage =
+    "usage: sniper validate-levels [scene ...]\n"
+    "  Checks that every level of the named gameplay scenes (all those of\n"
+    "  assets/levels/index.json when none is named) can be won as configured,\n"
+    "  and prints one row per level: its scene, list (sniper or assault), index\n"
+    "  (the stored \"CurrentLevel\"), object and result. The slots of a scene's\n"
+    "  lists that belong to another scene's levels are shown as filler.\n"
+    "  Exit 0 when every level can be won, 1 when one cannot, 2 for a bad option.\n"
+    "  --help   show this help and exit\n";
+
 int ValidateLevels(const std::vector<std::string>& args) {
 #ifdef HAVE_SNIPER_LEVELS
   std::vector<std::string> scenes;
-  int perList = LevelValidator::kLevelsPerList;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--levels-per-list") {
-      int n = -1;
-      if (i + 1 < args.size()) {
-        const std::string& v = args[++i];
-        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-        if (ec != std::errc() || p != v.data() + v.size()) n = -1;
-      }
-      if (n < 0) {
-        std::fprintf(stderr, "sniper: option '--levels-per-list' needs a whole number\n");
-        return 2;
-      }
-      perList = n;
-    } else if (!args[i].empty() && args[i][0] == '-') {
-      std::fprintf(stderr, "sniper: unknown option '%s' for validate-levels\nusage: sniper validate-levels [--levels-per-list N] [scene ...]\n", args[i].c_str());
-      return 2;
-    } else {
-      scenes.push_back(args[i]);
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kValidateUsage, stdout);
+      return 0;
     }
+    if (!arg.empty() && arg[0] == '-') {
+      std::fprintf(stderr, "sniper: unknown option '%s' for validate-levels\n%s", arg.c_str(), kValidateUsage);
+      return 2;
+    }
+    scenes.push_back(arg);
   }
   CommandLine none;
   EngineConfig cfg;
@@ -291,7 +291,7 @@ int ValidateLevels(const std::vector<std::string>& args) {
   cfg.quietLog = true;
   Engine engine(cfg);
   InstallServices(engine);
-  return RunLevelValidation(std::cout, scenes, perList);
+  return RunLevelValidation(std::cout, scenes);
 #else
   (void)args;
   std::fprintf(stderr, "sniper: this build has no levels\n");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <sstream>
 #include <string_view>
 
@@ -14,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
+#include "platform/physics/Collider.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PreferenceStore.h"
 #include "player/PlayerWeapons.h"
@@ -94,6 +94,71 @@ void Problem(LevelCheck& check, ProblemSeverity severity, std::string text) {
 }
 void Error(LevelCheck& check, std::string text) { Problem(check, ProblemSeverity::Error, std::move(text)); }
 void Warning(LevelCheck& check, std::string text) { Problem(check, ProblemSeverity::Warning, std::move(text)); }
+
+// ---- level actors, read through reflection -------------------------------------
+
+// An object named by a reference as reflection writes it ("/A/B", from the
+// scene's roots), inactive ones included.
+GameObject* ObjectAt(const Json& ref) {
+  if (!ref.is_string()) return nullptr;
+  std::string p = ref.get<std::string>();
+  if (!p.empty() && p[0] == '/') p.erase(0, 1);
+  if (p.empty()) return nullptr;
+  const size_t slash = p.find('/');
+  const std::string root = p.substr(0, slash);
+  const std::string rest = slash == std::string::npos ? "" : p.substr(slash + 1);
+  for (GameObject* r : Engine::Get().roots()) {
+    if (r->isPendingDestroy() || r->name() != root) continue;
+    Transform* t = rest.empty() ? r->transform() : r->transform()->Find(rest);
+    if (t) return t->gameObject();
+  }
+  return nullptr;
+}
+
+// The objects a reference field or a list of them names; missing ones are skipped.
+std::vector<GameObject*> ObjectsIn(Behaviour* c, const char* field) {
+  std::vector<GameObject*> out;
+  Json v;
+  if (!ReadField(c, field, v)) return out;
+  if (v.is_array()) {
+    for (const Json& e : v)
+      if (GameObject* go = ObjectAt(e)) out.push_back(go);
+  } else if (GameObject* go = ObjectAt(v)) {
+    out.push_back(go);
+  }
+  return out;
+}
+
+std::string StringField(Behaviour* c, const char* field) {
+  Json v;
+  return ReadField(c, field, v) && v.is_string() ? v.get<std::string>() : std::string();
+}
+
+// The character an object belongs to: the nearest damage component at or above it.
+Behaviour* CharacterOf(GameObject* go) {
+  for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+    for (Behaviour* c = t->gameObject()->firstComponent(); c; c = GameObject::NextComponent(c)) {
+      const TypeInfo* info = c->typeInfo();
+      if (info && info->IsA(kCharacterType)) return c;
+    }
+  }
+  return nullptr;
+}
+
+bool Counts(Behaviour* damage) { return damage && !BoolField(damage, "isFriendly") && !BoolField(damage, "isdeadCount"); }
+
+std::vector<Bounds> TriggerBounds(GameObject* go) {
+  std::vector<Bounds> out;
+  for (Collider* c : go->GetComponents<Collider>())
+    if (c->isTrigger) out.push_back(c->bounds());
+  return out;
+}
+
+bool Touches(Collider* c, const std::vector<Bounds>& boxes) {
+  const Bounds b = c->bounds();
+  return std::any_of(boxes.begin(), boxes.end(), [&](const Bounds& o) { return b.Intersects(o); });
+}
+
 
 // ---- the scene file itself, for a scene that does not load ----------------
 
@@ -264,15 +329,19 @@ LevelCheck& LevelValidator::Add(const std::string& scene, const std::string& lis
   return results_.back();
 }
 
-void LevelValidator::Hold(const std::string& list, int index) {
-  if (list == kSniperList) heldSniper_.push_back(index);
-  if (list == kAssaultList) heldAssault_.push_back(index);
+void LevelValidator::Hold(const std::string& scene, const std::string& list, int index) {
+  held_.insert({scene, list, index});
 }
 
 // ---- loading ------------------------------------------------------------------
 
 void LevelValidator::CheckScene(const std::string& sceneName) {
   Engine& engine = Engine::Get();
+  checkedScenes_.push_back(sceneName);
+  if (index_ && !index_->Find(sceneName)) {
+    Warning(Add(sceneName, "-", -1, "-"),
+            std::string("the scene is not in ") + LevelIndex::kFile + ", so no level index opens it");
+  }
   if (engine.scenes().BuildIndexOf(sceneName) < 0) {
     Error(Add(sceneName, "-", -1, "-"), "the scene is not in " + engine.assetsDir() + "/scenes/build.json");
     return;
@@ -329,7 +398,7 @@ void LevelValidator::ReportLoadFailure(const std::string& file, const std::strin
   }
   // The levels the file declares exist, broken or not: the coverage check
   // must not also call them missing.
-  for (const DocLists::Entry& e : lists.entries) Hold(e.list, e.index);
+  for (const DocLists::Entry& e : lists.entries) Hold(sceneName, e.list, e.index);
 }
 
 // ---- checks -----------------------------------------------------------------
@@ -380,9 +449,26 @@ void LevelValidator::CheckList(LevelsController& controller, const std::string& 
     Error(Add(sceneName, list, -1, PathOf(controller.gameObject())), "the LevelsController has no levels");
     return;
   }
+  const LevelIndex::Scene* own = index_ ? index_->Find(sceneName) : nullptr;
   for (size_t i = 0; i < controller.levels.size(); ++i) {
     const int index = static_cast<int>(i);
     GameObject* entry = controller.levels[i].Get();
+    if (own && !own->Holds(index)) {
+      // Another scene's level: the menu loads that scene for it, so this slot
+      // only keeps the list's indices in step. One row per run of slots.
+      const LevelIndex::Scene* owner = index_->SceneOf(index);
+      const std::string of = owner ? owner->scene : "no scene";
+      if (!results_.empty() && results_.back().filler && results_.back().scene == sceneName &&
+          results_.back().list == list && results_.back().lastIndex == index - 1 && results_.back().fillerOf == of) {
+        results_.back().lastIndex = index;
+      } else {
+        LevelCheck& slot = Add(sceneName, list, index, entry ? PathOf(entry) : "-");
+        slot.filler = true;
+        slot.lastIndex = index;
+        slot.fillerOf = of;
+      }
+      continue;
+    }
     if (!entry) {
       Error(Add(sceneName, list, index, "-"), "levels[" + std::to_string(i) + "] of " +
                                                   Quoted(controller.gameObject()) + " is not set");
@@ -394,7 +480,7 @@ void LevelValidator::CheckList(LevelsController& controller, const std::string& 
       Error(check, "the object has no Level component");
       continue;
     }
-    Hold(list, index);
+    Hold(sceneName, list, index);
     CheckLevel(*level, list, index, check);
   }
 }
@@ -485,19 +571,105 @@ void LevelValidator::CheckLevel(Level& level, const std::string& list, int index
     Warning(check, "playerStartPosition " + Quoted(start->gameObject()) +
                        " has no child to act as the level's start trigger");
   }
+  CheckActors(level, check);
+}
+
+// What the scripted actors need of the level to leave it winnable.
+void LevelValidator::CheckActors(Level& level, LevelCheck& check) {
+  GameObject* root = level.gameObject();
+  // The objects out before START: the level itself and, in a traditional
+  // level, its first wave; the other waves come out once the clock runs.
+  std::vector<GameObject*> waveParents;
+  for (const Level::Wave& w : level.levelsWave) waveParents.push_back(w.waveParent.Get());
+  auto outBeforeStart = [&](GameObject* go) {
+    for (size_t w = 0; w < waveParents.size(); ++w)
+      if (IsUnder(go, waveParents[w])) return w == 0 && level.isTraditionalLevel;
+    return true;
+  };
+
+  // Hostages die when a "metal" collider enters them.
+  std::vector<Collider*> metal;
+  for (Collider* c : root->GetComponentsInChildren<Collider>(true))
+    if (c->gameObject()->CompareTag("metal")) metal.push_back(c);
+  for (Behaviour* hostage : ComponentsIn(root, "lookAt")) {
+    GameObject* h = hostage->gameObject();
+    const std::vector<Bounds> body = TriggerBounds(h);
+    if (ObjectsIn(hostage, "Obj").empty())
+      Warning(check, "the hostage " + Quoted(h) + " has no Obj to face and run to");
+    for (Collider* m : metal) {
+      Behaviour* carrier = CharacterOf(m->gameObject());
+      if (carrier) {
+        if (!body.empty() && outBeforeStart(carrier->gameObject()))
+          Error(check, Quoted(carrier->gameObject()) + " carries the metal " + Quoted(m->gameObject()) +
+                           " to the hostage " + Quoted(h) + " while the briefing is still up");
+      } else if (!m->attachedRigidbody() && Touches(m, body)) {
+        Error(check, "the metal " + Quoted(m->gameObject()) + " touches the hostage " + Quoted(h) +
+                         " from the start, so the hostage dies at once");
+      }
+    }
+  }
+  for (Behaviour* run : ComponentsIn(root, "RunHostage")) {
+    std::vector<GameObject*> h = ObjectsIn(run, "Hostage");
+    if (h.empty() || ComponentsIn(h[0], "lookAt").empty())
+      Warning(check, "RunHostage on " + Quoted(run->gameObject()) + " has no Hostage with a lookAt to free");
+  }
+
+  // A random spawn brings up one of its two enemies: a wave counts one for both.
+  for (size_t w = 0; w < level.levelsWave.size(); ++w) {
+    GameObject* parent = waveParents[w];
+    if (!parent) continue;
+    const std::vector<Behaviour*> spawns = ComponentsIn(parent, "RandomSpawn");
+    if (spawns.empty()) continue;
+    int counting = 0;
+    for (const Character& c : CharactersIn(parent)) counting += c.counts;
+    for (Behaviour* spawn : spawns) {
+      const std::vector<GameObject*> pair = ObjectsIn(spawn, "Enemy");
+      if (pair.size() != 2) {
+        Error(check, "RandomSpawn on " + Quoted(spawn->gameObject()) + " has " + std::to_string(pair.size()) +
+                         " enemies; it brings up one of two");
+        continue;
+      }
+      if (Counts(CharacterOf(pair[0])) && Counts(CharacterOf(pair[1]))) --counting;
+    }
+    if (level.levelsWave[w].levelsEnemy > counting)
+      Error(check, "wave " + std::to_string(w) + ": levelsEnemy " + std::to_string(level.levelsWave[w].levelsEnemy) +
+                       " but only " + std::to_string(counting) +
+                       " of its counting enemies come out (a random spawn brings one of each pair)");
+  }
+
+  // A counting enemy swapped out by ChangeEnemy is never killed.
+  for (Behaviour* change : ComponentsIn(root, "ChangeEnemy")) {
+    for (GameObject* out : ObjectsIn(change, "ObjToDisable"))
+      if (Counts(CharacterOf(out)))
+        Error(check, "ChangeEnemy on " + Quoted(change->gameObject()) + " swaps out " + Quoted(out) +
+                         ", who counts for his wave and then can never die");
+  }
+
+  // A fail volume for the player round the player's start fails the level at once.
+  Transform* start = level.playerStartPosition.Get();
+  for (Behaviour* volume : ComponentsIn(root, "TriggerHandler")) {
+    if (!start || !BoolField(volume, "IslevelFail") || StringField(volume, "Tag") != "Player") continue;
+    for (const Bounds& b : TriggerBounds(volume->gameObject()))
+      if (b.Contains(start->position()))
+        Error(check, "the player starts inside the fail volume " + Quoted(volume->gameObject()));
+  }
 }
 
 void LevelValidator::CheckCoverage() {
-  auto check = [this](const char* list, const std::vector<int>& held) {
-    const std::set<int> have(held.begin(), held.end());
-    for (int i = 0; i < levelsPerList; ++i) {
-      if (have.count(i)) continue;
-      results_.push_back(LevelCheck{"-", list, i, "-", {}});
-      Error(results_.back(), "no gameplay scene holds this level");
+  if (!index_) return;
+  for (const std::string& scene : checkedScenes_) {
+    const LevelIndex::Scene* own = index_->Find(scene);
+    if (!own) continue;
+    for (const char* list : {kSniperList, kAssaultList}) {
+      for (int i = own->first; i < own->first + own->count; ++i) {
+        if (held_.count({scene, list, i})) continue;
+        results_.push_back(LevelCheck{scene, list, i, "-", {}});
+        Error(results_.back(), std::string("no level of the scene holds this index (") + LevelIndex::kFile +
+                                   " gives it " + std::to_string(own->first) + "-" +
+                                   std::to_string(own->first + own->count - 1) + ")");
+      }
     }
-  };
-  check(kSniperList, heldSniper_);
-  check(kAssaultList, heldAssault_);
+  }
 }
 
 // ---- output -----------------------------------------------------------------
@@ -508,8 +680,16 @@ void LevelValidator::PrintTable(std::ostream& out) const {
   };
   std::vector<Row> rows;
   rows.push_back({{"Scene", "List", "Index", "Level", "Result", "Problem"}});
-  int levels = 0, unwinnable = 0, warned = 0, other = 0;
+  int levels = 0, unwinnable = 0, warned = 0, other = 0, filler = 0;
   for (const LevelCheck& c : results_) {
+    if (c.filler) {
+      filler += c.lastIndex - c.index + 1;
+      const std::string range =
+          c.lastIndex > c.index ? std::to_string(c.index) + "-" + std::to_string(c.lastIndex) : std::to_string(c.index);
+      rows.push_back({{c.scene, c.list, range, c.object, "filler",
+                       "the slots of " + c.fillerOf + "'s levels, never opened in this scene"}});
+      continue;
+    }
     const bool isLevel = c.index >= 0 && c.object != "-";
     if (isLevel) {
       ++levels;
@@ -538,34 +718,30 @@ void LevelValidator::PrintTable(std::ostream& out) const {
     out << line << '\n';
   }
   out << "levels checked: " << levels << ", cannot be won: " << unwinnable << ", with warnings: " << warned
-      << ", other problems: " << other << '\n';
+      << ", other problems: " << other << ", filler slots: " << filler << '\n';
 }
 
 // ---- the command ----------------------------------------------------------------
 
-int RunLevelValidation(std::ostream& out, const std::vector<std::string>& sceneNames, int levelsPerList) {
+int RunLevelValidation(std::ostream& out, const std::vector<std::string>& sceneNames) {
   if (!Engine::Current()) {
     out << "validate-levels: no engine to load the scenes with\n";
     return 1;
   }
+  LevelIndex index;
+  std::string error;
+  if (!LevelIndex::Read(Engine::Get().assetsDir(), index, error)) {
+    out << "validate-levels: " << error << "\n";
+    return 1;
+  }
   LevelValidator validator;
-  validator.levelsPerList = levelsPerList;
+  validator.UseIndex(index);
   {
     // Scene code run by the loads (set-up at creation, clean-up at unload)
     // reads and writes save data: give it an empty store of its own.
     PreferenceStore scratch;
     StoreSwap swap(scratch);
-    std::vector<std::string> names = sceneNames;
-    if (names.empty()) {
-      LevelIndex index;
-      std::string error;
-      if (!LevelIndex::Read(Engine::Get().assetsDir(), index, error)) {
-        out << "validate-levels: " << error << "\n";
-        return 1;
-      }
-      names = index.SceneNames();
-    }
-    for (const std::string& name : names) validator.CheckScene(name);
+    for (const std::string& name : sceneNames.empty() ? index.SceneNames() : sceneNames) validator.CheckScene(name);
   }
   validator.CheckCoverage();
   validator.PrintTable(out);

@@ -476,7 +476,10 @@ def level_node(set_name, index, spec, gun):
         pair = wave.get("randomPair")
         if pair:
             wkids.append(random_spawner(wpath, pair, actors))
-        kids.append(node(wname, children=wkids))
+        # A random spawn acts on every activation of its wave: the wave stays
+        # off until the controller opens it, or the level's own activation
+        # would spend a turn.
+        kids.append(node(wname, children=wkids, active=False if pair else None))
         waves.append({"waveParent": wpath, "levelsEnemy": level_data.wave_kills(wave),
                       "levelsFriendly": len(wave.get("friendlies", []))})
     kids += actors.objects() + actors.wrecks(riders)

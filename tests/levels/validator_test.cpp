@@ -77,6 +77,29 @@ INSTANTIATE_TEST_SUITE_P(
         DefectCase{"fixed_magazine.json", {"sniper 11 error: a fixed magazine of 2 shots but 3 kills are needed"},
                    false},
         DefectCase{"no_start.json", {"sniper 0 error: playerStartPosition is not set"}, false},
+        // The level actors: a hostage killed before anyone can help, a random
+        // pair counted twice, a counting enemy swapped out, a fail volume
+        // round the start. Each fixture also holds the harmless variant (a
+        // carried blade, a far drum, a far volume), which must not be reported.
+        DefectCase{"hostage_briefing.json",
+                   {"sniper 0 error: 'SniperLevels/Level 1/Wave0/Captor' carries the metal "
+                    "'SniperLevels/Level 1/Wave0/Captor/Knife' to the hostage 'SniperLevels/Level 1/Hostage' while "
+                    "the briefing is still up"},
+                   false},
+        DefectCase{"hostage_touching.json",
+                   {"sniper 0 error: the metal 'SniperLevels/Level 1/Drum' touches the hostage "
+                    "'SniperLevels/Level 1/Hostage' from the start, so the hostage dies at once"},
+                   false},
+        DefectCase{"random_pair.json",
+                   {"sniper 0 error: wave 0: levelsEnemy 3 but only 2 of its counting enemies come out (a random "
+                    "spawn brings one of each pair)"},
+                   false},
+        DefectCase{"change_counting.json",
+                   {"sniper 0 error: ChangeEnemy on 'SniperLevels/Level 1/Wave0/Sentry' swaps out "
+                    "'SniperLevels/Level 1/Wave0/Lookout', who counts for his wave and then can never die"},
+                   false},
+        DefectCase{"fail_at_start.json",
+                   {"sniper 0 error: the player starts inside the fail volume 'SniperLevels/Level 1/Too Late'"}, false},
         DefectCase{"unresolved.json",
                    {"- -1 error: the scene does not load, so its levels were not checked",
                     "sniper 0 error: does not load: {file}: /objects/1/children/0/components/0/fields/levelsWave/0/"
@@ -104,7 +127,8 @@ TEST_F(ValidatorClean, PassesASceneThatMeetsEveryRuleAtItsBoundary) {
 }
 
 // The command runs on the fixture folder's own build list, which holds only
-// "Sniper Snow" (two levels per list).
+// "Sniper Snow" (two levels per list), and its level index, which gives
+// "Sniper Snow" indices 0-1 and "Sniper Desert" (not built) index 2.
 class ValidateLevelsCommand : public EngineFixture {
  protected:
   void SetUp() override {
@@ -119,37 +143,54 @@ class ValidateLevelsCommand : public EngineFixture {
     PlayerPrefs::SetStore(nullptr);
     EngineFixture::TearDown();
   }
-  int Run(const std::vector<std::string>& scenes, int levelsPerList) {
+  int Run(const std::vector<std::string>& scenes) {
     out.str("");
-    return RunLevelValidation(out, scenes, levelsPerList);
+    return RunLevelValidation(out, scenes);
   }
   bool Printed(const std::string& line) const { return ("\n" + out.str()).find("\n" + line + "\n") != std::string::npos; }
 
   std::ostringstream out;
 };
 
-TEST_F(ValidateLevelsCommand, ACompleteCleanBuildExitsZeroAndListsEveryLevel) {
-  EXPECT_EQ(Run({"Sniper Snow"}, 2), 0) << out.str();
+TEST_F(ValidateLevelsCommand, OneCleanSceneExitsZeroWithoutAWordAboutTheOthers) {
+  EXPECT_EQ(Run({"Sniper Snow"}), 0) << out.str();
   EXPECT_TRUE(Printed("Scene        List     Index  Level                 Result  Problem")) << out.str();
   EXPECT_TRUE(Printed("Sniper Snow  sniper   1      SniperLevels/Level 2  ok")) << out.str();
   EXPECT_TRUE(Printed("Sniper Snow  assault  0      AssultLevels/Level 1  ok")) << out.str();
-  EXPECT_TRUE(Printed("levels checked: 4, cannot be won: 0, with warnings: 0, other problems: 0")) << out.str();
+  EXPECT_EQ(out.str().find("Desert"), std::string::npos) << out.str();
+  EXPECT_TRUE(Printed("levels checked: 4, cannot be won: 0, with warnings: 0, other problems: 0, filler slots: 0"))
+      << out.str();
 }
 
-TEST_F(ValidateLevelsCommand, AMissingSceneOrLevelFailsWithoutStoppingTheRest) {
-  EXPECT_EQ(Run({"Sniper Desert", "Sniper Snow"}, 3), 1);
-  EXPECT_NE(out.str().find("Sniper Desert  -        -      -                     error   the scene is not in " + kDir +
-                           "/scenes/build.json"),
-            std::string::npos)
-      << out.str();
-  EXPECT_NE(out.str().find("Sniper Snow    sniper   0      SniperLevels/Level 1  ok"), std::string::npos) << out.str();
-  // Index 2 of each list is in no scene.
-  EXPECT_NE(out.str().find("-              sniper   2      -                     error   no gameplay scene holds "
-                           "this level"),
-            std::string::npos)
-      << out.str();
-  EXPECT_NE(out.str().find("-              assault  2"), std::string::npos) << out.str();
-  EXPECT_TRUE(Printed("levels checked: 4, cannot be won: 0, with warnings: 0, other problems: 3")) << out.str();
+TEST_F(ValidateLevelsCommand, EveryIndexedSceneByDefaultAndAMissingOneFailsWithoutStoppingTheRest) {
+  for (const std::vector<std::string>& scenes : {std::vector<std::string>{}, {"Sniper Desert", "Sniper Snow"}}) {
+    EXPECT_EQ(Run(scenes), 1);
+    EXPECT_NE(out.str().find("Sniper Desert  -        -      -                     error   the scene is not in " + kDir +
+                             "/scenes/build.json"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("Sniper Snow    sniper   0      SniperLevels/Level 1  ok"), std::string::npos) << out.str();
+    // Index 2 is the missing scene's, in both lists.
+    EXPECT_NE(out.str().find("Sniper Desert  sniper   2      -                     error   no level of the scene holds "
+                             "this index (levels/index.json gives it 2-2)"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("Sniper Desert  assault  2"), std::string::npos) << out.str();
+    EXPECT_TRUE(Printed("levels checked: 4, cannot be won: 0, with warnings: 0, other problems: 3, filler slots: 0"))
+        << out.str();
+  }
+}
+
+TEST_F(ValidateLevelsCommand, ASceneOutsideTheIndexIsCheckedAndNamed) {
+  // The validator's fixtures are scenes of no index: checked in full, with a warning.
+  LevelValidator v;
+  LevelIndex index;
+  std::string error;
+  ASSERT_TRUE(LevelIndex::Read(kDir, index, error)) << error;
+  v.UseIndex(index);
+  v.CheckScene("Demo");
+  ASSERT_FALSE(v.results().empty());
+  EXPECT_EQ(Problems(v).front(), "- -1 warning: the scene is not in levels/index.json, so no level index opens it");
 }
 
 TEST_F(ValidateLevelsCommand, LeavesThePlayersSaveDataAlone) {
@@ -161,7 +202,7 @@ TEST_F(ValidateLevelsCommand, LeavesThePlayersSaveDataAlone) {
   player.AddWriteListener([&writes](const PrefWrite&) { ++writes; });
   PlayerPrefs::SetStore(&player);
 
-  EXPECT_EQ(Run({"Sniper Snow"}, 2), 0) << out.str();
+  EXPECT_EQ(Run({"Sniper Snow"}), 0) << out.str();
   EXPECT_EQ(writes, 0);
   EXPECT_EQ(&PlayerPrefs::Store(), &player);
   EXPECT_EQ(player.GetString("modeType"), "SniperMode");
