@@ -93,8 +93,8 @@ def message(level_set, text):
     return expect_field(level_set + "/Game UI/Game Over/Panel/Message", "Text", "text", "eq", text)
 
 
-SNIPER = ("SniperLevels", "SniperPlayer", 0, "SniperMode", 2)
-ASSAULT = ("AssultLevels", "AssaultPlayer", 1, "AssultMode", 5)
+SNIPER = ("SniperLevels", "SniperPlayer", 0, "SniperMode", 0)
+ASSAULT = ("AssultLevels", "AssaultPlayer", 1, "AssultMode", 4)
 
 
 def case(name, scene, mode, index, body):
