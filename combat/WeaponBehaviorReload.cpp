@@ -9,6 +9,7 @@
 #include "platform/fps/FPSPlayer.h"
 #include "platform/fps/FPSRigidBodyWalker.h"
 #include "platform/fps/Ironsights.h"
+#include "player/BulletTimeManager.h"
 #include "player/InputControl.h"
 
 namespace sniper {
@@ -80,6 +81,8 @@ void WeaponBehavior::ReloadSupervision(float now) {
 
 Routine WeaponBehavior::Reload() {
   float now = Time::time();
+  // 1. Every reload step brings the off-screen indicators and the outlines back.
+  if (BulletTimeManager* btm = BulletTimeManager::instance) btm->ReactivateIndicatorsAndOutline();
   // 2-3.
   if (meleeActive || Hidden() || Time::timeSinceLevelLoad() <= kLevelStartQuiet) co_return;
   FPSRigidBodyWalker* walker = FPSWalkerComponent;

@@ -22,6 +22,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "save/PrefsManager.h"
 #include "save/SaveKeys.h"
@@ -203,7 +204,7 @@ void UIController::OnDestroy() {
 
 bool UIController::DialogOpen() const {
   GameObject* overlay = loading.Get();
-  return Showing(levelsStartDialog) || Showing(pauseDialog) || Showing(levelCompleteDialog) ||
+  return Showing(levelsStartDialog) || Showing(pauseDialog) || Showing(controlsDialog) || Showing(levelCompleteDialog) ||
          Showing(gameOverDialog) || Showing(COntinuePopUp) || (overlay && overlay->activeInHierarchy());
 }
 
@@ -213,14 +214,19 @@ bool UIController::AnyDialogOpen() {
 }
 
 GameObject* UIController::TopDialog() const {
-  for (const Ref<GameObject>* d : {&COntinuePopUp, &pauseDialog, &gameOverDialog, &levelCompleteDialog, &levelsStartDialog})
+  for (const Ref<GameObject>* d :
+       {&COntinuePopUp, &controlsDialog, &pauseDialog, &gameOverDialog, &levelCompleteDialog, &levelsStartDialog})
     if (Showing(*d)) return d->Get();
   return nullptr;
 }
 
 void UIController::OnPauseKey() { pauseKey_ = true; }
 
-void UIController::LateUpdate() { HandleDialogKeys(); }
+void UIController::LateUpdate() {
+  HandleDialogKeys();
+  // A dialog is worked with the pointer: the mouse stops looking.
+  if (DialogOpen() && Screen::cursorLocked()) Screen::SetCursorLocked(false);
+}
 
 // After every frame tick, so the Pause key (reported by the input record's
 // tick) and Escape (bound to both Pause and Cancel) make one decision.
@@ -233,6 +239,10 @@ void UIController::HandleDialogKeys() {
   GameObject* top = TopDialog();
   if (!top) {
     if (pauseKey && !Showing(loading)) OnCLickPause();
+    return;
+  }
+  if (top == controlsDialog.Get() && (pauseKey || cancel)) {
+    OnCLickControlsBack();
     return;
   }
   if (top == pauseDialog.Get() && (pauseKey || cancel)) {
@@ -334,6 +344,17 @@ void UIController::OnCLickPause() {
 void UIController::OnCLickUnPause() {
   Time::SetTimeScale(1.0f);
   Show(pauseDialog, "pauseDialog", false);
+  if (controlsDialog.Get()) controlsDialog->SetActive(false);
+}
+
+void UIController::OnCLickControls() {
+  Show(controlsDialog, "controlsDialog", true);
+  if (pauseDialog.Get()) pauseDialog->SetActive(false);
+}
+
+void UIController::OnCLickControlsBack() {
+  Show(controlsDialog, "controlsDialog", false);
+  Show(pauseDialog, "pauseDialog", true);
 }
 
 // ---- level complete ------------------------------------------------------------------
@@ -607,6 +628,7 @@ Routine UIController::HideAutoGraphicMsg() {
 void UIController::Reflect(TypeBuilder<UIController>& t) {
   t.Field("Environment", &UIController::Environment)
       .Field("pauseDialog", &UIController::pauseDialog)
+      .Field("controlsDialog", &UIController::controlsDialog)
       .Field("playerHealthText", &UIController::playerHealthText)
       .Field("ammoText", &UIController::ammoText)
       .Field("hudEnemyText", &UIController::hudEnemyText)
@@ -645,6 +667,8 @@ void UIController::Reflect(TypeBuilder<UIController>& t) {
       .Method("OnCLickLevelStart", &UIController::OnCLickLevelStart)
       .Method("OnCLickPause", &UIController::OnCLickPause)
       .Method("OnCLickUnPause", &UIController::OnCLickUnPause)
+      .Method("OnCLickControls", &UIController::OnCLickControls)
+      .Method("OnCLickControlsBack", &UIController::OnCLickControlsBack)
       .Method("GameOver", &UIController::GameOver)
       .Method("GameOver2", &UIController::GameOver2)
       .Method("GameComplete", &UIController::GameComplete)

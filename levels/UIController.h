@@ -40,6 +40,7 @@ class UIController : public Behaviour, public LevelUI {
   // ---- configuration (set in the scene) ----
   Ref<GameObject> Environment;        // optional environment template, copied into the scene at creation
   Ref<GameObject> pauseDialog;
+  Ref<GameObject> controlsDialog;     // the controls screen, reached from pause
   Ref<Text> playerHealthText;         // HUD
   Ref<Text> ammoText;
   Ref<Text> hudEnemyText;
@@ -107,6 +108,8 @@ class UIController : public Behaviour, public LevelUI {
   void OnCLickLevelStart();   // closes the briefing and starts the clock
   void OnCLickPause();        // time scale 0
   void OnCLickUnPause();      // time scale 1
+  void OnCLickControls();     // the controls screen over the pause screen
+  void OnCLickControlsBack(); // back to the pause screen
   void GameOver2();           // the game-over screen again, without counting a failure
   void OnCLickNextLevel();
   void OnCLickHome();

@@ -65,11 +65,14 @@ class BulletTimeManager : public Behaviour {
 
   static void Reflect(TypeBuilder<BulletTimeManager>& t);
 
+  // The off-screen indicators' root active and the outline effect enabled
+  // again (after bullet time, unless scoped, and at every reload step).
+  void ReactivateIndicatorsAndOutline();
+
  private:
   // The FPSPlayer of the main camera's CameraControl.playerObj, or null (logged).
   FPSPlayer* PlayerComponent(const char* step) const;
   void ResumeCountDown();
-  void ReactivateIndicatorsAndOutline();
   int anyHitSub_ = 0, startSub_ = 0, endSub_ = 0;
   bool subscribed_ = false;
 };

@@ -18,6 +18,7 @@
 #include "platform/fps/FPSRigidBodyWalker.h"
 #include "platform/fps/Ironsights.h"
 #include "platform/fps/WeaponEffects.h"
+#include "platform/fps/WeaponPickup.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -253,6 +254,13 @@ void PlayerWeapons::Start() {
     backup->addsToTotalWeaps = false;
   }
   UpdateTotalWeapons();
+
+  // Guns lying in the world come to this inventory.
+  Ref<PlayerWeapons> self = this;
+  WeaponPickup::SetPickUpHandler([self](WeaponPickup& pickup, GameObject& player) {
+    PlayerWeapons* inventory = self.Get();
+    return inventory && inventory->PickUp(pickup, player);
+  });
 
   if (!sunLightObj) {
     for (Light* l : GameObject::FindObjectsOfType<Light>()) {
@@ -654,6 +662,24 @@ void PlayerWeapons::EnableDisableIndicatorCanvas(bool boolian) {
   for (const Ref<GameObject>& c : IndicatorCanvas)
     if (GameObject* go = c) go->SetActive(boolian);
   if (WeaponEffects* effects = GetComponent<WeaponEffects>()) effects->isActive = boolian;
+}
+
+bool PlayerWeapons::PickUp(WeaponPickup& pickup, GameObject& player) {
+  if (&player != playerObj.Get()) return false;
+  WeaponBehavior* gun = WeaponAt(pickup.weaponNumber);
+  if (!gun || gun->unarmed) return false;
+  const bool wasOwned = gun->haveWeapon;
+  gun->haveWeapon = true;
+  gun->ammo = std::min(gun->maxAmmo, gun->ammo + std::max(0, pickup.ammo));
+  UpdateTotalWeapons();
+  Log::Info(Str("PlayerWeapons: picked up '", pickup.gameObject()->name(), "' for weapon ", pickup.weaponNumber));
+  // A gun new to the player is taken in hand.
+  if (!wasOwned && pickup.weaponNumber != currentWeapon) StartSelect(pickup.weaponNumber, false, false);
+  return true;
+}
+
+void PlayerWeapons::OnDestroy() {
+  if (instance.Get() == this) WeaponPickup::SetPickUpHandler(nullptr);
 }
 
 void PlayerWeapons::GiveAllWeaponsAndAmmo() {

@@ -34,6 +34,7 @@ class InputControl;
 class Ironsights;
 class Material;
 class WeaponBehavior;
+class WeaponPickup;
 
 class PlayerWeapons : public Behaviour {
  public:
@@ -134,6 +135,11 @@ class PlayerWeapons : public Behaviour {
   void SwitchZoom(bool status);
   void EnableDisableIndicatorCanvas(bool boolian);
   void GiveAllWeaponsAndAmmo();
+  // A gun lying in the world was walked into: a gun of this rig's list (by
+  // its number) becomes owned and its rounds go to the reserve, up to the
+  // gun's maximum. False for a number the rig lacks or another player.
+  bool PickUp(WeaponPickup& pickup, GameObject& player);
+  void OnDestroy() override;
 
   // The weapon component of weaponOrder[index]; null outside the list or
   // when the entry is empty or carries none.

@@ -13,7 +13,7 @@ anywhere:
 
 Outputs (all committed):
     assets/scenes/Sniper Snow.json, Sniper Forest.json, Sniper Desert.json
-    assets/prefabs/ui/GameUI.json, assets/prefabs/characters/{Hostage,Bike,BikeWreck,FuelDrums}.json
+    assets/prefabs/ui/GameUI.json, assets/prefabs/ui/ScopeOverlay.json, assets/prefabs/characters/{Hostage,Bike,BikeWreck,FuelDrums}.json
     assets/anim/characters/hostage.json
     assets/prefabs/environment/*.json
     assets/materials/{snow,forest,desert}_*.json
@@ -52,6 +52,8 @@ def outputs():
     files[os.path.join(kit.ASSETS, actors.HOSTAGE_ANIM)] = kit.dump(actors.hostage_controller()).encode()
     ui = mission.game_ui_prefab(level_data.downloaded_scene_of_level())
     files[os.path.join(kit.ASSETS, "prefabs", mission.GAME_UI.split("/", 1)[1] + ".json")] = kit.dump(ui).encode()
+    scope = mission.scope_overlay_prefab()
+    files[os.path.join(kit.ASSETS, "prefabs", mission.SCOPE_OVERLAY.split("/", 1)[1] + ".json")] = kit.dump(scope).encode()
     for name, make in mission.TEXTURES.items():
         files[os.path.join(kit.ASSETS, "textures", name)] = make()
     return files

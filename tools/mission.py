@@ -16,6 +16,7 @@ from scene_kit import (ACCENT, DIM, REF_H, REF_W, WHITE, button, comp, dialog, f
                        png, inside, prefab, r, rt)
 
 GAME_UI = "prefabs/ui/GameUI"
+SCOPE_OVERLAY = "prefabs/ui/ScopeOverlay"
 SOLDIER = "prefabs/characters/Soldier"
 FRIENDLY = "prefabs/characters/FriendlySoldier"
 
@@ -156,6 +157,20 @@ TEXTURES = {"snow_star.png": star_png, "snow_rounded.png": rounded_png, "hud_arr
 # ---- the in-game interface ----------------------------------------------------------
 
 U = "UIController"
+
+# The named buttons the controls screen lists, in its order.
+CONTROLS_SHOWN = ["Fire", "Zoom", "Reload", "Forward", "Back", "Left", "Right", "Jump", "Crouch", "Sprint",
+                  "Select Next Weapon", "Pause", "Submit", "Cancel", "Toggle Fullscreen"]
+
+
+def fitted(text_node, smallest=18):
+    # A HUD number that shrinks to its box rather than running past it or wrapping.
+    for c in text_node["components"]:
+        if c["type"] == "Text":
+            size = c["fields"]["fontSize"]
+            c["fields"].update({"resizeTextForBestFit": True, "resizeTextMinSize": smallest,
+                                "resizeTextMaxSize": size, "horizontalOverflow": "Wrap"})
+    return text_node
 UI = "."  # the prefab's root; its paths are relative to it
 
 
@@ -173,6 +188,9 @@ def game_ui_prefab(scene_of_level):
                                                            "sprite": "textures/snow_star.png",
                                                            "raycastTarget": False})]) for i in range(3)]
     children = [
+        # Flashed red by the player on every hit, under the HUD so its numbers stay readable.
+        node("Pain Flash", active=False, comps=[fill(), comp("Image", {"color": [0.8, 0.02, 0.02, 0],
+                                                                       "raycastTarget": False})]),
         node("HUD", comps=[fill()], children=[
             # First in the HUD, so the bars and buttons are drawn over the arrows.
             # Each instance gives it its rig's own camera, so the arrows need not
@@ -182,26 +200,38 @@ def game_ui_prefab(scene_of_level):
             node("Crosshair", comps=[rt((0.5, 0.5), (0.5, 0.5), size=(64, 64)),
                                      comp("Image", {"color": WHITE, "sprite": "textures/demo_crosshair.png",
                                                     "raycastTarget": False})]),
-            panel("Top Bar", (0, 1), (0, 1), (24, -24), (760, 96), pivot=(0, 1), children=[
+            panel("Top Bar", (0, 1), (0, 1), (24, -24), (860, 96), pivot=(0, 1), children=[
                 label("Enemies Label", "ENEMIES", (0, 0), (0, 1), (20, 0), (200, 0), font=30, color=[0.8, 0.84, 0.9, 1],
                       align="MiddleLeft", pivot=(0, 0.5)),
-                label("Enemies", "0", (0, 0), (0, 1), (190, 0), (90, 0), font=50, color=ACCENT, align="MiddleLeft",
-                      bold=True, pivot=(0, 0.5)),
+                fitted(label("Enemies", "0", (0, 0), (0, 1), (190, 0), (100, 0), font=50, color=ACCENT,
+                              align="MiddleLeft", bold=True, pivot=(0, 0.5))),
                 label("Clock Label", "TIME", (0, 0), (0, 1), (300, 0), (120, 0), font=30, color=[0.8, 0.84, 0.9, 1],
                       align="MiddleLeft", pivot=(0, 0.5)),
-                label("Clock", "0", (0, 0), (0, 1), (400, 0), (120, 0), font=50, color=WHITE, align="MiddleLeft",
-                      bold=True, pivot=(0, 0.5)),
+                fitted(label("Clock", "0", (0, 0), (0, 1), (400, 0), (115, 0), font=50, color=WHITE,
+                              align="MiddleLeft", bold=True, pivot=(0, 0.5))),
                 label("Ammo Label", "AMMO", (0, 0), (0, 1), (520, 0), (120, 0), font=30, color=[0.8, 0.84, 0.9, 1],
                       align="MiddleLeft", pivot=(0, 0.5)),
-                label("Ammo", "0/0", (0, 0), (0, 1), (625, 0), (140, 0), font=40, color=WHITE, align="MiddleLeft",
-                      bold=True, pivot=(0, 0.5)),
+                fitted(label("Ammo", "0/0", (0, 0), (0, 1), (625, 0), (215, 0), font=40, color=WHITE,
+                              align="MiddleLeft", bold=True, pivot=(0, 0.5))),
             ]),
             panel("Health Bar", (0, 1), (0, 1), (24, -136), (260, 70), pivot=(0, 1), children=[
                 label("Health Label", "HEALTH", (0, 0), (0, 1), (18, 0), (140, 0), font=28, color=[0.8, 0.84, 0.9, 1],
                       align="MiddleLeft", pivot=(0, 0.5)),
-                label("Health", "100", (0, 0), (0, 1), (150, 0), (100, 0), font=44, color=[0.5, 1, 0.55, 1],
-                      align="MiddleLeft", bold=True, pivot=(0, 0.5)),
+                fitted(label("Health", "100", (0, 0), (0, 1), (150, 0), (100, 0), font=44, color=[0.5, 1, 0.55, 1],
+                              align="MiddleLeft", bold=True, pivot=(0, 0.5))),
             ]),
+            # Where the last hit came from: an arrow on a ring round the crosshair.
+            node("Hit Direction", comps=[fill(), comp("HitDirectionCue", {"arrow": hud + "/Hit Direction/Arrow"})],
+                 children=[node("Arrow", active=False, comps=[
+                     rt((0.5, 0.5), (0.5, 0.5), size=(90, 90)),
+                     comp("Image", {"color": [1, 0.15, 0.1, 0.9], "sprite": "textures/hud_arrow.png",
+                                    "raycastTarget": False})])]),
+            # Assault rigs carry several guns: each instance of an assault level set shows this.
+            node("Switch Weapon", active=False, comps=[
+                rt((1, 0), (1, 0), (-420, 640), (150, 110)),
+                comp("Image", {"color": [1, 1, 1, 0.5], "sprite": "textures/snow_rounded.png", "type": "Sliced"}),
+                comp("TouchButton", {"buttonName": "Select Next Weapon"})],
+                children=[label("Label", "GUN >", (0, 0), (1, 1), font=34, color=[0.08, 0.08, 0.1, 1], bold=True)]),
             button("Pause Button", "II", (-24, -24), (110, 96), [(UI, U, "OnCLickPause")], amin=(1, 1), amax=(1, 1),
                    pivot=(1, 1), color=[0.12, 0.16, 0.22, 0.85], text_color=WHITE, font=48),
             button("Refill Button", "REFILL AMMO", (-24, -140), (300, 90), [(UI, U, "AmmoRefillWithAds")],
@@ -217,12 +247,23 @@ def game_ui_prefab(scene_of_level):
             button("Start", "START", (0, -250), (420, 120), [(UI, U, "OnCLickLevelStart")]),
         ]),
         dialog("Pause", "PAUSED", [
-            button("Resume", "RESUME", (0, 90), (520, 120), [(UI, U, "OnCLickUnPause")]),
-            button("Replay", "REPLAY", (-140, -110), (250, 110), [(UI, U, "OnCLickReplay")],
+            button("Resume", "RESUME", (0, 110), (520, 110), [(UI, U, "OnCLickUnPause")]),
+            button("Controls", "CONTROLS", (0, -15), (520, 100), [(UI, U, "OnCLickControls")],
+                   color=[0.2, 0.26, 0.34, 1], text_color=WHITE, font=38),
+            button("Replay", "REPLAY", (-140, -150), (250, 100), [(UI, U, "OnCLickReplay")],
                    color=[0.2, 0.26, 0.34, 1], text_color=WHITE),
-            button("Home", "HOME", (140, -110), (250, 110), [(UI, U, "OnCLickHome")],
+            button("Home", "HOME", (140, -150), (250, 100), [(UI, U, "OnCLickHome")],
                    color=[0.2, 0.26, 0.34, 1], text_color=WHITE),
-        ], size=(800, 560)),
+        ], size=(800, 600)),
+        # The keys, mouse and gamepad buttons of the bindings file, as they are bound now.
+        dialog("Controls", "CONTROLS", [
+            node("List", comps=[rt((0, 0), (1, 1), (0, 10), (-100, -290)),
+                                comp("Text", {"text": "", "fontSize": 30, "color": WHITE, "alignment": "UpperLeft",
+                                              "raycastTarget": False, "resizeTextForBestFit": True,
+                                              "resizeTextMinSize": 16, "resizeTextMaxSize": 30}),
+                                comp("ControlsList", {"list": "Controls/Panel/List", "buttons": CONTROLS_SHOWN})]),
+            button("Back", "BACK", (0, -320), (360, 100), [(UI, U, "OnCLickControlsBack")]),
+        ], size=(1500, 820)),
         dialog("Complete", "MISSION COMPLETE", [
             node("Star Slots", comps=[rt((0.5, 0.5), (0.5, 0.5), (0, 170), (500, 140))], children=empty_stars),
             node("Stars", active=False, comps=[rt((0.5, 0.5), (0.5, 0.5), (0, 170), (500, 140))], children=stars),
@@ -275,6 +316,7 @@ def game_ui_prefab(scene_of_level):
     ]
     fields = {
         "pauseDialog": "Pause",
+        "controlsDialog": "Controls",
         "playerHealthText": hud + "/Health Bar/Health",
         "ammoText": hud + "/Top Bar/Ammo",
         "hudEnemyText": hud + "/Top Bar/Enemies",
@@ -324,7 +366,28 @@ def game_ui_instance(set_name, rig):
          "fields": {"cam": rig + "/CameraPivot/Main Camera"}},
         {"path": "Briefing/Panel/Start", "component": "Button", "fields": {"onClick": on_click(
             [(ui, U, "OnCLickLevelStart"), (set_name, "LevelsController", "activeLevel")])}},
-    ]}
+        {"path": "HUD/Hit Direction", "component": "HitDirectionCue", "fields": {"player": rig}},
+    ] + ([{"path": "HUD/Switch Weapon", "active": True}] if rig == "AssaultPlayer" else [])}
+
+
+def scope_overlay_prefab():
+    """The one scope overlay of every scene: a round lens as tall as the
+    screen at any shape (the fitter keeps it square), black beyond it."""
+    bar = 4 * REF_W  # wide enough to close the sides of the widest screen
+    return {"comment": ("The scope overlay: the lens stays round at every screen shape and black bars close the "
+                        "sides. The sniper and the assault rig show it while scoped. Written by tools/make_scenes.py."),
+            "root": node("Scope Overlay", comps=[fill()], children=[
+                node("Lens", comps=[rt((0.5, 0), (0.5, 1), size=(REF_H, 0)),
+                                    comp("AspectRatioFitter", {"aspectMode": "HeightControlsWidth", "aspectRatio": 1}),
+                                    comp("Image", {"color": WHITE, "sprite": "textures/demo_scope.png",
+                                                   "raycastTarget": False}),
+                                    comp("Scope", {"scopes": ["textures/demo_scope.png"]})], children=[
+                    node("Left Bar", comps=[rt((0, 0), (0, 1), size=(bar, 0), pivot=(1, 0.5)),
+                                            comp("Image", {"color": [0, 0, 0, 1], "raycastTarget": False})]),
+                    node("Right Bar", comps=[rt((1, 0), (1, 1), size=(bar, 0), pivot=(0, 0.5)),
+                                             comp("Image", {"color": [0, 0, 0, 1], "raycastTarget": False})]),
+                ]),
+            ])}
 
 
 def controls():
@@ -339,17 +402,8 @@ def controls():
         comp("RectTransform"), comp("Canvas", {"sortingOrder": 1}),
         comp("CanvasScaler", {"referenceResolution": [REF_W, REF_H], "matchWidthOrHeight": 0.5})], children=[
         # The rigs' scope overlay: under the buttons, above the world and the
-        # rig's own counters; black bars close the sides of the round lens.
-        node("Scope Overlay", active=False, comps=[fill()], children=[
-            node("Lens", comps=[rt((0.5, 0), (0.5, 1), size=(REF_H, 0)),
-                                comp("Image", {"color": WHITE, "sprite": "textures/demo_scope.png",
-                                               "raycastTarget": False}),
-                                comp("Scope", {"scopes": ["textures/demo_scope.png"]})]),
-            node("Left Bar", comps=[rt((0, 0), (0.5, 1), (-REF_H / 2, 0)),
-                                    comp("Image", {"color": [0, 0, 0, 1], "raycastTarget": False})]),
-            node("Right Bar", comps=[rt((0.5, 0), (1, 1), (REF_H / 2, 0)),
-                                     comp("Image", {"color": [0, 0, 0, 1], "raycastTarget": False})]),
-        ]),
+        # rig's own counters.
+        {"prefab": SCOPE_OVERLAY, "name": "Scope Overlay", "active": False},
         # The right thumb's look area. The middle of the screen stays free of
         # UI, so a mouse click on the world is the game's fire button.
         node("Look Pad", comps=[rt((0.62, 0), (1, 0.85)), comp("Image", {"color": [1, 1, 1, 0]}),
@@ -537,6 +591,7 @@ def rig(prefab_path, name, set_name):
                     "ZoomImageSniperMode": "Controls/Scope Overlay",
                     "ZoomImageAssultMode": "Controls/Scope Overlay"}},
         {"path": "CameraPivot/Main Camera", "component": "Camera", "fields": {"farClipPlane": 700}},
+        {"path": ".", "component": "FPSPlayer", "fields": {"painFadeObj": set_name + "/Game UI/Pain Flash"}},
     ]
     # No camera kick: the bullet-time bullet leaves along the main camera in
     # the frame of the shot, and a camera already kicked up sends it over the

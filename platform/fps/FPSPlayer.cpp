@@ -52,6 +52,8 @@ void FPSPlayer::Reflect(TypeBuilder<FPSPlayer>& t) {
       .Field("bulletTimeActive", &FPSPlayer::bulletTimeActive)
       .Field("lastHitTime", &FPSPlayer::lastHitTime)
       .Field("lastDamageTime", &FPSPlayer::lastDamageTime)
+      .Field("lastDamageFrom", &FPSPlayer::lastDamageFrom)
+      .Field("lastDamageFromKnown", &FPSPlayer::lastDamageFromKnown)
       .Field("dead", &FPSPlayer::dead)
       .Field("FPSWalkerComponent", &FPSPlayer::FPSWalkerComponent)
       .Field("IronsightsComponent", &FPSPlayer::IronsightsComponent)
@@ -89,6 +91,18 @@ void FPSPlayer::FindComponents() {
 
 void FPSPlayer::ApplyDamage(float damage) {
   if (invulnerable || dead || hitPoints <= 0 || damage <= 0) return;
+  lastDamageFromKnown = false;
+  TakeDamage(damage);
+}
+
+void FPSPlayer::ApplyDamageFrom(float damage, const Vec3& from) {
+  if (invulnerable || dead || hitPoints <= 0 || damage <= 0) return;
+  lastDamageFrom = from;
+  lastDamageFromKnown = true;
+  TakeDamage(damage);
+}
+
+void FPSPlayer::TakeDamage(float damage) {
   hitPoints = std::max(0.0f, hitPoints - damage);
   lastDamageTime = Time::time();
   painAlpha_ = painFadeAlpha;

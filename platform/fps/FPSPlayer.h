@@ -9,6 +9,7 @@
 // components (input record, inventory, weapon) are held as plain behaviours
 // and reached through FPSInput / FPSWeapon or by registered method name.
 #include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Routine.h"
@@ -49,6 +50,8 @@ class FPSPlayer : public Behaviour {
   // Hits.
   float lastHitTime = -16;         // game time the player last damaged something
   float lastDamageTime = -16;      // game time the player last took damage
+  Vec3 lastDamageFrom{0, 0, 0};    // where that damage came from (the shooter's muzzle)
+  bool lastDamageFromKnown = false;  // the last damage had a source (the HUD's hit-direction cue)
   bool dead = false;               // death has been reported
 
   // Collaborators, found before the first frame tick.
@@ -69,6 +72,8 @@ class FPSPlayer : public Behaviour {
 
   // Damage from enemies and the world. Ignored while invulnerable or dead.
   void ApplyDamage(float damage);
+  // The same, from a shooter at `from` (the HUD shows where hits come from).
+  void ApplyDamageFrom(float damage, const Vec3& from);
   // Restores hit points, up to the maximum.
   void HealPlayer(float amount);
   // Records that the player just hit something.
@@ -85,6 +90,7 @@ class FPSPlayer : public Behaviour {
 
  private:
   void Die();
+  void TakeDamage(float damage);
   void ApplyZoomState();
   void UpdateFov();
   void UpdatePainFade();

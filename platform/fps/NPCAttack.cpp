@@ -64,7 +64,7 @@ bool NPCAttack::Fire(const Vec3& point, Transform* targetRoot) {
     if (!col || col->transform()->IsChildOf(self)) continue;
     GameObject* go = col->gameObject();
     if (FPSPlayer* player = go->GetComponentInParent<FPSPlayer>()) {
-      player->ApplyDamage(damage);
+      player->ApplyDamageFrom(damage, origin);
       ++shotsLanded;
       return true;
     }

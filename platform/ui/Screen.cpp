@@ -32,4 +32,11 @@ void Screen::SetDpi(float dpi) {
   g_dpi = dpi;
 }
 
+namespace {
+bool cursorLocked_ = false;
+}  // namespace
+
+bool Screen::cursorLocked() { return cursorLocked_; }
+void Screen::SetCursorLocked(bool locked) { cursorLocked_ = locked; }
+
 }  // namespace sniper

@@ -12,6 +12,13 @@ class Screen {
   static void SetSize(int width, int height);
   static void SetDpi(float dpi);
 
+  // The mouse is held for looking while set: the window hides it and reads
+  // only its movement. The window back-end sets it when a click goes into
+  // the game and clears it on Escape; the game clears it when a dialog wants
+  // the pointer.
+  static bool cursorLocked();
+  static void SetCursorLocked(bool locked);
+
   // Idle time before the display may sleep: kNeverSleep keeps it on (a long
   // download), kSystemSetting leaves it to the system.
   static constexpr int kNeverSleep = -1;

@@ -101,6 +101,26 @@ TEST_F(ActionCameraTest, TheBulletKillsAndCountsTheHeadShotOnce) {
   EXPECT_EQ(btm->requests, 1);
 }
 
+// A head hit that leaves the NPC standing is no head-shot kill, by a ray or
+// by the action camera's bullet; only the hit that kills counts.
+TEST_F(ActionCameraTest, AHeadShotCountsOnlyOnTheKill) {
+  MakeLevel(2);
+  lc->wavesEnemy = 2;
+  MakeBulletTime();
+  Npc tough = MakeEnemy("Tough", 10000);
+  Frames(1);
+  Shoot(tough.Part("Head"), 30);
+  EXPECT_GT(tough.cd->hitPoints, 0);
+  EXPECT_EQ(lc->levelsHeadshot, 0) << "a ray hit that does not kill";
+  BulletTimeKill(tough.Part("Head"));
+  ASSERT_GT(tough.cd->hitPoints, 0);
+  EXPECT_EQ(lc->levelsHeadshot, 0) << "a bullet hit that does not kill";
+  tough.cd->hitPoints = 10;
+  BulletTimeKill(tough.Part("Head"));
+  EXPECT_FLOAT_EQ(tough.cd->hitPoints, 0);
+  EXPECT_EQ(lc->levelsHeadshot, 1) << "the killing hit";
+}
+
 TEST_F(ActionCameraTest, ABulletThatStrikesTheBodyKillsWithoutAHeadShot) {
   MakeLevel(2);
   lc->wavesEnemy = 2;

@@ -121,6 +121,7 @@ TEST_F(DamageCoreTest, BackstabMultipliesOnlyASurvivableMeleeHitFromBehind) {
     bool melee;
     bool offhand;
     float before, damage, after;
+    bool byPlayer = true;
   };
   const Row rows[] = {
       {"knife from behind", true, true, false, 400, 10, 80},
@@ -128,6 +129,8 @@ TEST_F(DamageCoreTest, BackstabMultipliesOnlyASurvivableMeleeHitFromBehind) {
       {"knife from the front", false, true, false, 400, 10, 390},
       {"gun from behind", true, false, false, 400, 10, 390},
       {"knife from behind, lethal", true, true, false, 100, 10, 0},
+      // Another NPC's hit while the player happens to hold a knife behind it.
+      {"an NPC's hit from behind", true, true, false, 400, 10, 390, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -137,7 +140,7 @@ TEST_F(DamageCoreTest, BackstabMultipliesOnlyASurvivableMeleeHitFromBehind) {
     weapon->meleeSwingDelay = r.melee ? 0.4f : 0.0f;
     weapon->meleeActive = r.offhand;
     npc.ai->playerIsBehind = r.behind;
-    npc.cd->ApplyDamage(npc.Part("Chest")->transform(), r.damage, kDir, kFrom, shooter(), true, false);
+    npc.cd->ApplyDamage(npc.Part("Chest")->transform(), r.damage, kDir, kFrom, shooter(), r.byPlayer, false);
     EXPECT_FLOAT_EQ(npc.cd->hitPoints, r.after);
     Object::Destroy(npc.root);
     Frames(1);

@@ -6,6 +6,7 @@
 
 #include "platform/ballistics/BulletTimeTarget.h"
 #include "platform/core/Assets.h"
+#include "platform/fps/NPCAttack.h"
 #include "platform/fps/NPCSpawner.h"
 #include "platform/fps/WeaponPickup.h"
 #include "tests/combat/damage_fixture.h"
@@ -158,6 +159,28 @@ TEST_F(DeathTest, ASingleBodyDiesByItsReplacementPushedAwayFromTheShooter) {
     EXPECT_GT(push, 0.2f) << "some body flies away from the shooter";
     x += 5;
   }
+}
+
+// An NPC that dies without a replacement body stays where it fell; it must
+// no longer act nor shoot.
+TEST_F(DeathTest, ASingleBodyDeathTurnsTheAiAndItsGunOff) {
+  GameObject* npc = Spawn("SoldierSimple", {0, 0, 10});
+  CharacterDamage* cd = npc->GetComponent<CharacterDamage>();
+  cd->deadReplacement = nullptr;
+  Frames(1);
+  AI* ai = npc->GetComponent<AI>();
+  ASSERT_NE(ai, nullptr);
+  NPCAttack* attack = ai->NPCAttackComponent;
+  ASSERT_NE(attack, nullptr);
+  ASSERT_TRUE(ai->enabled());
+  ASSERT_TRUE(attack->enabled());
+  LocationDamage* body = npc->transform()->Find("Body")->gameObject()->GetComponent<LocationDamage>();
+  body->ApplyDamage(body->transform(), 150, {0, 0, 1}, {0, 1.4f, 0}, shooter(), true, false);
+  ASSERT_FLOAT_EQ(cd->hitPoints, 0);
+  Frames(2);
+  ASSERT_TRUE(npc->activeInHierarchy()) << "no replacement: the body stays";
+  EXPECT_FALSE(ai->enabled());
+  EXPECT_FALSE(attack->enabled());
 }
 
 TEST_F(DeathTest, CopyTransformsMatchesChildrenByName) {

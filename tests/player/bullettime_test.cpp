@@ -231,6 +231,20 @@ TEST_F(BulletTimeFlowTest, TimeIsExactlyOneAfterBulletTimeWhateverTheKitLeft) {
   EXPECT_EQ(Time::timeScale(), 1.0f) << "the camera does not take time back";
 }
 
+// The kit's camera, when it does not own the time, leaves the slow physics
+// step behind: the manager puts back the step it found at the start.
+TEST_F(BulletTimeFlowTest, TheManagerItselfPutsThePhysicsStepBack) {
+  BuildScene();
+  Time::SetFixedDeltaTime(0.02f);
+  btm->OnBulletTimeStart(nullptr, nullptr, {}, 0.0f);
+  actionCam->TimeOwner = false;
+  Time::SetTimeScale(0.003f);
+  Time::SetFixedDeltaTime(0.02f * 0.003f);
+  btm->OnBulletTimeEnd();
+  EXPECT_EQ(Time::fixedDeltaTime(), 0.02f);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
 // ---- the preset's stages ----
 
 class FollowPresetTest : public BulletTimeTest {

@@ -13,6 +13,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/TouchPad.h"
 #include "platform/render/Camera.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderWorld.h"
@@ -213,10 +214,12 @@ void SdlClient::UpdateSize() {
 
 void SdlClient::SetMouseLook(bool on) {
   mouseLook_ = on;
+  Screen::SetCursorLocked(on);
   ApplyRelativeMouse();
 }
 
 void SdlClient::ApplyRelativeMouse() {
+  mouseLook_ = Screen::cursorLocked();
   const bool want = mouseLook_ || rightHeld_;
   if (want == relativeOn_ || !window_) return;
   SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
@@ -263,13 +266,21 @@ void SdlClient::HandleMouseButton(const SDL_MouseButtonEvent& b, bool down) {
     p.position = pos;
     p.button = InputButton::Left;
     if (down) {
-      leftToGame_ = ui.Raycast(pos) == nullptr;
-      p.action = PointerInput::Action::Down;
-      ui.QueuePointer(p);
+      // While the mouse looks every click fires; otherwise a click on no UI
+      // or on the invisible look pad (a thumb's area on a phone) is the
+      // game's, and it takes the mouse for looking.
+      GameObject* hit = relativeOn_ ? nullptr : ui.Raycast(pos);
+      leftToGame_ = relativeOn_ || !hit || hit->GetComponent<TouchPad>();
       leftDown_ = true;
-      if (leftToGame_) input.MouseButton(0, true);
+      if (leftToGame_) {
+        input.MouseButton(0, true);
+        SetMouseLook(true);
+      } else {
+        p.action = PointerInput::Action::Down;
+        ui.QueuePointer(p);
+      }
     } else {
-      if (leftDown_) {
+      if (leftDown_ && !leftToGame_) {
         p.action = PointerInput::Action::Up;
         ui.QueuePointer(p);
       }
@@ -286,9 +297,21 @@ void SdlClient::HandleMouseButton(const SDL_MouseButtonEvent& b, bool down) {
   }
 }
 
+bool SdlClient::BoundTo(const char* button, SDL_Scancode code) {
+  const std::optional<KeyCode> key = KeyFromScancode(code);
+  const ButtonBinding* b = key ? InputSystem::Get().bindings().FindButton(button) : nullptr;
+  return b && std::find(b->keys.begin(), b->keys.end(), *key) != b->keys.end();
+}
+
 void SdlClient::HandleEvent(const SDL_Event& e) {
-  if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat && overlay_) overlay_->Toggle();
-  if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) ToggleFullscreen();
+  // The window's own keys, bound like every other in the bindings file.
+  if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    const SDL_Scancode code = e.key.keysym.scancode;
+    if (overlay_ && BoundTo(kDebugOverlayButton, code)) overlay_->Toggle();
+    if (BoundTo(kFullscreenButton, code)) ToggleFullscreen();
+    // Escape gives the mouse back (and, bound to Pause, pauses).
+    if (BoundTo(kCancelButton, code)) SetMouseLook(false);
+  }
   if (overlay_ && overlay_->ProcessEvent(e)) return;
   InputSystem& input = InputSystem::Get();
   switch (e.type) {
@@ -380,6 +403,7 @@ void SdlClient::PollInput() {
   if (!window_) return;
   PumpEvents();
   UpdateSize();
+  ApplyRelativeMouse();  // the game may have let the mouse go (a dialog opened)
 }
 
 void SdlClient::Draw() {

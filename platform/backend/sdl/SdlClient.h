@@ -58,7 +58,12 @@ class SdlClient final : public EngineSystem {
   int framesDrawn() const { return framesDrawn_; }
 
   // Relative mouse look whether or not the right button is held.
+  // Holds the mouse for looking (relative mode), or lets it go.
   void SetMouseLook(bool on);
+  // Named buttons the window answers itself (bindings file).
+  static constexpr const char* kFullscreenButton = "Toggle Fullscreen";
+  static constexpr const char* kDebugOverlayButton = "Debug Overlay";
+  static constexpr const char* kCancelButton = "Cancel";
   bool mouseLook() const { return mouseLook_; }
 
   int width() const { return drawableW_; }
@@ -86,6 +91,8 @@ class SdlClient final : public EngineSystem {
   void HandleEvent(const SDL_Event& e);
   void HandleMouseButton(const SDL_MouseButtonEvent& b, bool down);
   void ApplyRelativeMouse();
+  // The key is one of that named button's keys in the bindings.
+  static bool BoundTo(const char* button, SDL_Scancode code);
   void OpenController(int deviceIndex);
   void LetGoOfEverything();
   void ToggleFullscreen();
