@@ -186,11 +186,6 @@ ScenarioRunner::Verdict ScenarioRunner::Evaluate(const Json& e) {
     bool ok = std::find(analyticsSinceExpect_.begin(), analyticsSinceExpect_.end(), name) != analyticsSinceExpect_.end();
     return {ok, "analytics " + name, Json(analyticsSinceExpect_)};
   }
-  if (e.contains("analytics_count")) {
-    std::string name = e["analytics_count"].get<std::string>();
-    int n = static_cast<int>(std::count(allAnalytics_.begin(), allAnalytics_.end(), name));
-    return {n == e["eq"].get<int>(), "analytics count " + name + " == " + e["eq"].dump(), Json(n)};
-  }
   if (e.contains("scene")) {
     std::string name = e["scene"].get<std::string>();
     std::string active = engine_.scenes().GetActiveScene().name;
@@ -205,6 +200,7 @@ ScenarioRunner::Verdict ScenarioRunner::Evaluate(const Json& e) {
     bool seen = e.value("self", false) ? go->activeSelf() : go->activeInHierarchy();
     return {seen == want, what, Json(seen)};
   }
+  // In the order the file's checker takes them, which chose the kind.
   if (e.contains("static")) {
     const TypeInfo* info = TypeRegistry::Find(e["static"].get<std::string>());
     const FieldInfo* f = info->FindStaticField(e["field"].get<std::string>());  // both checked with the file
@@ -243,6 +239,11 @@ ScenarioRunner::Verdict ScenarioRunner::Evaluate(const Json& e) {
       what += " rotation near " + r["near"].dump();
     }
     return {ok, what, seen};
+  }
+  if (e.contains("analytics_count")) {
+    std::string name = e["analytics_count"].get<std::string>();
+    int n = static_cast<int>(std::count(allAnalytics_.begin(), allAnalytics_.end(), name));
+    return {n == e["eq"].get<int>(), "analytics count " + name + " == " + e["eq"].dump(), Json(n)};
   }
   std::string path = e["path"].get<std::string>();
   std::string comp = e["component"].get<std::string>();
