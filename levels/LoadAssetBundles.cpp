@@ -123,8 +123,15 @@ void LoadAssetBundles::NetError2() {
 }
 
 void LoadAssetBundles::Mount(const BundleManifest& manifest, const std::string& contentDir) {
-  for (const BundleScene& scene : manifest.scenes)
-    SceneManager::Instance().RegisterExternalScene(scene.name, contentDir + "/" + scene.file);
+  SceneManager& scenes = SceneManager::Instance();
+  for (const BundleScene& scene : manifest.scenes) {
+    // Downloaded content adds levels; it never stands in for a scene of the game.
+    if (scenes.BuildIndexOf(scene.name) >= 0) {
+      Log::Warning("LoadAssetBundles: the bundle's scene '" + scene.name + "' has the name of a scene of the game; not used");
+      continue;
+    }
+    scenes.RegisterExternalScene(scene.name, contentDir + "/" + scene.file);
+  }
   Assets::AddSearchRoot(contentDir);
 }
 

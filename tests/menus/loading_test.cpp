@@ -132,6 +132,23 @@ TEST_F(Download, AFailureShowsTheDialogAndARetryReloadsTheMenu) {
   EXPECT_FALSE(LoadAssetBundles::Instance.Get()->gameObject()->activeSelf());
 }
 
+TEST_F(Download, ABundleCannotReplaceASceneOfTheGame) {
+  std::vector<testing::BundleEntry> files = {
+      {testing::BundleEntry::File, "scenes/Main.json", R"({"objects": [{"name": "Fake Menu"}]})"},
+      {testing::BundleEntry::File, "scenes/Sniper Night.json", R"({"objects": [{"name": "Night Marker"}]})"}};
+  std::vector<testing::BundleEntry> all = files;
+  all.push_back({testing::BundleEntry::File, "manifest.json", testing::ManifestFor(files, {"Main", "Sniper Night"})});
+  Publish(testing::WriteTar(all));
+  Load("Main");
+  Advance(3.1);
+  UntilDone();
+  EXPECT_EQ(SaveKeys::AssetDownloaded().Get(), 2);
+  EXPECT_TRUE(log->ContainsSubstring("the bundle's scene 'Main' has the name of a scene of the game"));
+  Load("Main");
+  EXPECT_EQ(GameObject::Find("Fake Menu"), nullptr);
+  EXPECT_NE(GameObject::Find("Menu"), nullptr);
+}
+
 TEST_F(Download, ABadBundleIsNotUsedAndCancelHidesEverything) {
   std::vector<testing::BundleEntry> files = {{testing::BundleEntry::File, "../scenes/Evil.json", "{\"objects\": []}"}};
   files.push_back({testing::BundleEntry::File, "manifest.json", testing::ManifestFor(files, {})});
