@@ -215,7 +215,8 @@ int ScaledPrice(int price, float factor) {
   return scaled > 100000000.0 ? 100000000 : static_cast<int>(scaled);
 }
 
-bool ReadCategory(Checker& c, const Json& doc, WeaponCatalogue::Category& cat, std::set<std::string>& ids) {
+bool ReadCategory(Checker& c, const Json& doc, WeaponCatalogue::Category& cat, std::set<std::string>& ids,
+                  std::set<int>& slots) {
   if (!c.Keys(doc, "", {"weaponType", "camera", "upgrades", "guns"})) return false;
   if (!c.String(doc, "weaponType", "", cat.weaponType)) return false;
   std::array<WeaponCatalogue::CameraPose, kUpgradeTypeCount> camera{};
@@ -244,6 +245,8 @@ bool ReadCategory(Checker& c, const Json& doc, WeaponCatalogue::Category& cat, s
     if (!c.Int(j, "price", ptr, 0, gun.price)) return false;
     if (g == 0 && gun.price != 0) return c.Fail(ptr + "/price", "gun 0 of a category is owned from the start and costs 0");
     if (!c.Int(j, "weaponIndexInGamePlay", ptr, 1, gun.weaponIndexInGamePlay)) return false;
+    if (!slots.insert(gun.weaponIndexInGamePlay).second)
+      return c.Fail(ptr + "/weaponIndexInGamePlay", Str(gun.weaponIndexInGamePlay, " is the place of another gun"));
     if (j.contains("upgradePriceFactor") &&
         !c.Float(j["upgradePriceFactor"], ptr + "/upgradePriceFactor", 0.0f, 100.0f, gun.upgradePriceFactor))
       return false;
@@ -288,6 +291,7 @@ std::shared_ptr<WeaponCatalogue> WeaponCatalogue::Parse(const Json& index, const
   auto catalogue = std::make_shared<WeaponCatalogue>();
   catalogue->path = indexPath;
   std::set<std::string> ids;
+  std::set<int> slots;
   for (size_t i = 0; i < list.size(); ++i) {
     if (!list[i].is_string()) return c.Fail("/categories/" + std::to_string(i), "must be a file path"), nullptr;
     Category cat;
@@ -297,7 +301,7 @@ std::shared_ptr<WeaponCatalogue> WeaponCatalogue::Parse(const Json& index, const
     if (!readFile(cat.file, doc, why))
       return c.Fail("/categories/" + std::to_string(i), "cannot read '" + cat.file + "': " + why), nullptr;
     Checker cc{cat.file, error};
-    if (!ReadCategory(cc, doc, cat, ids)) return nullptr;
+    if (!ReadCategory(cc, doc, cat, ids, slots)) return nullptr;
     catalogue->categories.push_back(std::move(cat));
   }
   return catalogue;

@@ -10,7 +10,14 @@ For each gun of the catalogue it writes
   assets/prefabs/guns/menu/<id>.json    the model as the menu weapon view
         shows it: turned side-on, scaled to the view, with WeaponType (its
         part arrays, body renderers and paints) and GunRotate;
-and the shared meshes it needs under assets/meshes/guns.
+  assets/prefabs/guns/weapons/<id>.json the gun as the mission holds it: the
+        category's weapon template (prefabs/weapons/...) with this model in
+        place of the template's own shapes, its upgrade slots, paints and glows;
+and the shared meshes it needs under assets/meshes/guns. The two player rigs
+(prefabs/rigs/SniperRig, AssaultRig) carry every catalogue gun at its
+"weaponIndexInGamePlay" place of the inventory list, so the gun bought and
+fitted in the shop is the one held in the mission; the slots before
+FIRST_CATALOGUE_SLOT keep the rigs' own guns.
 
 The shapes come from each gun's "model" entry: its kind (pistol, rifle,
 rpg, bolt_sniper, ...), length, height, body material and a few flags.
@@ -36,7 +43,9 @@ MODEL_KEYS = {"kind", "length", "height", "body", "carryHandle", "magazine", "wo
 
 # Display of the models in the menu: every gun is scaled to the same length
 # and stands side-on at the stand, in front of the gun camera's home pose.
-MENU_LENGTH = 1.45   # metres on screen, muzzle to butt
+MENU_LENGTH = {"pistol": 0.62, "machine_pistol": 0.75, "smg": 1.15, "rifle": 1.3, "bullpup": 1.2, "lmg": 1.35,
+               "shotgun": 1.35, "rpg": 1.4, "bazooka": 1.45, "drum_launcher": 1.2, "twin_launcher": 1.4,
+               "bolt_sniper": 1.4, "dmr": 1.4, "antimateriel": 1.45}  # metres on screen, muzzle to butt
 MENU_YAW = 90        # barrel to the right of the gun camera
 
 METAL = "materials/guns/metal_dark.json"
@@ -44,6 +53,19 @@ RUBBER = "materials/guns/grip_rubber.json"
 LASER = "materials/guns/laser_red.json"
 LENS = "materials/guns/lens.json"
 CONE = "meshes/guns/cone.obj"
+WEAPON_LAYER = 8     # drawn by the weapon camera in the mission
+
+# The mission weapon each category is built on, and its length in the
+# template's own units (stock to muzzle flash), which the model is scaled to.
+TEMPLATES = {0: ("prefabs/weapons/Pistol.json", 0.2), 1: ("prefabs/weapons/AssaultRifle.json", 0.72),
+             2: ("prefabs/weapons/Shotgun.json", 0.85), 3: ("prefabs/weapons/SniperRifle.json", 1.0)}
+SHOTGUN_TEMPLATE = ("prefabs/weapons/Shotgun.json", 0.85)
+# Launchers fire one heavy round per load.
+DEMOLITION_FIELDS = {"damage": 90, "range": 150, "bulletsPerClip": 1, "bulletsToReload": 1, "bulletsLeft": 1,
+                     "fireRate": 1.4}
+RIGS = ["prefabs/rigs/SniperRig.json", "prefabs/rigs/AssaultRig.json"]
+FIRST_CATALOGUE_SLOT = 6
+RIG_WEAPONS = "CameraPivot/WeaponPivot/Weapons"
 
 
 class CatalogueError(Exception):
@@ -68,6 +90,7 @@ def read_catalogue():
         fail(index_path, "/categories", "must list at least 4 category files")
     categories = []
     ids = set()
+    slots = set()
     for i, file in enumerate(files):
         if not isinstance(file, str):
             fail(index_path, f"/categories/{i}", "must be a file path")
@@ -103,6 +126,12 @@ def read_catalogue():
                     fail(file, f"{ptr}/model/{key}", f"must be a number from {lo} to {hi}")
             if not isinstance(model.get("body"), str) or not os.path.exists(os.path.join(ASSETS, model["body"])):
                 fail(file, ptr + "/model/body", "cannot read the body material")
+            slot = gun.get("weaponIndexInGamePlay")
+            if not isinstance(slot, int) or slot < FIRST_CATALOGUE_SLOT:
+                fail(file, ptr + "/weaponIndexInGamePlay", f"must be a whole number from {FIRST_CATALOGUE_SLOT}")
+            if slot in slots:
+                fail(file, ptr + "/weaponIndexInGamePlay", f"{slot} is the place of another gun")
+            slots.add(slot)
             upgrades = dict(template)
             upgrades.update({k: v for k, v in gun.get("upgrades", {}).items() if k != "comment"})
             if len(upgrades["Magazine_3"]) < 2:
@@ -125,7 +154,7 @@ def gun_upgrades(category, gun):
 # model space. Helpers take centres and full sizes in metres.
 
 def box(name, centre, size, mat, rot=None):
-    node = {"name": name, "position": r3(centre), "scale": r3(size),
+    node = {"name": name, "layer": WEAPON_LAYER, "position": r3(centre), "scale": r3(size),
             "components": [{"type": "MeshFilter", "fields": {"mesh": "builtin:cube"}},
                            {"type": "MeshRenderer", "fields": {"sharedMaterials": [mat]}}]}
     if rot:
@@ -136,7 +165,8 @@ def box(name, centre, size, mat, rot=None):
 def tube(name, centre, radius, length, mat, axis="z", mesh="builtin:cylinder"):
     """A cylinder of that radius and length along the axis."""
     rot = {"z": [90, 0, 0], "y": [0, 0, 0], "x": [0, 0, 90]}[axis]
-    node = {"name": name, "position": r3(centre), "rotation": rot, "scale": r3([radius * 2, length / 2, radius * 2]),
+    node = {"name": name, "layer": WEAPON_LAYER, "position": r3(centre), "rotation": rot,
+            "scale": r3([radius * 2, length / 2, radius * 2]),
             "components": [{"type": "MeshFilter", "fields": {"mesh": mesh}},
                            {"type": "MeshRenderer", "fields": {"sharedMaterials": [mat]}}]}
     return node
@@ -149,7 +179,7 @@ def cone(name, centre, radius, length, mat, forward=True):
 
 
 def group(name, children, position=(0, 0, 0), active=True):
-    node = {"name": name, "position": r3(position), "children": children}
+    node = {"name": name, "layer": WEAPON_LAYER, "position": r3(position), "children": children}
     if not active:
         node["active"] = False
     return node
@@ -211,7 +241,12 @@ def shape_rifle(s, kind):
     bull = kind == "bullpup"
     rec_len = L * (0.55 if bull else 0.36)
     rec_z = -L * 0.12 if bull else 0.0
-    s.b("Receiver", (0, 0, rec_z), (w, H * 0.42, rec_len), s.body_mat)
+    if s.m.get("wood"):
+        s.mt(box("Receiver", (0, 0, rec_z), (w, H * 0.4, rec_len), METAL))
+        s.mt(box("Dust Cover", (0, H * 0.2, rec_z - rec_len * 0.05), (w * 0.85, H * 0.08, rec_len * 0.8), METAL))
+    else:
+        s.b("Receiver", (0, 0, rec_z), (w, H * 0.42, rec_len), s.body_mat)
+        s.mt(box("Rail", (0, H * 0.23, rec_z), (w * 0.5, H * 0.05, rec_len * 0.9), METAL))
     guard_len = L * (0.22 if bull else 0.3)
     guard_z = rec_z + rec_len / 2 + guard_len / 2
     s.b("Handguard", (0, H * 0.02, guard_z), (w * 1.05, H * 0.32, guard_len), s.body_mat)
@@ -385,7 +420,9 @@ def part_butt(s, k):
                  box("Lower", (0, -h * 0.4, -length * 0.6), (0.045, h * 0.35, length * 0.8), mat),
                  box("Web", (0, -h * 0.05, -length * 0.95), (0.045, h * 0.9, length * 0.12), mat)]
     else:
-        kids += [box("Stock", (0, -h * 0.08, -length / 2), (0.045, h, length), mat, rot=(-4, 0, 0))]
+        kids += [box("Comb", (0, h * 0.15, -length / 2), (0.042, h * 0.55, length), mat),
+                 box("Toe", (0, -h * 0.35, -length * 0.6), (0.04, h * 0.5, length * 0.8), mat, rot=(-12, 0, 0)),
+                 box("Plate", (0, -h * 0.1, -length + 0.008), (0.046, h * 1.1, 0.018), RUBBER)]
     if k == 1:
         kids.append(box("Pad", (0, -h * 0.08, -length - 0.012), (0.05, h * 1.05, 0.025), RUBBER))
         kids.append(box("Cheek Rest", (0, h * 0.55, -length * 0.45), (0.04, 0.025, length * 0.4), RUBBER))
@@ -439,7 +476,7 @@ def part_magazine(s, k):
         kids = [box(f"Shell{i}", (0.032, 0.02, -0.03 + 0.022 * i), (0.01, 0.025, 0.018), LASER)
                 for i in range(2 + 2 * k)]
         return group(name, kids, (x, y + H * 0.45, z), active=False)
-    length = H * (0.55 + 0.25 * max(0, k - 1))
+    length = H * ((0.55 if s.a.get("long_stock") else 1.05) + 0.3 * max(0, k - 1))
     if k == 3 and not s.a.get("long_stock"):
         kids = [tube("Drum", (0, -H * 0.3, 0), H * 0.45, 0.07, METAL, axis="x")]
     elif s.a.get("curved"):
@@ -492,17 +529,17 @@ def model_prefab(category, gun):
     children = [group("Body", shape.body), group("Metal", shape.metal)]
     for u in UPGRADE_TYPES[:5]:
         children += parts[u]
-    children.append({"name": "Body Glow", "active": False,
+    children.append({"name": "Body Glow", "layer": WEAPON_LAYER, "active": False,
                      "components": [{"type": "MeshEffect", "fields": {"target": "Body", "glowColor": [1, 0.75, 0.2, 1],
                                                                         "intensity": 1.6}}]})
-    children.append({"name": "Metal Glow", "active": False,
+    children.append({"name": "Metal Glow", "layer": WEAPON_LAYER, "active": False,
                      "components": [{"type": "MeshEffect", "fields": {"target": "Metal", "glowColor": [1, 0.6, 0.15, 1],
                                                                         "intensity": 0.8}}]})
     names = {u: [p["name"] for p in parts[u]] for u in parts}
     names["Magazine_3"] = [names["Magazine_3"][0]] + names["Magazine_3"]
     doc = {"comment": f"Model of '{gun['weaponName']}' ({gun['model']['kind']}), built by tools/make_gun_models.py "
                       f"from {category['file']}; do not edit by hand.",
-           "root": {"name": gun["id"], "children": children}}
+           "root": {"name": gun["id"], "layer": WEAPON_LAYER, "children": children}}
     return doc, shape, names, upgrades
 
 
@@ -512,7 +549,7 @@ def paths(prefix, nodes):
 
 def menu_prefab(category, gun, shape, names, upgrades):
     L = shape.L
-    scale = MENU_LENGTH / L
+    scale = MENU_LENGTH[gun["model"]["kind"]] / L
     # Centre the model on the turntable: the middle of its length over the pivot.
     centre_z = (shape.a["muzzle"][2] + shape.a["rear"][2] - L * 0.25) / 2
     model = "Model"
@@ -547,6 +584,87 @@ def menu_prefab(category, gun, shape, names, upgrades):
                        f"from {category['file']}; do not edit by hand.", "root": root}
 
 
+def weapon_prefab(t, category, gun, shape, names, upgrades):
+    """The mission weapon: the category's template with this model in its hands."""
+    kind = gun["model"]["kind"]
+    template_path, template_len = SHOTGUN_TEMPLATE if kind == "shotgun" else TEMPLATES[t]
+    doc = read_json(template_path)
+    root = doc["root"]
+    root["name"] = gun["id"]
+    mesh = next(c for c in root["children"] if c["name"] == "Mesh")
+    flash = next(c for c in mesh["children"] if c["name"] == "Muzzle Flash")
+    x, y0 = flash["position"][0], flash["position"][1]
+    # The template's own shapes give way to the model, scaled to the
+    # template's length with its muzzle where the template's flash was.
+    scale = template_len / shape.L
+    mx, my, mz = shape.a["muzzle"]
+    flash_z = flash["position"][2]
+    model_pos = [x, y0 - my * scale, flash_z - 0.03 - mz * scale]
+    mesh["children"] = [flash, {"prefab": f"prefabs/guns/models/{gun['id']}", "name": "Model",
+                                "position": r3(model_pos), "scale": r3([scale] * 3)}]
+    fields = next(c for c in root["components"] if c["type"] == "WeaponBehavior")["fields"]
+    muzzle = [x, y0, flash_z - 0.03]
+    fields["muzzleSmokeOffset"] = r3(muzzle)
+    fields["barrelSmokeOffset"] = r3([x, y0, flash_z - 0.08])
+    if t == 2:
+        fields.update(DEMOLITION_FIELDS)
+    prefix = "Mesh/Model"
+    slots = []
+    for u, label in zip(UPGRADE_TYPES[:5], ["Laser", "Butt", "Silencer", "Magazine", "Scope"]):
+        slots.append({"name": label, "upgradeType": u, "item": [f"{prefix}/{n}" for n in names[u]]})
+    fields["upgrades"] = slots
+    fields["SkinRenderers"] = paths(f"{prefix}/Body", shape.body)
+    fields["SkinMaterials"] = [p.get("material", shape.body_mat) for p in upgrades["Paint_5"]]
+    fields["MeshEffects"] = [f"{prefix}/Body Glow"]
+    other = []
+    for i, (path, node) in enumerate(zip(paths(f"{prefix}/Metal", shape.metal), shape.metal)):
+        entry = {"renderer": path, "OriginalMaterial": node["components"][1]["fields"]["sharedMaterials"]}
+        if i == 0:
+            entry["MeshEffect"] = f"{prefix}/Metal Glow"
+        other.append(entry)
+    fields["otherWeaponPaints"] = other
+    doc["comment"] = (f"'{gun['weaponName']}' as the mission holds it: {template_path} with the gun's own model, "
+                      f"upgrade slots and paints; built by tools/make_gun_models.py from {category['file']}, "
+                      "do not edit by hand.")
+    return doc
+
+
+def find_node(node, name):
+    if node.get("name") == name:
+        return node
+    for c in node.get("children", []):
+        found = find_node(c, name)
+        if found:
+            return found
+    return None
+
+
+def rig_with_catalogue(rig_path, guns):
+    """The rig with every catalogue gun at its place in the inventory list."""
+    doc = read_json(rig_path)
+    weapons = find_node(doc["root"], "Weapons")
+    fields = next(c for c in weapons["components"] if c["type"] == "PlayerWeapons")["fields"]
+    own = [c for c in weapons["children"] if not c.get("prefab", "").startswith("prefabs/guns/weapons/")]
+    order = fields["weaponOrder"][:FIRST_CATALOGUE_SLOT]
+    bullets = list(fields.get("Bullet", []))[:FIRST_CATALOGUE_SLOT]
+    order += [None] * (FIRST_CATALOGUE_SLOT - len(order))
+    bullets += [None] * (FIRST_CATALOGUE_SLOT - len(bullets))
+    last = max(g["weaponIndexInGamePlay"] for _, g in guns)
+    order += [None] * (last + 1 - len(order))
+    bullets += [None] * (last + 1 - len(bullets))
+    sniper_bullet = next((b for b in bullets if b), None)
+    added = []
+    for t, gun in guns:
+        slot = gun["weaponIndexInGamePlay"]
+        added.append({"prefab": f"prefabs/guns/weapons/{gun['id']}", "name": gun["id"], "active": False})
+        order[slot] = f"{RIG_WEAPONS}/{gun['id']}"
+        bullets[slot] = sniper_bullet if t == 3 else None
+    weapons["children"] = own + added
+    fields["weaponOrder"] = order
+    fields["Bullet"] = bullets
+    return doc
+
+
 def cone_obj(segments=20):
     lines = ["# Cone: height 2 along Y (base at y=-1, apex at y=1), base radius 0.5.", "# Built by tools/make_gun_models.py."]
     lines.append("v 0 1 0")
@@ -563,12 +681,18 @@ def cone_obj(segments=20):
 
 def outputs():
     files = {"meshes/guns/cone.obj": cone_obj()}
-    for category in read_catalogue():
+    guns = []
+    for t, category in enumerate(read_catalogue()):
         for gun in category["guns"]:
             doc, shape, names, upgrades = model_prefab(category, gun)
             files[f"prefabs/guns/models/{gun['id']}.json"] = json.dumps(doc, indent=1) + "\n"
             files[f"prefabs/guns/menu/{gun['id']}.json"] = \
                 json.dumps(menu_prefab(category, gun, shape, names, upgrades), indent=1) + "\n"
+            files[f"prefabs/guns/weapons/{gun['id']}.json"] = \
+                json.dumps(weapon_prefab(t, category, gun, shape, names, upgrades), indent=1) + "\n"
+            guns.append((t, gun))
+    for rig in RIGS:
+        files[rig] = json.dumps(rig_with_catalogue(rig, guns), indent=1) + "\n"
     return files
 
 

@@ -33,7 +33,7 @@ GREEN = [0.3, 0.78, 0.35, 1]
 PANEL = [0.06, 0.08, 0.11, 0.85]
 WHITE = [1, 1, 1, 1]
 DARK = [0.08, 0.08, 0.1, 1]
-STAND = [6.9, 0.0, 194.36]          # where the guns stand, in front of the gun camera's home pose
+STAND = [7.15, 0.0, 194.36]          # where the guns stand, in front of the gun camera's home pose
 CAMERA_HOME = ([6.9, 0.639, 192.788], [22, 0, 0])
 SHOP = "WeaponShop"
 STAT_NAMES = ["DAMAGE", "RANGE", "FIRE RATE", "ACCURACY"]
@@ -115,9 +115,9 @@ def shop_prefab(categories):
                                                   "clearFlags": "SolidColor", "depth": 1,
                                                   "backgroundColor": [0.13, 0.15, 0.18, 1]})],
                   position=CAMERA_HOME[0], rotation=CAMERA_HOME[1])
-    light = node("Gun Light", [comp("Light", {"type": "Directional", "color": [1, 0.96, 0.9, 1], "intensity": 1.1})],
+    light = node("Gun Light", [comp("Light", {"type": "Directional", "color": [1, 0.96, 0.9, 1], "intensity": 0.85})],
                  rotation=[35, 30, 0])
-    fill = node("Fill Light", [comp("Light", {"type": "Point", "color": [0.7, 0.8, 1, 1], "intensity": 1.2,
+    fill = node("Fill Light", [comp("Light", {"type": "Point", "color": [0.7, 0.8, 1, 1], "intensity": 0.6,
                                               "range": 6})], position=[6.4, 0.9, 193.2])
     sparks = node("Fit Sparks", [comp("ParticleSystem", {"looping": False, "duration": 0.3, "startLifetime": 0.5,
                                                          "startSpeed": 1.5, "startSize": 0.04, "emissionRate": 0,

@@ -67,7 +67,7 @@ TEST_P(InventoryRigTest, StoredLoadoutEquipsAndUpgradesTheGun) {
   EXPECT_EQ(log->Count("firstweapon index = " + std::to_string(c.index)), 1);
   // Nothing else of the rig is drawn, and no set-up step found a reference missing.
   int drawn = 0;
-  for (const Ref<GameObject>& w : inventory->weaponOrder) drawn += w->activeSelf();
+  for (const Ref<GameObject>& w : inventory->weaponOrder) drawn += w && w->activeSelf();  // a rig may leave places empty
   EXPECT_EQ(drawn, 1);
   for (const LogLine& l : log->lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }

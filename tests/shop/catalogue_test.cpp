@@ -69,6 +69,8 @@ TEST_F(CatalogueTest, BadEditsAreNamedByFileAndPointer) {
        "catalogue/assault.json: /upgrades/Butt_1: missing"},
       {"catalogue/sniper.json", [](Json& j) { j["guns"][3]["id"] = j["guns"][0]["id"]; },
        "catalogue/sniper.json: /guns/3/id: 'sniper_hunter' is used by another gun"},
+      {"catalogue/sniper.json", [](Json& j) { j["guns"][1]["weaponIndexInGamePlay"] = 6; },
+       "catalogue/sniper.json: /guns/1/weaponIndexInGamePlay: 6 is the place of another gun"},
       {"catalogue/sniper.json", [](Json& j) { j["guns"][1]["weaponNmae"] = "X"; },
        "catalogue/sniper.json: /guns/1/weaponNmae: unknown key"},
       {"catalogue/pistol.json", [](Json& j) { j["upgrades"]["Magazine_3"].erase(1); j["upgrades"]["Magazine_3"].erase(1); j["upgrades"]["Magazine_3"].erase(1); },

@@ -84,7 +84,7 @@ TEST_F(PurchaseTest, EquipStoresTheGunItsListPositionAndItsPaint) {
   view().EquipWeapon();
   EXPECT_EQ(SaveKeys::SelectedWeaponType().Get(), 3);
   EXPECT_EQ(SaveKeys::SelectedWeaponid().Get(), 2);
-  EXPECT_EQ(SaveKeys::SelectedWeaponIndex().Get(), 20);
+  EXPECT_EQ(SaveKeys::SelectedWeaponIndex().Get(), 25);
   EXPECT_EQ(SaveKeys::WeaponSkinNumber().Get(), 4);
   EXPECT_EQ(SaveKeys::UseWeaponMeshEffect().Get(), 1);
   EXPECT_TRUE(Shown("UI/Browse/Equipped"));

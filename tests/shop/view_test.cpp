@@ -98,7 +98,7 @@ TEST_F(ViewTest, AssaultModeFreshInstallShowsTheFirstAssaultGunWithScopeOne) {
   EXPECT_FLOAT_EQ(view().weaponStats.stateData[3].FilledState->fillAmount, 0.53f);
   // The first set-up equips the owned gun on show.
   EXPECT_EQ(SaveKeys::SelectedWeaponType().Get(), 1);
-  EXPECT_EQ(SaveKeys::SelectedWeaponIndex().Get(), 5);
+  EXPECT_EQ(SaveKeys::SelectedWeaponIndex().Get(), 10);
 }
 
 TEST_F(ViewTest, CategorySwitchShowsOneContainerAndAGunThatExists) {
