@@ -24,6 +24,9 @@
 #ifdef HAVE_SNIPER_SAVE
 #include "save/SaveKeys.h"
 #endif
+#ifdef HAVE_SNIPER_SHOP
+#include "shop/WeaponCatalogue.h"
+#endif
 #ifdef HAVE_SNIPER_LEVELS
 #include "levels/LevelIndex.h"
 #include "levels/LevelValidator.h"
@@ -341,11 +344,45 @@ bool LevelInRange(const CommandLine& cl) {
 #endif
 }
 
+// sniper validate-catalogue [index file]: the shop's catalogue checked as the
+// game reads it; one line per category, or the first problem (exit 2).
+int ValidateCatalogue(const std::vector<std::string>& args) {
+#ifdef HAVE_SNIPER_SHOP
+  if (args.size() > 1 || (!args.empty() && !args[0].empty() && args[0][0] == '-')) {
+    std::fprintf(stderr, "usage: sniper validate-catalogue [index file]\n");
+    return 2;
+  }
+  CommandLine none;
+  EngineConfig cfg;
+  cfg.assetsDir = FindAssets(none);
+  cfg.quietLog = true;
+  Engine engine(cfg);
+  std::string error;
+  auto catalogue = WeaponCatalogue::Read(args.empty() ? WeaponCatalogue::kDefaultPath : args[0], error);
+  if (!catalogue) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  for (const WeaponCatalogue::Category& c : catalogue->categories) {
+    size_t items = 0;
+    for (const WeaponCatalogue::Gun& g : c.guns)
+      for (const auto& type : g.upgrades) items += type.size();
+    std::printf("%s: %s, %zu guns, %zu upgrade items\n", c.file.c_str(), c.weaponType.c_str(), c.guns.size(), items);
+  }
+  return 0;
+#else
+  (void)args;
+  std::fprintf(stderr, "sniper: this build has no shop\n");
+  return 2;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "validate-levels") return ValidateLevels({args.begin() + 1, args.end()});
+  if (!args.empty() && args[0] == "validate-catalogue") return ValidateCatalogue({args.begin() + 1, args.end()});
   CommandLine cl;
   std::string error;
   if (!CommandLine::Parse(args, cl, error)) {
