@@ -29,6 +29,10 @@
 #ifdef HAVE_SNIPER_SAVE
 #include "save/SaveKeys.h"
 #endif
+#if defined(HAVE_SNIPER_SHOP) && defined(HAVE_SNIPER_MENUS)
+#include "menus/GenericPopup.h"
+#include "shop/ShopPopup.h"
+#endif
 
 namespace sniper {
 
@@ -46,6 +50,14 @@ void InstallServices(Engine& engine) {
 #endif
 #ifdef HAVE_SNIPER_AUDIO
   AudioSystem::Get();
+#endif
+#if defined(HAVE_SNIPER_SHOP) && defined(HAVE_SNIPER_MENUS)
+  // The shop sits below the menus: its messages reach the menu's popup here.
+  ShopPopup::SetHandler([](const std::string& name, const std::string& heading, const std::string& description,
+                           bool disable) {
+    GenericPopup* popup = GenericPopup::instance;
+    return popup && popup->ShowPopup(name, heading, description, disable);
+  });
 #endif
   (void)engine;
 }

@@ -38,7 +38,12 @@ void MainMenuShell::ShowCash() {
   if (Text* cash = totalCash.Get()) cash->text = std::to_string(SaveKeys::PlayerTotalCash().Get());
 }
 
-void MainMenuShell::SniperGunSelection() { LoadScene(); }
+// The chosen level waits behind the weapon view, whose continue button starts
+// it; without a shop panel it starts at once.
+void MainMenuShell::SniperGunSelection() {
+  if (shopPanel) OpenShop();
+  else LoadScene();
+}
 
 void MainMenuShell::LoadScene() {
   GameObject* screen = loading.Get();

@@ -60,8 +60,15 @@ void SelectingWeapons::OnEnable() {
   cameraDestinationrotation = Quaternion::Euler(cameraDestinationRotation);
   SetActive(_ContrinueBtn, false);
   SetActive(GunsCamera, true);
+  for (const Ref<GameObject>& go : hideWhileOpen) SetActive(go, false);
   if (isFirstTime) return;
   ModeSetUp(false);
+}
+
+// The gun camera draws over the whole screen: it goes with the view.
+void SelectingWeapons::OnDisable() {
+  SetActive(GunsCamera, false);
+  for (const Ref<GameObject>& go : hideWhileOpen) SetActive(go, true);
 }
 
 void SelectingWeapons::Start() {
@@ -466,6 +473,7 @@ void SelectingWeapons::Reflect(TypeBuilder<SelectingWeapons>& t) {
       .Field("TypesOfWeapons", &SelectingWeapons::TypesOfWeapons)
       .Field("UpgradePanel", &SelectingWeapons::UpgradePanel)
       .Field("defaultBulletMatrial", &SelectingWeapons::defaultBulletMatrial)
+      .Field("hideWhileOpen", &SelectingWeapons::hideWhileOpen)
       .Field("isFirstTime", &SelectingWeapons::isFirstTime)
       .Field("weaponIndexEquiped", &SelectingWeapons::weaponIndexEquiped)
       .Field("weaponSpriteIndexEquiped", &SelectingWeapons::weaponSpriteIndexEquiped)

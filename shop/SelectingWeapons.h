@@ -103,6 +103,9 @@ class SelectingWeapons : public Behaviour {
   Ref<GameObject> _allWeaponTypeButtonParent, _allWeaponUpGradesButtonParent;
   Ref<GameObject> TypesOfWeapons, UpgradePanel;
   std::vector<std::shared_ptr<Material>> defaultBulletMatrial;
+  // Full-screen pictures of the scene around the view (a menu backdrop) that
+  // would hide the gun camera's picture: off while the view is open.
+  std::vector<Ref<GameObject>> hideWhileOpen;
   bool isFirstTime = true;
   int weaponIndexEquiped = 0;
   int weaponSpriteIndexEquiped = 0;
@@ -111,6 +114,7 @@ class SelectingWeapons : public Behaviour {
   void OnEnable() override;
   void Start() override;
   void Update() override;
+  void OnDisable() override;
 
   void EnableWeaponPanel(int panelId);
   void EnableWeaponPanel(int panelId, bool LoadSelectedWeapon);

@@ -608,6 +608,12 @@ def weapon_prefab(t, category, gun, shape, names, upgrades):
     fields["barrelSmokeOffset"] = r3([x, y0, flash_z - 0.08])
     if t == 2:
         fields.update(DEMOLITION_FIELDS)
+    # No camera kick, as the gameplay scenes set for the rigs' own guns: the
+    # bullet-time bullet leaves along the main camera in the frame of the
+    # shot, and a camera already kicked up sends it over the head the shot
+    # struck. The guns keep their roll and fire animation.
+    fields["kickUp"] = 0
+    fields["kickSide"] = 0
     prefix = "Mesh/Model"
     slots = []
     for u, label in zip(UPGRADE_TYPES[:5], ["Laser", "Butt", "Silencer", "Magazine", "Scope"]):
@@ -656,7 +662,12 @@ def rig_with_catalogue(rig_path, guns):
     added = []
     for t, gun in guns:
         slot = gun["weaponIndexInGamePlay"]
-        added.append({"prefab": f"prefabs/guns/weapons/{gun['id']}", "name": gun["id"], "active": False})
+        entry = {"prefab": f"prefabs/guns/weapons/{gun['id']}", "name": gun["id"], "active": False}
+        if t == 3 and sniper_bullet:
+            # The bullet the action camera follows after a decisive shot.
+            entry["overrides"] = [{"path": ".", "component": "WeaponBehavior",
+                                   "fields": {"ActionBullet": {"BulletRenderer": sniper_bullet}}}]
+        added.append(entry)
         order[slot] = f"{RIG_WEAPONS}/{gun['id']}"
         bullets[slot] = sniper_bullet if t == 3 else None
     weapons["children"] = own + added

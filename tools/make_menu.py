@@ -443,6 +443,20 @@ def camera(color):
     return node("Main Camera", comps=[comp("Camera", {"clearFlags": "SolidColor", "backgroundColor": color})])
 
 
+def shop_panel():
+    # The weapon view and workshop (tools/make_shop_view.py): reached after a
+    # level is chosen; its continue button starts that level, and the menu's
+    # backdrop steps aside while the gun camera shows the gun.
+    shop = {"prefab": "prefabs/shop/WeaponShop", "name": "WeaponShop", "overrides": [
+        {"path": ".", "component": "SelectingWeapons",
+         "fields": {"hideWhileOpen": ["/" + MENU + "/Background"]}},
+        {"path": "UI/Browse/Continue", "component": "Button",
+         "fields": {"onClick": on_click([("/" + MENU, "MainMenuShell", "LoadScene")])}},
+        {"path": "UI/Cash", "active": False},  # the menu's top bar shows the cash
+    ]}
+    return node("Shop", active=False, comps=[fill()], children=[shop])
+
+
 # ---- scenes ------------------------------------------------------------------------
 
 def main_scene(scene_of_level):
@@ -451,7 +465,7 @@ def main_scene(scene_of_level):
         level_list("Sniper Levels", "SNIPER MISSIONS", "Sniper", scene_of_level),       # 1 "Level_Sniper"
         level_list("Assault Levels", "ASSAULT MISSIONS", "Assult", scene_of_level),     # 2 "Level_Assult"
         with_back(placeholder("Rate Us", "ENJOYING SNIPER?", "Rate the game in the store.\nIt helps a lot!"), ""),
-        with_back(placeholder("Shop", "GUN SHOP", "Guns and upgrades are on their way."), ""),      # 4
+        shop_panel(),                                                                   # 4
         with_back(placeholder("Settings", "SETTINGS", "Sensitivity, sound and quality\nare on their way."), ""),
         node("Gun Selection", active=False, comps=[fill()]),                            # 6
         node("Upgrades", active=False, comps=[fill()]),                                 # 7
@@ -493,7 +507,8 @@ def main_scene(scene_of_level):
                         "assault level lists (six pages of five level buttons each), the rate, quit, shop and "
                         "settings panels, the loading screen, the shared popup and the level-content downloader. "
                         "Written by tools/make_menu.py."),
-            "objects": [camera(DARK), menu, popup_canvas(), downloader()]}
+            "objects": [camera(DARK), menu, popup_canvas(), downloader(),
+                        {"prefab": "prefabs/shop/WeaponStand", "name": "Weapon Stand"}]}
 
 
 def fix_paths(doc, old, new):

@@ -2,11 +2,15 @@
 """Builds the menu weapon view and the upgrade workshop as prefabs, and the
 shop's own test scene.
 
-  assets/prefabs/shop/WeaponShop.json   the view: gun stand with one container
-        per catalogue category, the gun camera, the shop canvas (category
+  assets/prefabs/shop/WeaponShop.json   the view: the shop canvas (category
         tabs, arrows, stat panel, buy/equip/upgrade buttons, workshop tabs and
         buttons, purchase popups) and SelectingWeapons + UpgradesOfAllWeapons
-        reading assets/catalogue at run time;
+        reading assets/catalogue at run time; it goes wherever the scene's
+        panels are;
+  assets/prefabs/shop/WeaponStand.json  the 3D side, a root object of the
+        scene ("Weapon Stand", which the view reaches by absolute paths): the
+        gun stand with one container per catalogue category, the gun camera,
+        its lights and the fitting sparks;
   assets/prefabs/shop/UpgradeItem.json  one workshop item button (its "lock"
         child shows while the item is not owned);
   assets/scenes/ShopTest.json           the view on its own, with a light.
@@ -33,9 +37,11 @@ GREEN = [0.3, 0.78, 0.35, 1]
 PANEL = [0.06, 0.08, 0.11, 0.85]
 WHITE = [1, 1, 1, 1]
 DARK = [0.08, 0.08, 0.1, 1]
-STAND = [7.15, 0.0, 194.36]          # where the guns stand, in front of the gun camera's home pose
+STAND_POS = [7.15, 0.0, 194.36]      # where the guns stand, in front of the gun camera's home pose
 CAMERA_HOME = ([6.9, 0.639, 192.788], [22, 0, 0])
 SHOP = "WeaponShop"
+STAND_ROOT = "Weapon Stand"
+STAND = "/" + STAND_ROOT
 STAT_NAMES = ["DAMAGE", "RANGE", "FIRE RATE", "ACCURACY"]
 UPGRADE_LABELS = ["LASER", "BUTT", "SILENCER", "MAGAZINE", "SCOPE", "PAINT"]
 
@@ -108,25 +114,6 @@ def shop_prefab(categories):
     sw = "SelectingWeapons"
     ua = "UpgradesOfAllWeapons"
     root = "."
-    # ---- 3D: the stand with one container per category, the gun camera, light, fitting effect
-    containers = [node(f"Category {i}", active=False) for i in range(len(categories))]
-    stand = node("Gun Stand", position=STAND, children=containers)
-    camera = node("Gun Camera", [comp("Camera", {"fieldOfView": 50, "nearClipPlane": 0.05, "farClipPlane": 50,
-                                                  "clearFlags": "SolidColor", "depth": 1,
-                                                  "backgroundColor": [0.13, 0.15, 0.18, 1]})],
-                  position=CAMERA_HOME[0], rotation=CAMERA_HOME[1])
-    light = node("Gun Light", [comp("Light", {"type": "Directional", "color": [1, 0.96, 0.9, 1], "intensity": 0.85})],
-                 rotation=[35, 30, 0])
-    fill = node("Fill Light", [comp("Light", {"type": "Point", "color": [0.7, 0.8, 1, 1], "intensity": 0.6,
-                                              "range": 6})], position=[6.4, 0.9, 193.2])
-    sparks = node("Fit Sparks", [comp("ParticleSystem", {"looping": False, "duration": 0.3, "startLifetime": 0.5,
-                                                         "startSpeed": 1.5, "startSize": 0.04, "emissionRate": 0,
-                                                         "playOnAwake": False,
-                                                         "startColor": [1, 0.8, 0.3, 1],
-                                                         "bursts": [{"time": 0, "count": 24}]}),
-                                 comp("ParticleSystemRenderer", {"sharedMaterials": ["materials/weapons/muzzle_flash.json"]})],
-                  position=[STAND[0], STAND[1] + 0.1, STAND[2] - 0.3], active=False)
-
     # ---- UI
     rows, row_refs = zip(*[bar(i, -110 - 62 * i) for i in range(4)])
     stats = image("Stats", (0, 0.5), (0, 0.5), (300, 40), (560, 400), children=[
@@ -200,7 +187,7 @@ def shop_prefab(categories):
                      comp("CanvasScaler", {"referenceResolution": [REF_W, REF_H], "matchWidthOrHeight": 0.5})],
               [drag, browse, workshop, cash, confirm, no_cash, blocker])
 
-    weapons = [{"WeaponContainer": f"Gun Stand/Category {i}", "UpgradeContainer": f"UI/Workshop/Items/Upgrades {i}",
+    weapons = [{"WeaponContainer": f"{STAND}/Gun Stand/Category {i}", "UpgradeContainer": f"UI/Workshop/Items/Upgrades {i}",
                 "weaponTypeSelectionImage": f"UI/Browse/Tab {i}"} for i in range(len(categories))]
     selecting = comp(sw, {
         "catalogue": "catalogue/catalogue.json",
@@ -211,7 +198,7 @@ def shop_prefab(categories):
                         "stateData": list(row_refs)},
         "LeftArrow": "UI/Browse/Left Arrow", "RightArrow": "UI/Browse/Right Arrow",
         "assultweapon": [f"UI/Browse/Tab {i}" for i in range(len(categories)) if i != 3],
-        "GunsCamera": "Gun Camera",
+        "GunsCamera": f"{STAND}/Gun Camera",
         "_TotalCash": "UI/Cash/Amount",
         "unclickableImage": "UI/Unclickable",
         "_upGradeBtn": "UI/Browse/Upgrade", "_purchaseBtn": "UI/Browse/Buy", "_ContrinueBtn": "UI/Browse/Continue",
@@ -228,12 +215,36 @@ def shop_prefab(categories):
         "btnEquiped": "UI/Workshop/Upgrade Equipped", "PriceOfWeaponUpgrade": "UI/Workshop/Upgrade Price",
         "BuyUpgradeWithAdsButton": "UI/Workshop/Upgrade Video", "popupBuyUpgrade": "UI/Workshop/Buy Popup",
         "btnBuyPopup": "UI/Workshop/Buy Popup/Panel/Yes", "btnCloseBuyPopup": "UI/Workshop/Buy Popup/Panel/No",
-        "particleOnEquipUpgrade": "Fit Sparks", "particleAttachSound": "sounds/weapons/ready.wav",
+        "particleOnEquipUpgrade": f"{STAND}/Fit Sparks", "particleAttachSound": "sounds/weapons/ready.wav",
     })
     return {"comment": "The menu weapon view and upgrade workshop; built by tools/make_shop_view.py, do not edit "
                        "by hand. The guns come from assets/catalogue at run time.",
-            "root": node(SHOP, [selecting, workshop_comp, comp("AudioSource", {"playOnAwake": False})],
-                         [stand, camera, light, fill, sparks, ui])}
+            "root": node(SHOP, [selecting, workshop_comp, comp("AudioSource", {"playOnAwake": False})], [ui])}
+
+
+def stand_prefab(categories):
+    containers = [node(f"Category {i}", active=False) for i in range(len(categories))]
+    stand = node("Gun Stand", position=STAND_POS, children=containers)
+    camera = node("Gun Camera", active=False, comps=[comp("Camera", {"fieldOfView": 50, "nearClipPlane": 0.05,
+                                                                    "farClipPlane": 50, "clearFlags": "SolidColor",
+                                                                    "depth": 1,
+                                                                    "backgroundColor": [0.34, 0.38, 0.44, 1]})],
+                  position=CAMERA_HOME[0], rotation=CAMERA_HOME[1])
+    light = node("Gun Light", [comp("Light", {"type": "Directional", "color": [1, 0.96, 0.9, 1], "intensity": 0.85})],
+                 rotation=[35, 30, 0])
+    fill = node("Fill Light", [comp("Light", {"type": "Point", "color": [0.7, 0.8, 1, 1], "intensity": 0.6,
+                                              "range": 6})], position=[6.4, 0.9, 193.2])
+    sparks = node("Fit Sparks", [comp("ParticleSystem", {"looping": False, "duration": 0.3, "startLifetime": 0.5,
+                                                         "startSpeed": 1.5, "startSize": 0.04, "emissionRate": 0,
+                                                         "playOnAwake": False, "startColor": [1, 0.8, 0.3, 1],
+                                                         "bursts": [{"time": 0, "count": 24}]}),
+                                 comp("ParticleSystemRenderer",
+                                      {"sharedMaterials": ["materials/weapons/muzzle_flash.json"]})],
+                  position=[STAND_POS[0], STAND_POS[1] + 0.1, STAND_POS[2] - 0.3], active=False)
+    return {"comment": "The 3D side of the menu weapon view (a root object of the scene, named \"" + STAND_ROOT +
+                       "\"): the gun stand, the gun camera, its lights and the fitting sparks; built by "
+                       "tools/make_shop_view.py, do not edit by hand.",
+            "root": node(STAND_ROOT, [], [stand, camera, light, fill, sparks])}
 
 
 def item_prefab():
@@ -254,12 +265,14 @@ def test_scene():
                        "tools/make_shop_view.py.",
             "objects": [node("Environment", [comp("RenderSettings", {"ambientLight": [0.5, 0.52, 0.56, 1],
                                                                       "ambientIntensity": 1.0, "fog": False})]),
+                        {"prefab": "prefabs/shop/WeaponStand", "name": STAND_ROOT},
                         {"prefab": "prefabs/shop/WeaponShop", "name": SHOP}]}
 
 
 def outputs():
     categories = make_gun_models.read_catalogue()
     return {"prefabs/shop/WeaponShop.json": shop_prefab(categories),
+            "prefabs/shop/WeaponStand.json": stand_prefab(categories),
             "prefabs/shop/UpgradeItem.json": item_prefab(),
             "scenes/ShopTest.json": test_scene()}
 

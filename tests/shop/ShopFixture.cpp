@@ -46,6 +46,16 @@ SelectingWeapons& ShopFixture::view() const { return *SelectingWeapons::instence
 UpgradesOfAllWeapons& ShopFixture::workshop() const { return *UpgradesOfAllWeapons::instance.Get(); }
 
 GameObject* ShopFixture::Ui(const std::string& path) const {
+  if (!path.empty() && path[0] == '/') {  // from the scene's roots, inactive objects too
+    const size_t slash = path.find('/', 1);
+    const std::string root = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+    for (GameObject* r : engine->roots()) {
+      if (r->name() != root) continue;
+      if (slash == std::string::npos) return r;
+      if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+  }
   Transform* t = view().transform()->Find(path);
   return t ? t->gameObject() : nullptr;
 }

@@ -91,7 +91,7 @@ TEST_F(ViewTest, BarsAddTheStoredChangesOfTheStatisticsTheEquippedItemsList) {
 
 TEST_F(ViewTest, AssaultModeFreshInstallShowsTheFirstAssaultGunWithScopeOne) {
   OpenView("AssultMode");
-  EXPECT_TRUE(Ui("Gun Stand/Category 1")->activeSelf());
+  EXPECT_TRUE(Ui("/Weapon Stand/Gun Stand/Category 1")->activeSelf());
   EXPECT_EQ(WeaponType::Instence.Get(), Gun(1, 0));
   EXPECT_EQ(SaveKeys::UpgradeId(1, 0, UpgradeType::Scope_4).Get(), 1);
   // Scope 1 of the assault guns lists Accuracy: its bar stands 0.03 above the base 0.5.
@@ -106,7 +106,7 @@ TEST_F(ViewTest, CategorySwitchShowsOneContainerAndAGunThatExists) {
   view().WeaponArrow(7);  // the eighth assault gun
   view().EnableWeaponPanel(0);
   for (int t = 0; t < 4; ++t)
-    EXPECT_EQ(Ui("Gun Stand/Category " + std::to_string(t))->activeSelf(), t == 0) << t;
+    EXPECT_EQ(Ui("/Weapon Stand/Gun Stand/Category " + std::to_string(t))->activeSelf(), t == 0) << t;
   EXPECT_EQ(SaveKeys::MenuWeaponPanel().Get(), 0);
   EXPECT_EQ(SelectingWeapons::gunIndex, 0) << "the pistols have no eighth gun";
   EXPECT_EQ(WeaponType::Instence.Get(), Gun(0, 0));
@@ -134,7 +134,7 @@ TEST_F(ViewTest, SniperModeHidesTheAssaultTabsAndShowsTheSnipers) {
   OpenView("SniperMode");
   for (int t = 0; t < 3; ++t) EXPECT_FALSE(Shown("UI/Browse/Tab " + std::to_string(t)));
   EXPECT_TRUE(Shown("UI/Browse/Tab 3"));
-  EXPECT_TRUE(Ui("Gun Stand/Category 3")->activeSelf());
+  EXPECT_TRUE(Ui("/Weapon Stand/Gun Stand/Category 3")->activeSelf());
 }
 
 TEST_F(ViewTest, CameraGlidesTwiceTheFrameTimeOfTheWayEachTick) {
