@@ -92,11 +92,14 @@ TEST_F(LevelLists, StatesAndStarsComeFromTheStoredKeysOfTheStoredModeDigit) {
   EXPECT_EQ(StarsOf("Assault Levels", 0), 1);  // "GameStar" + n + "1"
   EXPECT_EQ(SaveKeys::CurrentLevel().Get(), 1);
 
-  // The play button starts the open level of the list.
+  // The play button chooses the open level of the list and opens the weapon
+  // view; its continue button starts the level.
   CallMethod(Object(std::string(kLists) + "Assault Levels")->GetComponent("LevelSelectionParent"),
              "OnNextLevelButton");
   EXPECT_EQ(SaveKeys::modeType().Get(), "AssultMode");
   EXPECT_EQ(SaveKeys::levelToLoad().Get(), "Sniper Snow");
+  EXPECT_TRUE(Active("Menu/Panels/Shop"));
+  CallMethod(Object("Menu")->GetComponent("MainMenuShell"), "LoadScene");
   EXPECT_TRUE(Constants::IsSceneChanging);
   EXPECT_TRUE(Active("Menu/Loading"));
 }
