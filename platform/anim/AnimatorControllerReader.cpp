@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Log.h"
 
@@ -480,15 +481,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& doc
 std::shared_ptr<AnimatorController> AnimatorController::FromText(const std::string& text, const std::string& file,
                                                                  std::string& error) {
   Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // what() starts with the library's "[json.exception.parse_error.101] " tag.
-    std::string what = e.what();
-    size_t close = what.find("] ");
-    error = file + ": /: invalid JSON: " + (close == std::string::npos ? what : what.substr(close + 2));
-    return nullptr;
-  }
+  if (!DataFile::ParseJson(text, file, doc, error)) return nullptr;
   LoadContext ctx(file);
   auto c = FromJson(doc, ctx);
   if (!c) error = ctx.Joined();
@@ -497,14 +490,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromText(const std::stri
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::string& fullPath, const std::string& file,
                                                                  std::string& error) {
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) {
-    error = file + ": cannot open file";
-    return nullptr;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return FromText(text.str(), file, error);
+  std::string text;
+  if (!DataFile::ReadText(fullPath, text, error, file)) return nullptr;
+  return FromText(text, file, error);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/core/Assert.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 
 namespace sniper {
@@ -138,12 +139,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWavMemory(const uint8_t* bytes, size_t
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& file, std::string& error,
                                               const std::string& displayName) {
   const std::string shown = displayName.empty() ? file : displayName;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = Str(shown, ": cannot open the file");
-    return nullptr;
-  }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!DataFile::ReadBytes(file, bytes, error, shown)) return nullptr;
   auto clip = LoadWavMemory(bytes.data(), bytes.size(), shown, error);
   if (clip) clip->path = shown;
   return clip;

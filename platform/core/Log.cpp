@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,15 @@ void Log::Write(LogLevel level, const std::string& message) {
   ++s.depth;
   // Copy: a sink may add or remove sinks while we walk them.
   std::vector<SinkEntry> sinks = s.sinks;
-  for (auto& entry : sinks) entry.sink(level, message);
+  // Logging never throws into the code that logs: a failing sink (output
+  // closed, a message it cannot encode) costs that sink its line only.
+  for (auto& entry : sinks) {
+    try {
+      entry.sink(level, message);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "[error] a log sink failed: %s\n", e.what());
+    }
+  }
   --s.depth;
 }
 

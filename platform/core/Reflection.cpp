@@ -159,6 +159,12 @@ const FieldType* Make(std::string name, decltype(FieldType::read) read, decltype
   return new FieldType{std::move(name), std::move(read), std::move(write)};
 }
 
+// A JSON number that a float holds without turning infinite (converting a
+// larger one is undefined).
+bool FloatInRange(const Json& j) {
+  return !j.is_number_float() || std::fabs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 bool ReadFloats(const Json& j, float* out, size_t n, LoadContext& ctx, const std::string& ptr, const char* what) {
   if (!j.is_array() || j.size() != n) {
     ctx.Error(ptr, std::string("expected ") + what + " (an array of " + std::to_string(n) + " numbers), got " + KindOf(j));
@@ -167,6 +173,10 @@ bool ReadFloats(const Json& j, float* out, size_t n, LoadContext& ctx, const std
   for (size_t i = 0; i < n; ++i) {
     if (!j[i].is_number()) {
       ctx.Error(ptr + "/" + std::to_string(i), "expected a number, got " + KindOf(j[i]));
+      return false;
+    }
+    if (!FloatInRange(j[i])) {
+      ctx.Error(ptr + "/" + std::to_string(i), "number outside the range of a float");
       return false;
     }
     out[i] = j[i].get<float>();
@@ -211,7 +221,9 @@ static bool ReadInteger(I* dst, const Json& j, LoadContext& ctx, const std::stri
     ctx.Error(ptr, "expected an integer, got " + KindOf(j));
     return false;
   }
-  if (v < static_cast<double>(std::numeric_limits<I>::min()) || v > static_cast<double>(std::numeric_limits<I>::max())) {
+  // max() + 1 is a power of two, exact as a double even where max() is not.
+  if (!(v >= static_cast<double>(std::numeric_limits<I>::min()) &&
+        v < static_cast<double>(std::numeric_limits<I>::max()) + 1.0)) {
     ctx.Error(ptr, "integer out of range");
     return false;
   }
@@ -245,6 +257,10 @@ const FieldType* FloatFieldType() {
       [](void* dst, const Json& j, LoadContext& ctx, const std::string& ptr) {
         if (!j.is_number()) {
           ctx.Error(ptr, "expected a number, got " + KindOf(j));
+          return false;
+        }
+        if (!FloatInRange(j)) {
+          ctx.Error(ptr, "number outside the range of a float");
           return false;
         }
         *static_cast<float*>(dst) = j.get<float>();
@@ -560,7 +576,12 @@ bool ArgOf<bool>::From(const Json& j) {
 }
 int ArgOf<int>::From(const Json& j) {
   if (j.is_null()) return 0;
-  if (j.is_number()) return static_cast<int>(j.get<double>());
+  if (j.is_number()) {
+    const double v = j.get<double>();
+    if (!(v >= std::numeric_limits<int>::min() && v < std::numeric_limits<int>::max() + 1.0))
+      throw std::invalid_argument("integer argument out of range");
+    return static_cast<int>(v);
+  }
   if (j.is_string()) {
     try {
       return std::stoi(j.get<std::string>());
@@ -571,7 +592,10 @@ int ArgOf<int>::From(const Json& j) {
 }
 float ArgOf<float>::From(const Json& j) {
   if (j.is_null()) return 0.0f;
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number()) {
+    if (!FloatInRange(j)) throw std::invalid_argument("number argument outside the range of a float");
+    return j.get<float>();
+  }
   if (j.is_string()) {
     try {
       return std::stof(j.get<std::string>());

@@ -1,8 +1,10 @@
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LoadContext.h"
@@ -14,6 +16,17 @@ namespace sniper {
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+// Transforms inside each other, counted from the scene root (physics walks
+// parent chains of up to 64).
+constexpr int kMaxTransformDepth = 48;
+// Objects one load may build: prefabs that include prefabs multiply, and a
+// few small files could otherwise ask for millions. The largest gameplay
+// scene builds about 3,000.
+constexpr size_t kMaxObjectsPerLoad = 100000;
+// Far beyond any level (metres, and a factor), near enough that physics and
+// the ray tree keep their precision.
+constexpr float kMaxCoordinate = 1.0e5f;
+constexpr float kMaxScale = 1.0e4f;
 
 // The JSON pointer of the value being read. The builder grows it by one step
 // on the way down and cuts it back on the way up, so a clean file builds no
@@ -52,6 +65,8 @@ struct Builder {
   std::vector<GameObject*> fileRoots; // roots of the scene being built (absolute paths)
   int prefabDepth = 0;
   std::string ptr;                    // pointer of the node being read, in ctx.file
+  bool budgetSpent = false;           // the object budget ran out (reported once)
+  int baseDepth = 0;                  // transforms above the built roots once attached
 
   GameObject* Node(const Json& node, GameObject* parent, bool nodeIsPrefabRoot);
   bool Transform_(GameObject* go, const Json& node);
@@ -67,22 +82,57 @@ struct Builder {
 bool Builder::Transform_(GameObject* go, const Json* position, const Json* rotation, const Json* scale) {
   bool ok = true;
   Transform* t = go->transform();
+  // Rejected here, once: a huge or non-finite pose breaks physics far from
+  // the file that caused it.
+  auto within = [&](const float* v, int n, float bound, const char* what) {
+    for (int i = 0; i < n; ++i) {
+      if (!(std::fabs(v[i]) <= bound)) {
+        ctx.Error(ptr, Str(what, " must be within +-", bound));
+        return false;
+      }
+    }
+    return true;
+  };
   if (position) {
     PointerStep step(ptr, "position");
     Vec3 p;
-    if ((ok &= Vec3FieldType()->read(&p, *position, ctx, ptr))) t->SetLocalPosition(p);
+    if ((ok &= Vec3FieldType()->read(&p, *position, ctx, ptr)) &&
+        (ok &= within(&p.x, 3, kMaxCoordinate, "a position")))
+      t->SetLocalPosition(p);
   }
   if (rotation) {
     PointerStep step(ptr, "rotation");
     Quat q;
-    if ((ok &= QuatFieldType()->read(&q, *rotation, ctx, ptr))) t->SetLocalRotation(q);
+    if ((ok &= QuatFieldType()->read(&q, *rotation, ctx, ptr))) {
+      // Euler angles of any size make a rotation; a quaternion must have a
+      // length that normalising in floats keeps (0 would read as no turn,
+      // huge ones as all zeros).
+      double length = 1;
+      if (rotation->size() == 4) {
+        double sum = 0;
+        for (const Json& c : *rotation) sum += c.get<double>() * c.get<double>();
+        length = std::sqrt(sum);
+      }
+      if (!(length >= 1e-6 && length <= 1e6)) {
+        ctx.Error(ptr, "not a rotation (a quaternion needs a length from 1e-6 to 1e6)");
+        ok = false;
+      } else {
+        t->SetLocalRotation(q);
+      }
+    }
   }
   if (scale) {
     PointerStep step(ptr, "scale");
     Vec3 s;
     if (scale->is_number()) {
-      t->SetLocalScale(Vec3(scale->get<float>()));
-    } else if ((ok &= Vec3FieldType()->read(&s, *scale, ctx, ptr))) {
+      const double f = scale->get<double>();
+      if (!(std::fabs(f) <= kMaxScale)) {
+        ctx.Error(ptr, Str("a scale must be within +-", kMaxScale));
+        ok = false;
+      } else {
+        t->SetLocalScale(Vec3(static_cast<float>(f)));
+      }
+    } else if ((ok &= Vec3FieldType()->read(&s, *scale, ctx, ptr)) && (ok &= within(&s.x, 3, kMaxScale, "a scale"))) {
       t->SetLocalScale(s);
     }
   }
@@ -237,7 +287,36 @@ GameObject* Builder::Instance(const Json& node, GameObject* parent) {
           ok = false;
           continue;
         }
-        std::string path = o.value("path", std::string("."));
+        std::string path = ".";
+        if (auto p = o.find("path"); p != o.end()) {
+          if (!p->is_string()) {
+            Error("path", "expected a path string");
+            ok = false;
+            continue;
+          }
+          path = p->get<std::string>();
+        }
+        for (auto& [key, v] : o.items()) {
+          if (!IsOneOf(key, {"path", "active", "name", "position", "rotation", "scale", "component", "enabled",
+                             "fields"})) {
+            Error(key, "unknown key of an override");
+            ok = false;
+          }
+        }
+        auto wrongType = [&](const char* key, bool (Json::*is)() const noexcept, const char* expected) {
+          auto m = o.find(key);
+          if (m == o.end() || ((*m).*is)()) return false;
+          Error(key, expected);
+          return true;
+        };
+        // Each is checked, so that every wrong member is reported.
+        const bool badActive = wrongType("active", &Json::is_boolean, "expected a boolean");
+        const bool badName = wrongType("name", &Json::is_string, "expected a string");
+        const bool badEnabled = wrongType("enabled", &Json::is_boolean, "expected a boolean");
+        if (badActive || badName || badEnabled) {
+          ok = false;
+          continue;
+        }
         Transform* t = go->transform()->Find(path);
         if (!t) {
           Error("path", "no object '" + path + "' in the prefab");
@@ -290,12 +369,24 @@ GameObject* Builder::Instance(const Json& node, GameObject* parent) {
       }
     }
   }
+  (void)ok;  // each error is in ctx already
   return go;  // errors are in ctx; the caller cleans up
 }
 
 GameObject* Builder::Node(const Json& node, GameObject* parent, bool nodeIsPrefabRoot) {
   if (!node.is_object()) {
     ctx.Error(ptr, "expected an object node");
+    return nullptr;
+  }
+  if (created.size() >= kMaxObjectsPerLoad) {
+    if (!budgetSpent) ctx.Error(ptr, Str("more than ", kMaxObjectsPerLoad, " objects in one load (prefabs that include each other many times?)"));
+    budgetSpent = true;
+    return nullptr;
+  }
+  int depth = baseDepth;
+  for (const Transform* t = parent ? parent->transform() : nullptr; t; t = t->parent()) ++depth;
+  if (depth >= kMaxTransformDepth) {
+    ctx.Error(ptr, Str("objects nested deeper than ", kMaxTransformDepth, " transforms"));
     return nullptr;
   }
   if (node.contains("prefab")) return Instance(node, parent);
@@ -424,7 +515,8 @@ struct PrefabLoaderRegistrar {
         typeid(Prefab), "Prefab",
         [](const std::string& fullPath, const std::string& assetPath, std::string& error) -> std::shared_ptr<Asset> {
           std::string file = fullPath;
-          if (!std::filesystem::exists(file) && std::filesystem::exists(file + ".json")) file += ".json";
+          std::error_code ec;
+          if (!std::filesystem::exists(file, ec) && std::filesystem::exists(file + ".json", ec)) file += ".json";
           Json doc;
           if (!SceneLoader::ReadJsonFile(file, doc, error)) return nullptr;
           std::string shown = assetPath;
@@ -445,20 +537,7 @@ PrefabLoaderRegistrar g_prefabLoader;
 }  // namespace
 
 bool SceneLoader::ReadJsonFile(const std::string& file, Json& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file + ": cannot open the file";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    out = Json::parse(ss.str());
-  } catch (const Json::parse_error& e) {
-    error = file + ": /: not valid JSON (" + e.what() + ")";
-    return false;
-  }
-  return true;
+  return DataFile::ReadJson(file, out, error);
 }
 
 static bool BuildStaged(const Json& doc, const std::string& file, int sceneHandle, std::vector<GameObject*>& roots,
@@ -509,6 +588,7 @@ static GameObject* BuildOne(const Json& node, const std::string& file, Transform
   int handle = Engine::Get().scenes().GetActiveScene().handle;
   if (parent) handle = parent->gameObject()->sceneHandle();
   Builder b{ctx, handle};
+  for (const Transform* t = parent; t; t = t->parent()) ++b.baseDepth;
   GameObject* go = b.Node(node, nullptr, asPrefabRoot);
   if (go) {
     ctx.remapTo = go;

@@ -1,5 +1,7 @@
 #include "platform/input/InputBindings.h"
 
+#include "platform/core/DataFile.h"
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -243,27 +245,23 @@ BindingsLoadResult ParseBindings(const Json& doc, const std::string& fileName, I
 
 BindingsLoadResult ParseBindingsText(const std::string& text, const std::string& fileName, InputBindings& out) {
   Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  std::string error;
+  if (!DataFile::ParseJson(text, fileName, doc, error)) {
     BindingsLoadResult result;
-    // The parser's message carries line and column.
-    result.errors.push_back(fileName + ": /: not valid JSON: " + e.what());
+    result.errors.push_back(error);
     return result;
   }
   return ParseBindings(doc, fileName, out);
 }
 
 BindingsLoadResult LoadBindingsFile(const std::string& path, InputBindings& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text, error;
+  if (!DataFile::ReadText(path, text, error)) {
     BindingsLoadResult result;
-    result.errors.push_back(path + ": /: cannot be opened");
+    result.errors.push_back(error);
     return result;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseBindingsText(text.str(), path, out);
+  return ParseBindingsText(text, path, out);
 }
 
 }  // namespace sniper

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/core/DataFile.h"
 #include "platform/physics/CollisionMeshShapes.h"
 
 namespace sniper {
@@ -140,14 +141,9 @@ std::shared_ptr<CollisionMesh> CollisionMesh::ParseObj(const std::string& text, 
 
 std::shared_ptr<CollisionMesh> CollisionMesh::LoadObj(const std::string& fullPath, const std::string& file,
                                                       std::string& error) {
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) {
-    error = file + ": cannot open the file";
-    return nullptr;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseObj(ss.str(), file, error);
+  std::string text;
+  if (!DataFile::ReadText(fullPath, text, error, file)) return nullptr;
+  return ParseObj(text, file, error);
 }
 
 namespace {

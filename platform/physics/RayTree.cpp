@@ -1,6 +1,7 @@
 #include "platform/physics/RayTree.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sniper {
 
@@ -15,6 +16,12 @@ void RayTree::Build(const btCollisionObjectArray& objects) {
     const btCollisionObject* o = objects[i];
     const btBroadphaseProxy* p = o->getBroadphaseHandle();
     if (!p || !p->m_collisionFilterGroup) continue;  // never hit by a ray
+    // A box with an infinite or NaN corner is no place a ray can reach, and
+    // it would poison the bins and the ordering of the build below.
+    const btVector3 span = p->m_aabbMax - p->m_aabbMin, sum = p->m_aabbMax + p->m_aabbMin;
+    if (!std::isfinite(span.x()) || !std::isfinite(span.y()) || !std::isfinite(span.z()) ||
+        !std::isfinite(sum.x()) || !std::isfinite(sum.y()) || !std::isfinite(sum.z()))
+      continue;
     all_.push_back(Item{o, p->m_collisionFilterGroup,
                         (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0});
     const btVector3 c = (p->m_aabbMin + p->m_aabbMax) * 0.5f;
@@ -91,8 +98,10 @@ void RayTree::BuildNode(int node, int begin, int end, int depth) {
     const float start = lo[axis];
     for (int i = begin; i < end; ++i) {
       Prim& p = prims[i];
-      int b = std::min(static_cast<int>((p.c[axis] - start) / extent * kBins), kBins - 1);
-      p.bin = b;
+      // Clamped before the conversion, NaN to the first bin: centres far
+      // apart make an infinite extent.
+      const float at = (p.c[axis] - start) / extent * kBins;
+      p.bin = !(at > 0.0f) ? 0 : at >= static_cast<float>(kBins - 1) ? kBins - 1 : static_cast<int>(at);
     }
     for (int i = begin; i < end; ++i) {
       const Prim& p = prims[i];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 
 namespace sniper {
@@ -250,16 +251,8 @@ std::shared_ptr<Material> Material::FromJson(const Json& doc, const std::string&
 
 std::shared_ptr<Material> Material::LoadJson(const std::string& fullPath, const std::string& file,
                                              std::string& error) {
-  std::ifstream in(fullPath);
-  if (!in) {
-    error = file + ": cannot open file";
-    return nullptr;
-  }
-  Json doc = Json::parse(in, nullptr, false);
-  if (doc.is_discarded()) {
-    error = file + ": not valid JSON";
-    return nullptr;
-  }
+  Json doc;
+  if (!DataFile::ReadJson(fullPath, doc, error, file)) return nullptr;
   return FromJson(doc, file, error);
 }
 

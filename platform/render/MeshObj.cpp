@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/core/DataFile.h"
 #include "platform/render/Mesh.h"
 
 namespace sniper {
@@ -173,14 +174,9 @@ std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, const std::string&
 }
 
 std::shared_ptr<Mesh> Mesh::LoadObj(const std::string& fullPath, const std::string& file, std::string& error) {
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) {
-    error = file + ": cannot open file";
-    return nullptr;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseObj(text.str(), file, error);
+  std::string text;
+  if (!DataFile::ReadText(fullPath, text, error, file)) return nullptr;
+  return ParseObj(text, file, error);
 }
 
 }  // namespace sniper

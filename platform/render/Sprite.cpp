@@ -1,5 +1,7 @@
 #include "platform/render/Sprite.h"
 
+#include "platform/core/DataFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -24,14 +26,10 @@ bool ReadVec(const Json& j, int n, float* out) {
 
 // A sprite file: a texture and the rect, pivot and border within it.
 std::shared_ptr<Sprite> LoadSpriteFile(const std::string& fullPath, const std::string& assetPath, std::string& error) {
-  std::ifstream in(fullPath);
-  if (!in) {
-    error = assetPath + ": cannot open file";
-    return nullptr;
-  }
-  Json doc = Json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    error = assetPath + ": not a JSON object";
+  Json doc;
+  if (!DataFile::ReadJson(fullPath, doc, error, assetPath)) return nullptr;
+  if (!doc.is_object()) {
+    error = assetPath + ": /: not a JSON object";
     return nullptr;
   }
   auto texIt = doc.find("texture");

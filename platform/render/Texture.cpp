@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 
 namespace sniper {
@@ -89,12 +90,8 @@ std::shared_ptr<Texture> Texture::LoadMemory(const uint8_t* data, size_t size, c
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file + ": cannot open file";
-    return nullptr;
-  }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!DataFile::ReadBytes(file, bytes, error)) return nullptr;
   if (bytes.empty()) {
     error = file + ": empty file";
     return nullptr;

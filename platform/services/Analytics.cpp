@@ -3,6 +3,7 @@
 #include <deque>
 #include <fstream>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -29,7 +30,7 @@ void Analytics::LogEvent(const std::string& name, const nlohmann::json& paramete
   if (s.file.is_open()) {
     nlohmann::json line = {{"event", name}, {"t", Time::realtimeSinceStartupAsDouble()}};
     if (!parameters.empty()) line["parameters"] = parameters;
-    s.file << line.dump() << '\n';
+    s.file << DataFile::Dump(line) << '\n';
     s.file.flush();
   }
   s.recent.push_back(e);

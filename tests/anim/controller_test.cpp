@@ -122,7 +122,7 @@ TEST(AnimatorControllerLoad, BadFilesOnDiskAndBadJson) {
   EXPECT_EQ(error, "anim/none.json: cannot open file");
 
   EXPECT_EQ(AnimatorController::FromText("{\"states\": [", "anim/cut.json", error), nullptr);
-  EXPECT_EQ(error.rfind("anim/cut.json: /: invalid JSON: parse error at line 1", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("anim/cut.json: /: not valid JSON (parse error at line 1", 0), 0u) << error;
 }
 
 class ShippedControllers : public EngineFixture {};

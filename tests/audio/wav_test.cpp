@@ -179,7 +179,7 @@ TEST_F(WavAssetTest, SceneFieldLoadsTheClipAndABadFileFailsTheNode) {
 
   error.clear();
   EXPECT_FALSE(Assets::Load<AudioClip>("sounds/missing.wav", &error));
-  EXPECT_EQ(error, "sounds/missing.wav: cannot open the file");
+  EXPECT_EQ(error, "sounds/missing.wav: cannot open file");
 }
 
 }  // namespace

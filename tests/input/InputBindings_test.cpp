@@ -103,7 +103,7 @@ TEST_F(InputFixture, MissingFileIsReportedByPath) {
   BindingsLoadResult r = input->LoadBindings("input/none.json");
   EXPECT_FALSE(r.read);
   ASSERT_EQ(r.errors.size(), 1u);
-  EXPECT_THAT(r.errors[0], ::testing::HasSubstr("input/none.json: /: cannot be opened"));
+  EXPECT_THAT(r.errors[0], ::testing::HasSubstr("input/none.json: cannot open file"));
   EXPECT_FALSE(input->LoadBindings("../outside.json").read) << "paths stay inside the assets folder";
 }
 

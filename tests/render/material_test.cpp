@@ -147,7 +147,7 @@ TEST_F(MaterialFileTest, BadFilesNameFileAndPlace) {
       {R"({"shader": "Standard", "textures": {"_MainTex": "textures/none.png"}})",
        "materials/m.json: /textures/_MainTex: textures/none.png: cannot open file"},
       {R"({"shader": "Standard", "colour": {}})", "materials/m.json: /colour: unknown key"},
-      {R"({"shader": "Standard",)", "materials/m.json: not valid JSON"},
+      {R"({"shader": "Standard",)", "materials/m.json: /: not valid JSON"},
   };
   for (const Case& c : cases) {
     Assets::Clear();

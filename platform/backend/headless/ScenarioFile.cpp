@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
 
 #include "platform/core/LoadContext.h"
 #include "platform/core/Reflection.h"
@@ -9,6 +11,17 @@
 #include "platform/input/InputCodes.h"
 
 namespace sniper {
+
+namespace {
+
+// The longest a single wait may run: a typo of a few zeros must not hang a
+// test run (scaled or real seconds; frames at 60 a second).
+constexpr double kMaxWaitSeconds = 3600;
+constexpr int64_t kMaxWaitFrames = 216000;
+
+bool InFloatRange(const Json& v) { return std::fabs(v.get<double>()) <= std::numeric_limits<float>::max(); }
+
+}  // namespace
 
 Json TypedValue::ToJson() const {
   switch (kind) {
@@ -34,6 +47,10 @@ bool ReadTypedValue(const Json& j, TypedValue& out, std::string& problem) {
     out.kind = TypedValue::Kind::Int;
     out.i = static_cast<int>(x);
     return true;
+  }
+  if (key == "float" && v.is_number() && !InFloatRange(v)) {
+    problem = "float out of range";
+    return false;
   }
   if (key == "float" && v.is_number()) {
     out.kind = TypedValue::Kind::Float;
@@ -73,6 +90,30 @@ struct Checker {
     out = it->get<double>();
     return true;
   }
+  // A duration in seconds, 0 up to the longest wait.
+  bool Seconds(const Json& o, const char* key, const std::string& ptr, double& out) {
+    if (!Num(o, key, ptr, out)) return false;
+    if (out > kMaxWaitSeconds) {
+      Err(ptr + "/" + key, "a wait of at most 3600 seconds");
+      return false;
+    }
+    return true;
+  }
+  // A member that must have one type when present.
+  void Typed(const Json& o, const char* key, const std::string& ptr, bool (Json::*is)() const noexcept,
+             const char* expected) {
+    auto it = o.find(key);
+    if (it != o.end() && !((*it).*is)()) Err(ptr + "/" + key, expected);
+  }
+  // "near": a number or an array of numbers.
+  void Near(const Json& e, const std::string& ptr) {
+    if (!e.contains("near")) return;
+    const Json& n = e["near"];
+    bool numbers = n.is_number() || (n.is_array() && !n.empty());
+    if (n.is_array())
+      for (const Json& x : n) numbers &= x.is_number();
+    if (!numbers) Err(ptr + "/near", "expected a number or an array of numbers");
+  }
   // At most (or, when required, exactly) one comparison: eq, ne, lt, gt, near (+ tol).
   void Comparison(const Json& e, const std::string& ptr, bool required) {
     int ops = 0;
@@ -80,7 +121,7 @@ struct Checker {
     if (ops > 1 || (required && ops == 0)) Err(ptr, "needs exactly one of eq, ne, lt, gt, near");
     for (const char* op : {"lt", "gt"})
       if (e.contains(op) && !e[op].is_number()) Err(ptr + "/" + op, "expected a number");
-    if (e.contains("near") && !e["near"].is_number() && !e["near"].is_array()) Err(ptr + "/near", "expected a number or an array of numbers");
+    Near(e, ptr);
     if (e.contains("tol") && (!e["tol"].is_number() || e["tol"].get<double>() < 0)) Err(ptr + "/tol", "expected a number >= 0");
   }
   // A registered class by name, or null (with the error).
@@ -225,7 +266,7 @@ struct Checker {
   void WaitUntil(const Json& s, const std::string& ptr) {
     Expect(s["wait_until"], ptr + "/wait_until");
     double t = 0;
-    if (Num(s, "timeout", ptr, t) && t <= 0) Err(ptr + "/timeout", "expected a number of seconds > 0");
+    if (Seconds(s, "timeout", ptr, t) && t <= 0) Err(ptr + "/timeout", "expected a number of seconds > 0");
     if (s.contains("real") && !s["real"].is_boolean()) Err(ptr + "/real", "expected true (real seconds) or false (scaled)");
   }
   // Expectations on engine and static state; false when `e` is none of them.
@@ -292,6 +333,7 @@ struct Checker {
     } else if (e.contains("active")) {
       Str(e, "active", ptr, s);
       if (!e.contains("eq") || !e["eq"].is_boolean()) Err(ptr + "/eq", "expected true or false");
+      Typed(e, "self", ptr, &Json::is_boolean, "expected true or false");
     } else if (StateExpect(e, ptr)) {
     } else if (e.contains("path")) {
       Str(e, "path", ptr, s);
@@ -300,9 +342,11 @@ struct Checker {
       int ops = 0;
       for (const char* op : {"eq", "ne", "lt", "gt", "near"}) ops += e.contains(op);
       if (ops != 1) Err(ptr, "a field expectation needs exactly one of eq, ne, lt, gt, near");
-      for (const char* op : {"lt", "gt", "near"})
-        if (e.contains(op) && !e[op].is_number() && !e[op].is_array()) Err(ptr + "/" + op, "expected a number");
-      if (e.contains("tol") && !e["tol"].is_number()) Err(ptr + "/tol", "expected a number");
+      Typed(e, "lt", ptr, &Json::is_number, "expected a number");
+      Typed(e, "gt", ptr, &Json::is_number, "expected a number");
+      Near(e, ptr);
+      if (e.contains("tol") && (!e["tol"].is_number() || e["tol"].get<double>() < 0))
+        Err(ptr + "/tol", "expected a number >= 0");
     } else {
       Err(ptr, "unknown expectation (pref, pref_absent, log, log_count, analytics, analytics_count, scene, active, "
                "static, time_scale, transform, or path+component+field)");
@@ -347,7 +391,8 @@ bool ScenarioFile::Parse(const Json& doc, const std::string& file, ScenarioFile&
     }
   }
   if (doc.contains("dpi")) {
-    if (!doc["dpi"].is_number() || doc["dpi"].get<double>() <= 0) c.Err("/dpi", "expected a number > 0");
+    if (!doc["dpi"].is_number() || doc["dpi"].get<double>() <= 0 || !InFloatRange(doc["dpi"]))
+      c.Err("/dpi", "expected a number > 0");
     else out.dpi = doc["dpi"].get<float>();
   }
   if (doc.contains("frame_times")) {
@@ -435,20 +480,25 @@ bool ScenarioFile::Parse(const Json& doc, const std::string& file, ScenarioFile&
         continue;
       }
       if (st.op == "wait" || st.op == "wait_real") {
-        c.Num(s, st.op.c_str(), ptr, st.seconds);
+        c.Seconds(s, st.op.c_str(), ptr, st.seconds);
       } else if (st.op == "wait_frames") {
-        if (!s["wait_frames"].is_number_integer() || s["wait_frames"].get<int64_t>() < 0) c.Err(ptr + "/wait_frames", "expected a whole number >= 0");
-        else st.frames = s["wait_frames"].get<int>();
+        const Json& f = s["wait_frames"];
+        if (!f.is_number_integer() || f.get<int64_t>() < 0 || f.get<int64_t>() > kMaxWaitFrames)
+          c.Err(ptr + "/wait_frames", "expected a whole number from 0 to 216000");
+        else st.frames = f.get<int>();
       } else if (st.op == "press" || st.op == "down" || st.op == "up" || st.op == "aim" || st.op == "click" ||
                  st.op == "load_scene") {
         c.Str(s, st.op.c_str(), ptr, st.name);
       } else if (st.op == "hold") {
         c.Str(s, "hold", ptr, st.name);
-        c.Num(s, "for", ptr, st.seconds);
+        c.Seconds(s, "for", ptr, st.seconds);
       } else if (st.op == "axis") {
         c.Str(s, "axis", ptr, st.name);
         double v = 0;
-        if (c.Num(s, "value", ptr, v, false)) st.value = static_cast<float>(v);
+        if (c.Num(s, "value", ptr, v, false)) {
+          if (std::fabs(v) <= std::numeric_limits<float>::max()) st.value = static_cast<float>(v);
+          else c.Err(ptr + "/value", "number out of range");
+        }
       } else if (st.op == "call" && !s.contains("component")) {
         c.StaticCall(s, ptr);
       } else if (st.op == "call") {

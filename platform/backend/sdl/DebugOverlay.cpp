@@ -4,6 +4,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -100,7 +101,7 @@ void DebugOverlay::Inspector(GameObject* go) {
     const std::string label = j["type"].get<std::string>() + "##" + std::to_string(reinterpret_cast<uintptr_t>(c));
     if (ImGui::CollapsingHeader(label.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
       for (auto& [name, value] : j["fields"].items()) {
-        std::string text = value.dump();
+        std::string text = DataFile::Dump(value);
         if (text.size() > 200) text = text.substr(0, 200) + "...";
         ImGui::TextWrapped("%s: %s", name.c_str(), text.c_str());
       }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 
 namespace sniper {
@@ -41,16 +42,11 @@ const BakedGlyph* GlyphAtlas::Find(uint32_t codepoint) const {
 FontFace::~FontFace() = default;
 
 std::shared_ptr<FontFace> FontFace::Load(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file + ": cannot open the font file";
-    return nullptr;
-  }
   std::shared_ptr<FontFace> face(new FontFace());
   face->impl_ = std::make_unique<Impl>();
   face->file_ = file;
   auto& d = face->impl_->data;
-  d.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!DataFile::ReadBytes(file, d, error)) return nullptr;
   const int offset = d.size() >= 12 ? stbtt_GetFontOffsetForIndex(d.data(), 0) : -1;
   if (offset < 0 || !stbtt_InitFont(&face->impl_->info, d.data(), offset)) {
     error = file + ": not a TrueType font";
