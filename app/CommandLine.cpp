@@ -153,9 +153,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
       try {
         size_t used = 0;
         out.seconds = std::stod(v, &used);
-        if (used != v.size() || out.seconds < 0) throw std::invalid_argument(v);
+        // Written so that NaN fails too; a day is far longer than any test or replay.
+        if (used != v.size() || !(out.seconds >= 0 && out.seconds <= kMaxSeconds)) throw std::invalid_argument(v);
       } catch (...) {
-        error = "option '--seconds' needs a number >= 0, got '" + v + "'";
+        error = "option '--seconds' needs a number of seconds from 0 to 86400, got '" + v + "'";
         return false;
       }
       out.secondsGiven = true;
@@ -170,6 +171,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
   }
   if (!out.screenshot.empty() && out.frames == 0) out.frames = 1;
   return true;
+}
+
+std::vector<std::string> CommandLine::IneffectiveFlags() const {
+  std::vector<std::string> notes;
+  if (level && mode.empty()) notes.push_back("'--level' has no effect without '--mode'");
+  if (secondsGiven && !scenario.empty()) notes.push_back("'--seconds' has no effect with '--scenario' (its steps set the length)");
+  return notes;
 }
 
 }  // namespace sniper

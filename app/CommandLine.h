@@ -22,6 +22,7 @@ struct CommandLine {
   std::string scene;
   std::optional<uint64_t> seed;
   std::string logLevel;   // --log-level info|warning|error|none; empty: every line
+  static constexpr double kMaxSeconds = 86400;  // longest --seconds
   double seconds = 3.0;  // headless run length without a scenario
   bool secondsGiven = false;
 
@@ -42,6 +43,8 @@ struct CommandLine {
   // With the scenes of the build list (`scenes`, comma-separated) and the
   // level ranges of the modes (`levels`, lines indented for the --level entry).
   static std::string Usage(const std::string& scenes = "", const std::string& levels = "");
+  // Flags given that change nothing in this combination, one note each.
+  std::vector<std::string> IneffectiveFlags() const;
 };
 
 }  // namespace sniper

@@ -3,6 +3,7 @@
 // prints what happened as JSON lines.
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,26 @@ namespace {
 
 constexpr const char* kDefaultScene = "Demo";
 constexpr int kFirstGameplayBuildIndex = 2;  // scenes/build.json: "_Splash", "Main", then the gameplay scenes
+// Exit status when the run ended but its progress could not be saved.
+constexpr int kExitNotSaved = 3;
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int sig) {
+  g_stopSignal = sig;
+  Engine::RequestStop();
+}
+
+// Headless runs end in order on SIGTERM and SIGINT: the running wait returns,
+// the store is saved and closed, and the exit status is 128 + the signal.
+// (The window has SDL's own handlers, which close it the same way.)
+void InstallStopSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
 std::string FindAssets(const CommandLine& cl) {
   if (!cl.assetsDir.empty()) return cl.assetsDir;
   if (std::filesystem::is_directory("assets/scenes")) return "assets";
@@ -93,6 +114,7 @@ bool ConfigureContent(const CommandLine& cl, bool scenarioRun) {
 
 int Run(const CommandLine& cl) {
   bool windowed = ChooseWindow(cl);
+  if (!windowed) InstallStopSignals();
 #ifndef HAVE_SNIPER_SDL
   if (cl.wantsWindow()) {
     std::fprintf(stderr, "sniper: this build has no window back-end\n");
@@ -258,8 +280,18 @@ int Run(const CommandLine& cl) {
       }
     }
   }
-  PlayerPrefs::Store().Save();
+  // Saving last: what the run wrote must reach the file, or the player and
+  // the caller are told it did not.
+  std::string why;
+  if (!store->Close(&why)) {
+    std::fprintf(stderr, "sniper: the progress of this run could not be saved (%s)\n", why.c_str());
+    if (status == 0) status = kExitNotSaved;
+  }
   PlayerPrefs::SetStore(nullptr);
+  if (g_stopSignal) {
+    std::fprintf(stderr, "sniper: stopped by signal %d\n", static_cast<int>(g_stopSignal));
+    return 128 + g_stopSignal;
+  }
   return status;
 }
 
@@ -398,5 +430,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!LevelInRange(cl)) return 2;
+  for (const std::string& note : cl.IneffectiveFlags()) std::fprintf(stderr, "sniper: %s\n", note.c_str());
   return Run(cl);
 }

@@ -21,6 +21,7 @@
 #include "platform/fps/FPSPlayer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/services/Analytics.h"
+#include "platform/store/PrefsTransaction.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
@@ -379,13 +380,18 @@ Routine UIController::LevelComplete() {
 
   const int cash = lc->levelsReward * starsWon + lc->levelsHeadshot * level->rewardFor1HeadShot +
                    level->rewardFor1SavedFriendly * lc->levelsFriendly;
-  PrefsManager::setTotalCash(cash);
-  PrefsManager::setLevelCompleteStatus(n, m, PrefsManager::completed);
-  SaveKeys::GameStar(n, m).Set(starsWon);
-  if (lc->levelsTime < PrefsManager::getLevelBestTime(n)) PrefsManager::setLevelBestTime(n, lc->levelsTime);
-  if (PrefsManager::getCurrentLevelStatus(n + 1, m) != PrefsManager::unLocked)
-    PrefsManager::setCurrentLevelStatus(n + 1, m, PrefsManager::unLocked);
-  if (PrefsManager::getLevelsStars(n) < starsWon) PrefsManager::setLevelsStars(n, starsWon);
+  {
+    // One commit for the whole win: a crash in the middle must not leave the
+    // cash paid and the next level locked (a replay would pay again).
+    PrefsTransaction payout;
+    PrefsManager::setTotalCash(cash);
+    PrefsManager::setLevelCompleteStatus(n, m, PrefsManager::completed);
+    SaveKeys::GameStar(n, m).Set(starsWon);
+    if (lc->levelsTime < PrefsManager::getLevelBestTime(n)) PrefsManager::setLevelBestTime(n, lc->levelsTime);
+    if (PrefsManager::getCurrentLevelStatus(SaturatingAdd(n, 1), m) != PrefsManager::unLocked)
+      PrefsManager::setCurrentLevelStatus(SaturatingAdd(n, 1), m, PrefsManager::unLocked);
+    if (PrefsManager::getLevelsStars(n) < starsWon) PrefsManager::setLevelsStars(n, starsWon);
+  }
 
   const int usedTime = level->Getmode() == LevelMode::FreeTime
                            ? lc->levelsTime
@@ -406,7 +412,7 @@ Routine UIController::LevelComplete() {
 
 void UIController::GameOver(const std::string& message) {
   LogLevelEvent(false);
-  const int failures = SaveKeys::GameOverTimer().Get() + 1;
+  const int failures = SaturatingAdd(SaveKeys::GameOverTimer().Get(), 1);
   SaveKeys::GameOverTimer().Set(failures);
   SetText(gameOverMessage, "gameOverMessage", message);
   Show(gameOverDialog, "gameOverDialog", true);
@@ -520,7 +526,7 @@ void UIController::OnCLickNextLevel() {
 
   std::string scene = menuSceneName;
   if (isCheck) {
-    const int next = PrefsManager::getCurrentLevel() + 1;
+    const int next = SaturatingAdd(PrefsManager::getCurrentLevel(), 1);
     PrefsManager::setCurrentLevel(next);
     scene = kMainScene;
     if (SaveKeys::AssetDownloaded().Get() == 2) {
@@ -557,12 +563,14 @@ void UIController::OnCLickReplay() {
 void UIController::OnSkipLevelWithAds() { RequestRewarded("SkipLevel", 0); }
 
 void UIController::OnSkipLevel() {
+  PrefsTransaction skip;
   SaveKeys::GameOverTimer().Set(0);
   const int n = PrefsManager::getCurrentLevel();
   const int m = StoredMode();
   PrefsManager::setLevelCompleteStatus(n, m, PrefsManager::completed);
-  if (PrefsManager::getCurrentLevelStatus(n + 1, m) != PrefsManager::unLocked)
-    PrefsManager::setCurrentLevelStatus(n + 1, m, PrefsManager::unLocked);
+  if (PrefsManager::getCurrentLevelStatus(SaturatingAdd(n, 1), m) != PrefsManager::unLocked)
+    PrefsManager::setCurrentLevelStatus(SaturatingAdd(n, 1), m, PrefsManager::unLocked);
+  skip.Commit();
   Show(SkipLevelButton, "SkipLevelButton", false);
   OnCLickHomefromSkip();
 }

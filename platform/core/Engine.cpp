@@ -127,15 +127,23 @@ void Engine::Frame(double realDelta) {
   inFrame_ = false;
 }
 
+namespace {
+std::atomic<bool> g_stop{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+}  // namespace
+
+void Engine::RequestStop() noexcept { g_stop.store(true, std::memory_order_relaxed); }
+bool Engine::stopRequested() noexcept { return g_stop.load(std::memory_order_relaxed); }
+
 void Engine::RunFrames(int n, double frameSeconds) {
-  for (int i = 0; i < n; ++i) Frame(frameSeconds);
+  for (int i = 0; i < n && !stopRequested(); ++i) Frame(frameSeconds);
 }
 
 void Engine::RunFor(double seconds, double frameSeconds) {
   double end = time_.scaledTime + seconds - 1e-9;
   // Time scale 0 would never get there: fall back to real time then.
   double realEnd = time_.realTime + seconds - 1e-9;
-  while (time_.scaledTime < end) {
+  while (time_.scaledTime < end && !stopRequested()) {
     if (time_.timeScale <= 0.0f && time_.realTime >= realEnd) break;
     Frame(frameSeconds);
   }

@@ -81,6 +81,10 @@ class Engine {
   void RunFrames(int n, double frameSeconds = 1.0 / 60.0);
   // Runs frames until scaled time has advanced by `seconds`.
   void RunFor(double seconds, double frameSeconds = 1.0 / 60.0);
+  // Safe in a signal handler (SIGTERM, SIGINT): RunFrames and RunFor return
+  // at the next frame, so a headless run can save and end in order.
+  static void RequestStop() noexcept;
+  static bool stopRequested() noexcept;
 
   Scheduler& scheduler() { return scheduler_; }
   TimeState& time() { return time_; }

@@ -42,12 +42,14 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& dir) {
   if (ec || !fs::is_directory(folder)) {
     Log::Error(Str("Preference store: cannot use data folder ", folder, " (",
                    ec ? ec.message() : std::string("not a directory"), "); preferences of this run will not be kept"));
+    store->problem_ = Str("the data folder ", folder, " cannot be used");
     return store;
   }
   const std::string path = (fs::path(folder) / kFileName).string();
   std::vector<PrefsDatabase::Row> rows;
-  store->db_ = PrefsDatabase::Open(path, rows, &store->movedAside_);
+  store->db_ = PrefsDatabase::Open(path, rows, &store->movedAside_, &store->problem_);
   if (!store->db_) return store;
+  store->readOnly_ = store->db_->ReadOnly();
   store->filePath_ = path;
   store->values_.reserve(rows.size());
   for (auto& r : rows) store->values_.insert_or_assign(std::move(r.key), std::move(r.value));
@@ -85,7 +87,9 @@ std::vector<std::pair<std::string, PrefValue>> PreferenceStore::Entries() const 
 
 void PreferenceStore::Put(const std::string& key, PrefValue value) {
   values_.insert_or_assign(key, std::move(value));
-  if (db_) dirty_.insert(key);
+  // Kept as pending also where it can never be saved, so that the end of the
+  // run knows progress was lost.
+  if (db_ || !problem_.empty()) dirty_.insert(key);
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value) {
@@ -117,7 +121,7 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
 
 void PreferenceStore::DeleteKey(const std::string& key) {
   values_.erase(key);
-  if (db_) dirty_.insert(key);
+  if (db_ || !problem_.empty()) dirty_.insert(key);
   PrefWrite w;
   w.kind = PrefWriteKind::Delete;
   w.key = key;
@@ -127,14 +131,18 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 void PreferenceStore::DeleteAll() {
   values_.clear();
   dirty_.clear();
-  if (db_) clearAll_ = true;
+  if (db_ || !problem_.empty()) clearAll_ = true;
   PrefWrite w;
   w.kind = PrefWriteKind::DeleteAll;
   Notify(w);
 }
 
 bool PreferenceStore::CommitPending(std::string& error) {
-  if (!db_ || PendingChanges() == 0) return true;
+  if (PendingChanges() == 0) return true;
+  if (!db_ || readOnly_) {
+    error = problem_.empty() ? "no file" : problem_;
+    return problem_.empty();
+  }
   std::vector<PrefsDatabase::Change> changes;
   changes.reserve(dirty_.size());
   for (const std::string& key : dirty_) {
@@ -148,9 +156,14 @@ bool PreferenceStore::CommitPending(std::string& error) {
 }
 
 bool PreferenceStore::Save() {
+  if (batchDepth_ > 0) {
+    saveWanted_ = true;
+    return true;
+  }
   std::string error;
   const bool ok = CommitPending(error);
-  if (!ok)
+  // A store that can never save was reported once, at open.
+  if (!ok && problem_.empty())
     Log::Error(Str("Preference store ", filePath_, ": save failed (", error, "); ", PendingChanges(),
                    " changes kept for the next save"));
   PrefWrite w;
@@ -160,15 +173,31 @@ bool PreferenceStore::Save() {
   return ok;
 }
 
-void PreferenceStore::Close() {
-  if (!db_) return;
+bool PreferenceStore::Close(std::string* why) {
+  batchDepth_ = 0;
+  saveWanted_ = false;
   std::string error;
-  if (!CommitPending(error))
-    Log::Error(Str("Preference store ", filePath_, ": closing without saving ", PendingChanges(), " changes (",
-                   error, ")"));
+  const bool ok = CommitPending(error);
+  if (!ok) {
+    Log::Error(Str("Preference store ", filePath_.empty() ? problem_ : filePath_, ": closing without saving ",
+                   PendingChanges(), " changes (", error, ")"));
+    if (why) *why = error;
+  }
   dirty_.clear();
   clearAll_ = false;
   db_.reset();
+  problem_.clear();  // from here on a plain in-memory store
+  readOnly_ = false;
+  return ok;
+}
+
+void PreferenceStore::BeginBatch() { ++batchDepth_; }
+
+bool PreferenceStore::EndBatch() {
+  if (batchDepth_ == 0) return true;
+  if (--batchDepth_ > 0 || !saveWanted_) return true;
+  saveWanted_ = false;
+  return Save();
 }
 
 int PreferenceStore::AddWriteListener(WriteListener listener) {

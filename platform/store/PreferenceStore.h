@@ -32,8 +32,10 @@ class PreferenceStore {
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
   // Opens (creating as needed) <dir>/prefs.db; an empty dir means DefaultDir().
-  // Never fails: an unusable file is moved aside and a fresh one started, and
-  // when no file can be used at all the store is in-memory (both logged).
+  // Never fails: a damaged file is moved aside and a fresh one started, a
+  // read-only one is read and kept in memory from then on, and when no file
+  // can be used at all the store is in-memory (all logged, and SaveProblem()
+  // says why progress cannot be saved).
   static std::unique_ptr<PreferenceStore> Open(const std::string& dir = "");
   // $XDG_DATA_HOME/sniper, else $HOME/.local/share/sniper; empty if neither is set.
   static std::string DefaultDir();
@@ -54,12 +56,27 @@ class PreferenceStore {
   // commit failed; the changes then stay pending for the next Save.
   bool Save();
   // Saves and closes the file; the store then keeps working in memory only.
-  void Close();
+  // False when changes of this run could not be saved (logged, and why in
+  // `error` when given).
+  bool Close(std::string* error = nullptr);
+
+  // Writes between BeginBatch and the matching EndBatch reach the file in one
+  // commit: Save() inside a batch is held back, and the outermost EndBatch
+  // saves once if any Save was asked for. A process killed at any point of
+  // the batch leaves the file with all of it or none. Use PrefsTransaction.
+  void BeginBatch();
+  bool EndBatch();
+  bool InBatch() const { return batchDepth_ > 0; }
+
+  // Why changes of this run cannot reach the file (read-only, unreadable or
+  // unusable file or folder), or empty when they can or no file was asked for.
+  const std::string& SaveProblem() const { return problem_; }
+  bool IsReadOnly() const { return db_ && readOnly_; }
 
   int AddWriteListener(WriteListener listener);
   void RemoveWriteListener(int id);
 
-  bool IsPersistent() const { return db_ != nullptr; }
+  bool IsPersistent() const { return db_ != nullptr && !readOnly_; }
   // The database file, or empty for an in-memory store.
   const std::string& FilePath() const { return filePath_; }
   // Where an unusable file was moved at open, or empty.
@@ -78,6 +95,10 @@ class PreferenceStore {
   std::unique_ptr<PrefsDatabase> db_;
   std::string filePath_;
   std::string movedAside_;
+  std::string problem_;
+  bool readOnly_ = false;
+  int batchDepth_ = 0;
+  bool saveWanted_ = false;  // a Save() was held back by the batch
   struct Listener {
     int id;
     WriteListener fn;

@@ -1,9 +1,12 @@
 #include "platform/store/PrefsDatabase.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -50,8 +53,6 @@ OpenResult Classify(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
     case SQLITE_FORMAT:
     case SQLITE_SCHEMA:
     case SQLITE_MISMATCH:
@@ -159,6 +160,8 @@ Attempt CheckSchema(sqlite3* db, bool& empty) {
   if (rc != SQLITE_OK) return FailRc(db, rc, "reading the schema");
   empty = objects.empty();
   if (empty) return {};
+  // Indexes someone added to our table change nothing we read or write.
+  std::erase_if(objects, [](const std::string& o) { return o.rfind("index ", 0) == 0 && o.find("sqlite_autoindex") == std::string::npos; });
   if (objects != std::vector<std::string>{"table prefs"}) {
     std::string list;
     for (auto& o : objects) list += (list.empty() ? "" : ", ") + o;
@@ -186,7 +189,7 @@ Attempt CheckSchema(sqlite3* db, bool& empty) {
 
 namespace {
 
-Attempt TryOpen(const std::string& path, sqlite3*& out, std::vector<PrefsDatabase::Row>& rows) {
+Attempt TryOpen(const std::string& path, sqlite3*& out, std::vector<PrefsDatabase::Row>& rows, bool readOnly) {
   rows.clear();
   // SQLite throws away a journal that has no database next to it; that file
   // is the player's data, so it goes aside instead.
@@ -196,8 +199,27 @@ Attempt TryOpen(const std::string& path, sqlite3*& out, std::vector<PrefsDatabas
     const bool noDb = !Exists(path) || (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0);
     if (noDb) return Fail(OpenResult::Unusable, "a journal without its database");
   }
+  if (Exists(path) && !fs::is_regular_file(path, ec)) return Fail(OpenResult::Unusable, "not a regular file");
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // Read-only with no journal to replay, the file is opened as immutable:
+  // SQLite then needs no lock or shared-memory file beside it, which a
+  // read-only folder could not hold.
+  std::string name = path;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (readOnly) {
+    flags = SQLITE_OPEN_READONLY;
+    const auto wal = fs::file_size(path + "-wal", ec);
+    if (ec || wal == 0) {
+      name = "file:";
+      for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') name += Str('%', "0123456789ABCDEF"[(c >> 4) & 15], "0123456789ABCDEF"[c & 15]);
+        else name += c;
+      }
+      name += "?immutable=1";
+      flags |= SQLITE_OPEN_URI;
+    }
+  }
+  int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
   auto fail = [&](Attempt a) {
     sqlite3_close_v2(db);
     rows.clear();
@@ -234,10 +256,17 @@ Attempt TryOpen(const std::string& path, sqlite3*& out, std::vector<PrefsDatabas
   });
   if (rc != SQLITE_OK) return fail(FailRc(db, rc, "reading the file"));
   if (check != "ok") return fail(Fail(OpenResult::Unusable, "integrity check failed: " + check));
-  if (sqlite3_db_readonly(db, "main") == 1) return fail(Fail(OpenResult::Unusable, "the file is read-only"));
   bool empty = false;
   Attempt a = CheckSchema(db, empty);
   if (a.result != OpenResult::Ok) return fail(a);
+  if (readOnly || sqlite3_db_readonly(db, "main") == 1) {
+    // Read as it is, journal included, and never written.
+    if (!readOnly) return fail(Fail(OpenResult::Unavailable, "the file cannot be written"));
+    a = LoadRows(db, path, rows);
+    if (a.result != OpenResult::Ok) return fail(a);
+    out = db;
+    return {};
+  }
   keepFilesAsTheyAre(0);
 
   if (empty) {
@@ -304,12 +333,34 @@ std::string PrefsDatabase::AsideName(const std::string& path) {
 }
 
 std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, std::vector<Row>& rows,
-                                                   std::string* movedAsideTo) {
+                                                   std::string* movedAsideTo, std::string* problem) {
   sqlite3* db = nullptr;
-  Attempt a = TryOpen(path, db, rows);
+  // A file we may not read or write is the player's, whole: it is left where
+  // it is, never taken for a damaged one. Read-only, it is read as it stands.
+  std::error_code ec;
+  const bool regular = fs::is_regular_file(path, ec);
+  if (regular && ::access(path.c_str(), R_OK) != 0) {
+    const std::string why = Str(path, " cannot be read (", std::strerror(errno), ")");
+    Log::Error(Str("Preference store ", why, "; progress is not shown and cannot be saved this run"));
+    if (problem) *problem = why;
+    return nullptr;
+  }
+  const std::string folder = fs::path(path).parent_path().string();
+  const bool readOnly =
+      regular && (::access(path.c_str(), W_OK) != 0 || ::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0);
+  Attempt a = TryOpen(path, db, rows, readOnly);
+  if (a.result == OpenResult::Ok && readOnly) {
+    const std::string why = Str(path, " is read-only");
+    Log::Error(Str("Preference store ", why, ": progress is shown but cannot be saved"));
+    if (problem) *problem = why;
+    std::unique_ptr<PrefsDatabase> store(new PrefsDatabase(path, db));
+    store->readOnly_ = true;
+    return store;
+  }
   if (a.result == OpenResult::Unavailable) {
     Log::Error(Str("Preference store ", path, " cannot be used now (", a.why,
                    "); preferences of this run will not be kept"));
+    if (problem) *problem = Str(path, " cannot be used now (", a.why, ")");
     return nullptr;
   }
   if (a.result == OpenResult::Unusable) {
@@ -317,15 +368,17 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, std:
     if (!MoveAside(path, aside, error)) {
       Log::Error(Str("Preference store ", path, " is unusable (", a.why, ") and ", error,
                      "; preferences of this run will not be kept"));
+      if (problem) *problem = Str(path, " is unusable (", a.why, ") and ", error);
       return nullptr;
     }
     Log::Warning(Str("Preference store ", path, " is unusable (", a.why, "); moved it to ", aside,
                      " and started with empty preferences"));
     if (movedAsideTo) *movedAsideTo = aside;
-    a = TryOpen(path, db, rows);
+    a = TryOpen(path, db, rows, false);
     if (a.result != OpenResult::Ok) {
       Log::Error(Str("Preference store ", path, " cannot be created (", a.why,
                      "); preferences of this run will not be kept"));
+      if (problem) *problem = Str(path, " cannot be created (", a.why, ")");
       return nullptr;
     }
   }
@@ -354,6 +407,10 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, std:
 }
 
 bool PrefsDatabase::Commit(bool clearAll, const std::vector<Change>& changes, std::string& error) {
+  if (readOnly_) {
+    error = "the file is read-only";
+    return false;
+  }
   auto failed = [&](const char* during) {
     error = Str(during, ": ", sqlite3_errmsg(db_));
     if (!sqlite3_get_autocommit(db_)) Run(rollback_);

@@ -1,7 +1,7 @@
 #pragma once
 // The SQLite side of the preference store: one file, one row per key with its
 // type, opened in WAL mode. Checks the file at open (readable, integrity,
-// schema) and moves an unusable file aside instead of touching it.
+// schema) and moves a damaged file aside instead of touching it.
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,10 +27,12 @@ class PrefsDatabase {
   };
 
   // Opens or creates the file and reads every well-formed row into `rows`.
-  // An unusable file is moved aside (logged) and a fresh one created; returns
-  // null only when no file can be used at this path (logged as an error).
+  // A damaged file is moved aside (logged) and a fresh one created; a file
+  // that may be read but not written is opened read-only; returns null when
+  // no file can be used at this path (logged as an error). `problem` says why
+  // progress cannot be saved, when it cannot.
   static std::unique_ptr<PrefsDatabase> Open(const std::string& path, std::vector<Row>& rows,
-                                             std::string* movedAsideTo = nullptr);
+                                             std::string* movedAsideTo = nullptr, std::string* problem = nullptr);
   ~PrefsDatabase();
   PrefsDatabase(const PrefsDatabase&) = delete;
   PrefsDatabase& operator=(const PrefsDatabase&) = delete;
@@ -40,6 +42,7 @@ class PrefsDatabase {
   bool Commit(bool clearAll, const std::vector<Change>& changes, std::string& error);
 
   const std::string& Path() const { return path_; }
+  bool ReadOnly() const { return readOnly_; }
 
   // The name an unusable file is moved to: <path>.corrupt-YYYYMMDD-HHMMSS,
   // with -1, -2, ... added when that name (or its -wal/-shm) is taken.
@@ -50,6 +53,7 @@ class PrefsDatabase {
 
   std::string path_;
   sqlite3* db_ = nullptr;
+  bool readOnly_ = false;  // every commit fails
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;

@@ -22,6 +22,11 @@ TEST(CommandLineTest, BadFlagsGiveOneLineErrors) {
       {{"--record"}, "option '--record' needs a value"},
       {{"--record", "/no/such/folder/bug.json"}, "no folder '/no/such/folder' for the recording"},
       {{"--record", "/tmp"}, "option '--record' needs a file name, got '/tmp'"},
+      // Durations that would hang the run or run nothing.
+      {{"--seconds", "inf"}, "option '--seconds' needs a number of seconds from 0 to 86400, got 'inf'"},
+      {{"--seconds", "1e308"}, "option '--seconds' needs a number of seconds from 0 to 86400, got '1e308'"},
+      {{"--seconds", "nan"}, "option '--seconds' needs a number of seconds from 0 to 86400, got 'nan'"},
+      {{"--seconds", "86400.5"}, "option '--seconds' needs a number of seconds from 0 to 86400, got '86400.5'"},
   };
   for (const BadCase& c : cases) {
     CommandLine cl;
@@ -44,6 +49,23 @@ TEST(CommandLineTest, MissionFlagsAreRead) {
   EXPECT_TRUE(cl.record.empty());
   ASSERT_TRUE(CommandLine::Parse({"--mode", "sniper", "--record", "bug.json"}, cl, error)) << error;
   EXPECT_EQ(cl.record, "bug.json");
+}
+
+TEST(CommandLineTest, FlagsWithoutEffectAreNamed) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {{"--level", "3"}, {"'--level' has no effect without '--mode'"}},
+      {{"--mode", "sniper", "--level", "3"}, {}},
+      {{"--seconds", "86400"}, {}},
+  };
+  for (const Case& c : cases) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse(c.args, cl, error)) << error;
+    EXPECT_EQ(cl.IneffectiveFlags(), c.notes) << c.args[0];
+  }
 }
 
 }  // namespace

@@ -176,7 +176,10 @@ TEST_F(StoreRecoveryTest, DataFolderThatCannotBeUsedGivesAnInMemoryStoreAndAnErr
   EXPECT_TRUE(log.ContainsSubstring("cannot use data folder " + dir.File("not-a-folder")));
   store->SetInt("a", 1);
   EXPECT_EQ(store->GetInt("a"), 1);
-  EXPECT_TRUE(store->Save());
+  // Kept in memory, but a save is not claimed where none can happen.
+  EXPECT_FALSE(store->Save());
+  EXPECT_NE(store->SaveProblem(), "");
+  EXPECT_FALSE(store->Close());
   EXPECT_EQ(ReadFile(dir.File("not-a-folder")), "x");
 }
 

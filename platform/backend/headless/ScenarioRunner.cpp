@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LoadContext.h"
@@ -61,7 +62,7 @@ void ScenarioRunner::Emit(Json line) {
   Json ordered = {{"frame", engine_.time().frameCount},
                   {"t", std::round(engine_.time().scaledTime * 10000.0) / 10000.0}};
   for (auto& [k, v] : line.items()) ordered[k] = v;
-  out_ << ordered.dump() << '\n';
+  out_ << DataFile::Dump(ordered) << '\n';
 }
 
 GameObject* ScenarioRunner::FindPath(const std::string& path) {
@@ -164,7 +165,7 @@ ScenarioRunner::Verdict ScenarioRunner::Evaluate(const Json& e) {
     Json seen = StoredTyped(key);
     Json w = want.ToJson();
     bool ok = !seen.is_null() && seen.begin().key() == w.begin().key() && Equal(seen.begin().value(), w.begin().value());
-    return {ok, "pref " + key + " == " + w.dump(), seen};
+    return {ok, "pref " + key + " == " + DataFile::Dump(w), seen};
   }
   if (e.contains("pref_absent")) {
     std::string key = e["pref_absent"].get<std::string>();
@@ -179,7 +180,7 @@ ScenarioRunner::Verdict ScenarioRunner::Evaluate(const Json& e) {
   if (e.contains("log_count")) {
     std::string text = e["log_count"].get<std::string>();
     int n = static_cast<int>(std::count(allLog_.begin(), allLog_.end(), text));
-    return {n == e["eq"].get<int>(), "log count \"" + text + "\" == " + e["eq"].dump(), Json(n)};
+    return {n == e["eq"].get<int>(), "log count \"" + text + "\" == " + DataFile::Dump(e["eq"]), Json(n)};
   }
   if (e.contains("analytics")) {
     std::string name = e["analytics"].get<std::string>();
@@ -207,12 +208,12 @@ ScenarioRunner::Verdict ScenarioRunner::Evaluate(const Json& e) {
     Json seen = f->type->write(f->access(nullptr));
     std::string op;
     bool ok = Compare(e, seen, op);
-    return {ok, info->name + "." + f->name + " " + op + " " + e[op].dump(), seen};
+    return {ok, info->name + "." + f->name + " " + op + " " + DataFile::Dump(e[op]), seen};
   }
   if (e.contains("time_scale")) {
     double want = e["time_scale"].get<double>();
     double seen = engine_.time().timeScale;
-    return {std::fabs(seen - want) <= e.value("tol", 1e-5), "time scale == " + e["time_scale"].dump(), Json(seen)};
+    return {std::fabs(seen - want) <= e.value("tol", 1e-5), "time scale == " + DataFile::Dump(e["time_scale"]), Json(seen)};
   }
   if (e.contains("transform")) {
     std::string path = e["transform"].get<std::string>();
@@ -228,7 +229,7 @@ ScenarioRunner::Verdict ScenarioRunner::Evaluate(const Json& e) {
       float d = glm::length(t->position() - want);
       ok &= d <= p.value("tol", 0.01);
       seen["position"] = Vec3Json(t->position());
-      what += " position near " + p["near"].dump();
+      what += " position near " + DataFile::Dump(p["near"]);
     }
     if (e.contains("rotation")) {
       const Json& r = e["rotation"];
@@ -236,14 +237,14 @@ ScenarioRunner::Verdict ScenarioRunner::Evaluate(const Json& e) {
       ok &= deg <= r.value("tol", 0.5);
       seen["rotation"] = Vec3Json(t->eulerAngles());
       seen["degrees_off"] = deg;
-      what += " rotation near " + r["near"].dump();
+      what += " rotation near " + DataFile::Dump(r["near"]);
     }
     return {ok, what, seen};
   }
   if (e.contains("analytics_count")) {
     std::string name = e["analytics_count"].get<std::string>();
     int n = static_cast<int>(std::count(allAnalytics_.begin(), allAnalytics_.end(), name));
-    return {n == e["eq"].get<int>(), "analytics count " + name + " == " + e["eq"].dump(), Json(n)};
+    return {n == e["eq"].get<int>(), "analytics count " + name + " == " + DataFile::Dump(e["eq"]), Json(n)};
   }
   std::string path = e["path"].get<std::string>();
   std::string comp = e["component"].get<std::string>();
@@ -257,7 +258,7 @@ ScenarioRunner::Verdict ScenarioRunner::Evaluate(const Json& e) {
   if (!ReadField(b, field, seen)) return {false, what, Json("no field " + field)};
   std::string op;
   bool ok = Compare(e, seen, op);
-  return {ok, what + " " + op + " " + e[op].dump(), seen};
+  return {ok, what + " " + op + " " + DataFile::Dump(e[op]), seen};
 }
 
 void ScenarioRunner::Expect(const ScenarioStep& step) {
@@ -275,12 +276,12 @@ void ScenarioRunner::WaitUntil(const ScenarioStep& step) {
   const double scaledEnd = t.scaledTime + step.seconds - 1e-9;
   Verdict v = Evaluate(e);
   // Scaled time stands still at time scale 0: real time ends the wait then.
-  while (!v.ok && !(real ? t.realTime >= realEnd
+  while (!v.ok && !Engine::stopRequested() && !(real ? t.realTime >= realEnd
                          : t.scaledTime >= scaledEnd || (t.timeScale <= 0.0f && t.realTime >= realEnd))) {
     RunFrame();
     v = Evaluate(e);
   }
-  if (!v.ok) v.what += " within " + Json(step.seconds).dump() + (real ? " real" : "") + " s";
+  if (!v.ok) v.what += " within " + DataFile::Dump(Json(step.seconds)) + (real ? " real" : "") + " s";
   Result(step, v.ok, v.what, v.seen);
   logSinceExpect_.clear();
   analyticsSinceExpect_.clear();
@@ -337,7 +338,7 @@ bool ScenarioRunner::CallStatic(const ScenarioStep& s) {
   } catch (const std::exception& ex) {
     return Fail(info->name + "." + m->name + ": " + ex.what());
   }
-  std::string what = info->name + "." + m->name + "(" + (arg ? arg->dump() : "") + ")";
+  std::string what = info->name + "." + m->name + "(" + (arg ? DataFile::Dump(*arg) : "") + ")";
   bool checked = false;
   for (const char* op : {"eq", "ne", "lt", "gt", "near"}) checked |= b.contains(op);
   if (!checked) {
@@ -346,7 +347,7 @@ bool ScenarioRunner::CallStatic(const ScenarioStep& s) {
   }
   std::string op;
   bool ok = Compare(b, result, op);
-  Result(s, ok, what + " " + op + " " + b[op].dump(), result);
+  Result(s, ok, what + " " + op + " " + DataFile::Dump(b[op]), result);
   return true;
 }
 
@@ -364,7 +365,7 @@ void ScenarioRunner::RunFor(double seconds) {
   const TimeState& t = engine_.time();
   const double end = t.scaledTime + seconds - 1e-9;
   const double realEnd = t.realTime + seconds - 1e-9;
-  while (t.scaledTime < end) {
+  while (t.scaledTime < end && !Engine::stopRequested()) {
     if (t.timeScale <= 0.0f && t.realTime >= realEnd) break;
     RunFrame();
   }
@@ -452,10 +453,10 @@ bool ScenarioRunner::Step(const ScenarioStep& s) {
   if (s.op == "wait") {
     RunFor(s.seconds);
   } else if (s.op == "wait_frames") {
-    for (int i = 0; i < s.frames; ++i) RunFrame();
+    for (int i = 0; i < s.frames && !Engine::stopRequested(); ++i) RunFrame();
   } else if (s.op == "wait_real") {
     double end = engine_.time().realTime + s.seconds - 1e-9;
-    while (engine_.time().realTime < end) RunFrame();
+    while (engine_.time().realTime < end && !Engine::stopRequested()) RunFrame();
   } else if (s.op == "press" || s.op == "down" || s.op == "up" || s.op == "hold") {
     if (!hooks_.button) return Fail("no input package to press '" + s.name + "'");
     if (s.op == "press") {
@@ -549,9 +550,15 @@ int ScenarioRunner::Run(const ScenarioFile& scenario) {
   if (failed_ == 0) {
     for (const ScenarioStep& s : scenario.steps) {
       problem_.clear();
+      if (Engine::stopRequested()) {
+        // A signal: stop here, counted as not passed, and let the caller save.
+        ++failed_;
+        Emit({{"event", "error"}, {"step", s.pointer}, {"text", "stopped by a signal"}});
+        break;
+      }
       if (!Step(s)) {
         ++failed_;
-        Emit({{"event", "error"}, {"step", s.pointer}, {"text", "step failed: " + s.body.dump()}});
+        Emit({{"event", "error"}, {"step", s.pointer}, {"text", "step failed: " + DataFile::Dump(s.body)}});
         if (scenario.recorded) {
           // The recording no longer fits the game: what it did cannot be done.
           badFile_ = scenario.file + ": " + s.pointer + "/" + s.op + ": " +
