@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libglm-dev libimgui-dev libbullet-dev
   libsqlite3-dev libcurl4-openssl-dev libarchive-dev libssl-dev nlohmann-json3-dev libstb-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libfuzzer-14-dev
   xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
   fonts-dejavu-core
 )

@@ -52,6 +52,34 @@ class PointerStep {
   size_t size_;
 };
 
+// The objects a node will build, prefab instances included, counted before
+// anything is built: a refused fan-out then costs no building and freeing of
+// the whole budget. Stops counting past the budget; a prefab's count is kept
+// with it. Errors are left to the build.
+size_t CountObjects(const Json& node, int prefabDepth) {
+  if (!node.is_object()) return 0;
+  size_t n = 1;
+  if (auto p = node.find("prefab"); p != node.end() && p->is_string()) {
+    if (prefabDepth >= kMaxPrefabDepth) return kMaxObjectsPerLoad + 1;
+    if (auto prefab = Assets::Load<Prefab>(p->get_ref<const std::string&>())) {
+      if (!prefab->objectCount) {
+        const size_t count = CountObjects(prefab->root, prefabDepth + 1);
+        if (count <= kMaxObjectsPerLoad) prefab->objectCount = count;
+        n = count;
+      } else {
+        n = prefab->objectCount;
+      }
+    }
+  }
+  if (auto c = node.find("children"); c != node.end() && c->is_array()) {
+    for (const Json& child : *c) {
+      n += CountObjects(child, prefabDepth);
+      if (n > kMaxObjectsPerLoad) break;
+    }
+  }
+  return n;
+}
+
 bool IsOneOf(std::string_view key, std::initializer_list<std::string_view> names) {
   for (std::string_view n : names)
     if (key == n) return true;
@@ -552,6 +580,13 @@ static bool BuildStaged(const Json& doc, const std::string& file, int sceneHandl
     if (key != "objects" && key != "name" && key != "comment") ctx.Error("/" + key, "unknown key of a scene");
   }
   const Json& objects = doc["objects"];
+  size_t count = 0;
+  for (size_t i = 0; i < objects.size() && count <= kMaxObjectsPerLoad; ++i) count += CountObjects(objects[i], 0);
+  if (count > kMaxObjectsPerLoad) {
+    error = Str(file, ": /objects: more than ", kMaxObjectsPerLoad,
+                " objects in one load (prefabs that include each other many times?)");
+    return false;
+  }
   for (size_t i = 0; i < objects.size(); ++i) {
     ctx.base = nullptr;
     PointerStep step(b.ptr, "objects");
@@ -589,6 +624,11 @@ static GameObject* BuildOne(const Json& node, const std::string& file, Transform
   if (parent) handle = parent->gameObject()->sceneHandle();
   Builder b{ctx, handle};
   for (const Transform* t = parent; t; t = t->parent()) ++b.baseDepth;
+  if (CountObjects(node, 0) > kMaxObjectsPerLoad) {
+    error = Str(file, ": /: more than ", kMaxObjectsPerLoad,
+                " objects in one load (prefabs that include each other many times?)");
+    return nullptr;
+  }
   GameObject* go = b.Node(node, nullptr, asPrefabRoot);
   if (go) {
     ctx.remapTo = go;

@@ -37,6 +37,7 @@ class Prefab : public Asset {
  public:
   Json root;         // the root node
   std::string file;  // for error messages
+  size_t objectCount = 0;  // objects an instance builds, once counted (0: not yet)
 };
 
 struct SceneInfo {

@@ -50,7 +50,9 @@ void* SmallObjectPool::Allocate(std::size_t size) {
     return n;
   }
   std::size_t bytes = cls * kGranule;
-  if (c.cursor + bytes > c.end) {
+  // Compared as a distance: a class with no chunk yet has null pointers,
+  // and null plus an offset is undefined.
+  if (!c.cursor || static_cast<std::size_t>(c.end - c.cursor) < bytes) {
     char* chunk = static_cast<char*>(std::malloc(kChunkBytes));
     if (!chunk) throw std::bad_alloc();
     State().chunks.push_back(chunk);

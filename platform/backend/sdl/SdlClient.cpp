@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/backend/sdl/DriverPin.h"
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/core/Log.h"
@@ -110,6 +111,7 @@ bool SdlClient::Open(std::string& error) {
     window_ = nullptr;
     return false;
   }
+  DriverPin::PinLoadedDrivers();
   SDL_GL_MakeCurrent(window_, context_);
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
