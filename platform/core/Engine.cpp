@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
