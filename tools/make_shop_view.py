@@ -97,7 +97,7 @@ def button(name, text, amin, amax, pos, size, calls, color=ACCENT, font=40, acti
 
 
 def bar(i, y):
-    p = f"UI/Browse/Stats/Row {i}"
+    p = f"UI/Stats/Row {i}"
     return node(f"Row {i}", [rt((0, 1), (1, 1), (0, y), (0, 60), (0.5, 1))], [
         label("Name", STAT_NAMES[i], (0, 0), (0.4, 1), (20, 0), (0, 0), font=30, align="MiddleLeft"),
         image("Empty", (0.42, 0.3), (0.96, 0.7), color=[0.2, 0.22, 0.25, 1], sprite=False),
@@ -127,7 +127,6 @@ def shop_prefab(categories):
                            (180 + 330 * i, -190), (310, 90), [call(root, sw, "EnableWeaponPanel", i)], font=34,
                            color=WHITE))
     browse = node("Browse", [rt((0, 0), (1, 1))], tabs + [
-        stats,
         button("Left Arrow", "<", (0, 0.5), (0, 0.5), (690, -20), (110, 130), [call(root, sw, "PreviousGun")], font=70),
         button("Right Arrow", ">", (1, 0.5), (1, 0.5), (-110, -20), (110, 130), [call(root, sw, "NextGun")], font=70),
         button("Upgrade", "UPGRADE", (1, 0), (1, 0), (-880, 110), (320, 110),
@@ -185,7 +184,8 @@ def shop_prefab(categories):
     blocker = image("Unclickable", (0, 0), (1, 1), color=[0, 0, 0, 0], block=True, sprite=False, active=False)
     ui = node("UI", [rt((0, 0), (1, 1)), comp("Canvas", {"sortingOrder": 2}),
                      comp("CanvasScaler", {"referenceResolution": [REF_W, REF_H], "matchWidthOrHeight": 0.5})],
-              [drag, browse, workshop, cash, confirm, no_cash, blocker])
+              # The stat panel stays in sight in the workshop, where its preview bars show.
+              [drag, stats, browse, workshop, cash, confirm, no_cash, blocker])
 
     weapons = [{"WeaponContainer": f"{STAND}/Gun Stand/Category {i}", "UpgradeContainer": f"UI/Workshop/Items/Upgrades {i}",
                 "weaponTypeSelectionImage": f"UI/Browse/Tab {i}"} for i in range(len(categories))]
@@ -193,8 +193,8 @@ def shop_prefab(categories):
         "catalogue": "catalogue/catalogue.json",
         "upgradeItemPrefab": "prefabs/shop/UpgradeItem",
         "_AllWeapons": weapons,
-        "weaponStats": {"stateContainer": "UI/Browse/Stats", "gunName": "UI/Browse/Stats/Gun Name",
-                        "gunPrice": "UI/Browse/Stats/Price", "weaponType": "UI/Browse/Stats/Category",
+        "weaponStats": {"stateContainer": "UI/Stats", "gunName": "UI/Stats/Gun Name",
+                        "gunPrice": "UI/Stats/Price", "weaponType": "UI/Stats/Category",
                         "stateData": list(row_refs)},
         "LeftArrow": "UI/Browse/Left Arrow", "RightArrow": "UI/Browse/Right Arrow",
         "assultweapon": [f"UI/Browse/Tab {i}" for i in range(len(categories)) if i != 3],
