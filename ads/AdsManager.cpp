@@ -16,6 +16,7 @@ AdsManager* AdsManager::Instance() {
 
 void AdsManager::Awake() {
   if (!instance.Get()) instance = this;
+  Offer(this);
   DontDestroyOnLoad(gameObject());
 }
 

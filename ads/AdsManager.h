@@ -13,10 +13,11 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
+#include "platform/services/AdService.h"
 
 namespace sniper {
 
-class AdsManager : public Behaviour {
+class AdsManager : public Behaviour, public AdService {
  public:
   // Reward of the rewarded show asked for last; read by the SDK callbacks.
   static inline std::string rewardType;
@@ -30,12 +31,12 @@ class AdsManager : public Behaviour {
   void OnDestroy() override;
 
   // Shows an interstitial now if one is ready.
-  void ShowAds();
+  void ShowAds() override;
   // Shows a rewarded video that will pay `reward` of kind `rewardType`;
   // false when nothing could be shown.
-  bool ShowRewardedAd(const std::string& rewardType, int reward);
+  bool ShowRewardedAd(const std::string& rewardType, int reward) override;
   // Sends an analytics event by name.
-  void LogEvent(const std::string& Information);
+  void LogEvent(const std::string& Information) override;
 
   // The ads held now; always false until an SDK is linked.
   bool HasInterstitial() const { return false; }

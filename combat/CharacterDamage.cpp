@@ -4,6 +4,7 @@
 
 #include "combat/LocationDamage.h"
 #include "combat/WeaponBehavior.h"
+#include "levels/BulletTime.h"
 #include "levels/LevelsController.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
@@ -32,7 +33,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
-#include "player/BulletTimeManager.h"
 #include "save/PrefsManager.h"
 
 namespace sniper {
@@ -273,8 +273,8 @@ void CharacterDamage::DamageCore(float damage, Vec3 attackDir, Vec3 attackerPos,
     } else {
       Log::Info("<color=yellow>Action Cam Call 2</color>");
     }
-    if (BulletTimeManager* btm = BulletTimeManager::instance) {
-      btm->StartBulletTime();
+    if (BulletTime* coordinator = BulletTime::Current()) {
+      coordinator->StartBulletTime();
       return;
     }
     // Without an action camera in the scene the shot kills at once.

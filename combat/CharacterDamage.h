@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "levels/CharacterHealth.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -26,8 +27,9 @@ class RemoveBody;
 class Rigidbody;
 class Slider;
 
-class CharacterDamage : public Behaviour {
+class CharacterDamage : public Behaviour, public CharacterHealth {
  public:
+  const float& HitPoints() const override { return hitPoints; }
   UIEvent onDie;  // invoked once when the NPC dies
 
   Ref<Slider> healthSlider;  // optional bar above the NPC

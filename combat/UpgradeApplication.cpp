@@ -9,10 +9,10 @@
 #include "combat/WeaponBehavior.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/fps/WeaponHolder.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshEffect.h"
 #include "platform/render/Renderer.h"
-#include "player/PlayerWeapons.h"
 #include "save/PrefKey.h"
 #include "save/PrefsManager.h"
 #include "save/UpgradeTypes.h"
@@ -154,7 +154,7 @@ void UpgradeApplication::SetUpgrades(WeaponBehavior& w) {
       }
     }
     if (Renderer* bullet = w.ActionBullet.BulletRenderer) {
-      if (PlayerWeapons* inventory = PlayerWeapons::instance) bullet->SetMaterials(inventory->bulletMatDefault);
+      if (WeaponHolder* inventory = WeaponHolder::Current()) bullet->SetMaterials(inventory->BulletMaterials());
       else Log::Warning(Str("SetUpgrades on ", GunName(w, t, g), ": no inventory; the bullet keeps its materials"));
     }
     Deactivate(w.ActionBullet.MeshEffect);

@@ -26,8 +26,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Text.h"
-#include "player/InputControl.h"
-#include "player/PlayerWeapons.h"
 
 namespace sniper {
 
@@ -64,8 +62,8 @@ bool WeaponBehavior::Reloading() const {
   return s && s->reloading;
 }
 bool WeaponBehavior::Switching() const {
-  PlayerWeapons* p = PlayerWeaponsComponent;
-  return p && p->switching;
+  WeaponHolder* p = PlayerWeaponsComponent;
+  return p && p->Switching();
 }
 bool WeaponBehavior::Hidden() const {
   FPSRigidBodyWalker* w = FPSWalkerComponent;
@@ -74,6 +72,12 @@ bool WeaponBehavior::Hidden() const {
 bool WeaponBehavior::Zoomed() const {
   FPSPlayer* p = FPSPlayerComponent;
   return p && p->zoomed;
+}
+
+std::optional<FPSInputState> WeaponBehavior::Buttons() const {
+  FPSInput* input = ComponentCast<FPSInput>(InputComponent.Get());
+  if (!input) return std::nullopt;
+  return input->InputState();
 }
 
 float WeaponBehavior::AnimatorIdleProgress() const {
@@ -145,8 +149,9 @@ void WeaponBehavior::Start() {
   if (player) {
     FPSWalkerComponent = player->FPSWalkerComponent;
     IronsightsComponent = player->IronsightsComponent;
-    PlayerWeaponsComponent = dynamic_cast<PlayerWeapons*>(player->PlayerWeaponsComponent.Get());
-    InputComponent = dynamic_cast<InputControl*>(player->InputComponent.Get());
+    PlayerWeaponsComponent = ComponentCast<WeaponHolder>(player->PlayerWeaponsComponent.Get());
+    Behaviour* input = player->InputComponent.Get();
+    InputComponent = ComponentCast<FPSInput>(input) ? input : nullptr;
     MouseLookComponent = player->MouseLookComponent;
     WeaponEffectsComponent = player->WeaponEffectsComponent;
     WeaponPivotComponent = player->WeaponPivotComponent;
@@ -180,9 +185,9 @@ void WeaponBehavior::Start() {
     Log::Error(Str("WeaponBehavior '", gameObject()->name(), "': the weapon holder needs three audio sources"));
   }
   // 7.
-  if (PlayerWeapons* inv = PlayerWeaponsComponent) {
-    shadeColor = inv->shadeColor;
-    sunLightObj = inv->sunLightObj;
+  if (WeaponHolder* inv = PlayerWeaponsComponent) {
+    shadeColor = inv->ShadeColor();
+    sunLightObj = inv->SunLight();
   }
   meshRenderers.clear();
   if (GameObject* mesh = weaponMesh)
@@ -245,7 +250,7 @@ void WeaponBehavior::InitializeWeapon() {
   FPSPlayer* player = playerObj ? playerObj->GetComponent<FPSPlayer>() : nullptr;
   FPSPlayerComponent = player;
   if (player) IronsightsComponent = player->IronsightsComponent;
-  PlayerWeaponsComponent = weaponObj ? weaponObj->GetComponent<PlayerWeapons>() : nullptr;
+  PlayerWeaponsComponent = weaponObj ? weaponObj->GetComponent<WeaponHolder>() : nullptr;
   if (GameObject* mesh = weaponMesh) WeaponAnimatorComponent = mesh->GetComponent<Animator>();
   FPSWalkerComponent = playerObj ? playerObj->GetComponent<FPSRigidBodyWalker>() : nullptr;
   // 2.
@@ -304,8 +309,8 @@ void WeaponBehavior::InitializeWeapon() {
   } else {
     readyTimeAmt = readyTime;
     PlayOnce(otherfx, readySnd);
-    PlayerWeapons* inv = PlayerWeaponsComponent;
-    if (!inv || !inv->offhandThrowActive) Trigger(WeaponAnimatorComponent, "Ready");
+    WeaponHolder* inv = PlayerWeaponsComponent;
+    if (!inv || !inv->OffhandThrowActive()) Trigger(WeaponAnimatorComponent, "Ready");
   }
 }
 

@@ -15,6 +15,7 @@
 // Fields are in declaration order of the weapon record; those marked "state"
 // are run-time values that templates never set.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Routine.h"
+#include "platform/fps/FPSInput.h"
 #include "platform/fps/FPSWeapon.h"
+#include "platform/fps/WeaponHolder.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/Ray.h"
 #include "save/UpgradeTypes.h"
@@ -39,14 +42,12 @@ class CameraControl;
 class CharacterController;
 class FPSPlayer;
 class FPSRigidBodyWalker;
-class InputControl;
 class Ironsights;
 class Light;
 class Material;
 class MeshRenderer;
 class ParticleSystem;
 class PlayerCharacter;
-class PlayerWeapons;
 class Renderer;
 class Rigidbody;
 class SmoothMouseLook;
@@ -90,10 +91,10 @@ class WeaponBehavior : public Behaviour, public FPSWeapon {
   Ref<Transform> myTransform;            // state
   Ref<Transform> mainCamTransform;
   Ref<FPSRigidBodyWalker> FPSWalkerComponent;  // state
-  Ref<PlayerWeapons> PlayerWeaponsComponent;
+  Ref<WeaponHolder> PlayerWeaponsComponent;  // the inventory
   Ref<Ironsights> IronsightsComponent;   // state
   Ref<FPSPlayer> FPSPlayerComponent;
-  Ref<InputControl> InputComponent;      // state
+  Ref<Behaviour> InputComponent;         // state: the input record (an FPSInput)
   Ref<SmoothMouseLook> MouseLookComponent;
   Ref<WeaponEffects> WeaponEffectsComponent;  // state
   Ref<CameraControl> CameraControlComponent;  // state
@@ -424,6 +425,7 @@ class WeaponBehavior : public Behaviour, public FPSWeapon {
   void OnDisable() override;
 
   FPSWeaponInfo WeaponInfo() const override;
+  FPSWeaponAmmo Ammunition() override { return {&bulletsLeft, &ammo, &maxAmmo}; }
 
   // Physics layers and tags with a fixed meaning to hit resolution.
   static constexpr int kBodyPartLayer = 13;
@@ -486,6 +488,8 @@ class WeaponBehavior : public Behaviour, public FPSWeapon {
   bool Hidden() const;
   bool Zoomed() const;
   float AnimatorIdleProgress() const;
+  // The input record's buttons now; none without an input record.
+  std::optional<FPSInputState> Buttons() const;
 
   std::vector<RaycastHit> hits_;          // reused buffer of the all-hits ray
   std::vector<GameObject*> struckEnemies_;  // enemies struck by the current projectile

@@ -23,8 +23,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
-#include "player/InputControl.h"
-#include "player/PlayerWeapons.h"
 
 namespace sniper {
 
@@ -104,8 +102,8 @@ Routine WeaponBehavior::MuzzFlash() {
   // 4. The flash; the frame tick fades it.
   Color flash = Color::White();
   if (underwater)
-    if (PlayerWeapons* inv = PlayerWeaponsComponent) {
-      const Color& water = inv->waterMuzzleFlashColor;
+    if (WeaponHolder* inv = PlayerWeaponsComponent) {
+      const Color water = inv->WaterMuzzleFlashColor();
       flash = Color(water.r, water.g, water.b, 1);
     }
   flash.a = Random::Range(kFlashAlphaLow, kFlashAlphaHigh);
@@ -131,10 +129,10 @@ Routine WeaponBehavior::BarrelSmoke() {
   while (Time::time() < startTime + barrelSmokeDuration) {
     const float now = Time::time();
     FPSRigidBodyWalker* walker = FPSWalkerComponent;
-    PlayerWeapons* inv = PlayerWeaponsComponent;
-    if (now - lastMeleeTime < meleeAttackTime || (walker && walker->sprintActive) || (inv && inv->offhandThrowActive))
+    WeaponHolder* inv = PlayerWeaponsComponent;
+    if (now - lastMeleeTime < meleeAttackTime || (walker && walker->sprintActive) || (inv && inv->OffhandThrowActive()))
       break;
-    InputControl* input = InputComponent;
+    const std::optional<FPSInputState> input = Buttons();
     // A gun still firing keeps its smoke in; it drifts out between shots.
     if (input && input->fireHold && !Reloading() && now - shootStartTime <= kStillFiringGap) {
       co_await NextFrame{};
@@ -196,9 +194,8 @@ Routine WeaponBehavior::SpawnShell() {
     ejection->gunObj = gameObject();
     ejection->RBPoolIndex = shellRBPoolIndex;
     // How long the case rides with the gun before it falls free.
-    if (PlayerWeapons* inv = PlayerWeaponsComponent)
-      ejection->parentTime = dzAiming ? inv->shellDzParentTime
-                                      : (Time::timeScale() < 1.0f ? inv->shellBtParentTime : inv->shellParentTime);
+    if (WeaponHolder* inv = PlayerWeaponsComponent)
+      ejection->parentTime = inv->ShellParentTime(dzAiming, Time::timeScale() < 1.0f);
   }
   if (Transform* holder = shellEjectPosition ? shellEjectPosition->parent() : nullptr)
     obj->transform()->SetParent(holder, true);

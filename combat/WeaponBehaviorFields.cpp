@@ -24,8 +24,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
-#include "player/InputControl.h"
-#include "player/PlayerWeapons.h"
 
 namespace sniper {
 

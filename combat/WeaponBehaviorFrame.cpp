@@ -23,8 +23,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
-#include "player/InputControl.h"
-#include "player/PlayerWeapons.h"
 
 namespace sniper {
 
@@ -148,7 +146,7 @@ void WeaponBehavior::FrameTick() {
   // 17-22.
   if (!unarmed && hitPoints > 0) {
     FlashAndLightFade(dt, now);
-    InputControl* input = InputComponent;
+    const std::optional<FPSInputState> input = Buttons();
     const bool fireHold = input && input->fireHold;
     if (input && input->reloadPress && !Reloading() && ammo > 0 && doReload && bulletsLeft < bulletsPerClip &&
         now - shootStartTime > fireRate && !fireHold) {
@@ -159,7 +157,7 @@ void WeaponBehavior::FrameTick() {
     OffhandStrike(now);
     TriggerDispatch(now);
   } else if (!unarmed && hitPoints <= 0 && doReleaseFire) {
-    if (PlayerWeapons* inv = PlayerWeaponsComponent) inv->offhandThrowActive = false;
+    if (WeaponHolder* inv = PlayerWeaponsComponent) inv->SetOffhandThrowActive(false);
   }
   // The pose, then the light that follows it.
   GunAngles();
@@ -178,7 +176,7 @@ void WeaponBehavior::ReadyPosture(float now, bool clearSprintReload) {
 void WeaponBehavior::Posture(float now) {
   FPSRigidBodyWalker* walker = FPSWalkerComponent;
   Ironsights* sights = IronsightsComponent;
-  InputControl* input = InputComponent;
+  const std::optional<FPSInputState> input = Buttons();
   const bool fireHold = input && input->fireHold;
   if (!walker) {
     ReadyPosture(now, true);
@@ -187,7 +185,11 @@ void WeaponBehavior::Posture(float now) {
   if (walker->hideWeapon) {
     CancelWeaponPull(false);
     hideAnimState = true;
-    if (PlayerWeapons* inv = PlayerWeaponsComponent) inv->pullGrenadeState = inv->offhandThrowActive = inv->grenadeThrownState = false;
+    if (WeaponHolder* inv = PlayerWeaponsComponent) {
+      inv->SetGrenadeThrownState(false);
+      inv->SetOffhandThrowActive(false);
+      inv->SetPullGrenadeState(false);
+    }
     if (walker->lowerGunForClimb) {
       if (sights) sights->climbMove = meleeSwingDelay == 0 ? kClimbLowerGun : kClimbLowerMelee;
       canShoot = false;
@@ -215,7 +217,7 @@ void WeaponBehavior::Posture(float now) {
 }
 
 void WeaponBehavior::FireButtonBookkeeping(float now) {
-  InputControl* input = InputComponent;
+  const std::optional<FPSInputState> input = Buttons();
   const bool fireHold = input && input->fireHold;
   if (!fireHold) {
     cantFireState = true;
@@ -239,7 +241,7 @@ void WeaponBehavior::FireButtonBookkeeping(float now) {
 }
 
 void WeaponBehavior::FireModeButton(float now) {
-  InputControl* input = InputComponent;
+  const std::optional<FPSInputState> input = Buttons();
   const bool pressed = input && (input->fireModePress || input->xboxDpadUpPress);
   if (!pressed) {
     fireModeState = true;
@@ -268,18 +270,18 @@ void WeaponBehavior::FireModeButton(float now) {
 
 void WeaponBehavior::SprintAnimation(float now) {
   FPSRigidBodyWalker* walker = FPSWalkerComponent;
-  PlayerWeapons* inv = PlayerWeaponsComponent;
+  WeaponHolder* inv = PlayerWeaponsComponent;
   const bool lowered = !walker || walker->hideWeapon || walker->crouched ||
                        (walker->midPos < walker->standingCamHeight && walker->proneRisen) || walker->cancelSprint ||
                        !walker->moving;
   if (canShoot || lowered || Reloading()) {
     if (sprintAnimState) {
-      if (inv) inv->sprintSwitchTime = now;
+      if (inv) inv->SetSprintSwitchTime(now);
       Trigger(AnimatorComponent, "SprintingReverse");
       sprintAnimState = false;
     }
   } else if (!sprintAnimState) {
-    if (inv) inv->sprintSwitchTime = now;
+    if (inv) inv->SetSprintSwitchTime(now);
     Trigger(AnimatorComponent, "Sprinting");
     sprintAnimState = true;
   }
@@ -311,15 +313,15 @@ void WeaponBehavior::FlashAndLightFade(float dt, float now) {
 void WeaponBehavior::DrawAndRelease(float now, float dt) {
   if (!fireOnRelease || ammo <= 0 || meleeActive) return;
   CameraControl* cc = CameraControlComponent;
-  PlayerWeapons* inv = PlayerWeaponsComponent;
+  WeaponHolder* inv = PlayerWeaponsComponent;
   FPSRigidBodyWalker* walker = FPSWalkerComponent;
-  InputControl* input = InputComponent;
-  if ((cc && cc->rotating) || (inv && inv->displayingGrenade) || (walker && walker->holdingObject) || Hidden() ||
+  const std::optional<FPSInputState> input = Buttons();
+  if ((cc && cc->rotating) || (inv && inv->DisplayingGrenade()) || (walker && walker->holdingObject) || Hidden() ||
       hideAnimState)
     return;
   const bool fireHold = input && input->fireHold;
-  const bool offhandThrow = inv && inv->offhandThrowActive;
-  const bool grenadePull = inv && inv->grenadeWeapon == weaponNumber && inv->pullGrenadeState;
+  const bool offhandThrow = inv && inv->OffhandThrowActive();
+  const bool grenadePull = inv && inv->GrenadeWeapon() == weaponNumber && inv->PullGrenadeState();
   const bool reloadingGun = doReload && Reloading();
   if (((fireHold && !offhandThrow) || grenadePull) && now - shootStartTime > fireRate && now > releaseTimer + releaseTime) {
     if (fireHoldTimer < maxHoldTime) {
@@ -345,7 +347,7 @@ void WeaponBehavior::DrawAndRelease(float now, float dt) {
       pullAnimState = releaseAnimState = fireOnReleaseState = true;
       doReleaseFire = false;
     }
-    if (input && !input->grenadeHold && grenadePull) inv->pullGrenadeState = false;
+    if (input && !input->grenadeHold && grenadePull) inv->SetPullGrenadeState(false);
     return;
   }
   if (fireOnReleaseState) {
@@ -377,7 +379,7 @@ void WeaponBehavior::DrawAndRelease(float now, float dt) {
       }
       releaseAnimState = false;
     }
-    if (inv && inv->offhandThrowActive && inv->grenadeWeapon == weaponNumber) inv->grenadeThrownState = true;
+    if (inv && inv->OffhandThrowActive() && inv->GrenadeWeapon() == weaponNumber) inv->SetGrenadeThrownState(true);
   }
 }
 
@@ -386,8 +388,8 @@ void WeaponBehavior::OffhandStrike(float now) {
   FPSRigidBodyWalker* walker = FPSWalkerComponent;
   CameraControl* cc = CameraControlComponent;
   SmoothMouseLook* look = MouseLookComponent;
-  InputControl* input = InputComponent;
-  PlayerWeapons* inv = PlayerWeaponsComponent;
+  const std::optional<FPSInputState> input = Buttons();
+  WeaponHolder* inv = PlayerWeaponsComponent;
   if ((walker && walker->holdingObject) || Hidden() || (cc && cc->rotating)) return;
   if (!((look ? look->inputY : 0.0f) > kDownwardMeleeLimit || allowDownwardMelee)) return;
   const bool meleePress = input && input->meleePress;
@@ -395,7 +397,7 @@ void WeaponBehavior::OffhandStrike(float now) {
                              input->firePress;
   const bool proneMoving = walker && walker->prone && walker->moving;
   if ((meleePress || emptyGunPress) && !meleeActive && now - shootStartTime > fireRate &&
-      now > lastMeleeTime + meleeAttackTime && !(inv && inv->offhandThrowActive) && fireHoldMult == 0 &&
+      now > lastMeleeTime + meleeAttackTime && !(inv && inv->OffhandThrowActive()) && fireHoldMult == 0 &&
       now > startTime + readyTimeAmt && !proneMoving && !burstState) {
     meleeActive = true;
     lastMeleeTime = now;
@@ -413,7 +415,7 @@ void WeaponBehavior::OffhandStrike(float now) {
 }
 
 void WeaponBehavior::TriggerDispatch(float now) {
-  InputControl* input = InputComponent;
+  const std::optional<FPSInputState> input = Buttons();
   const bool fireHold = input && input->fireHold;
   if (fireHold || fireOnRelease) {
     if (fireOnRelease && !doReleaseFire) {
@@ -465,7 +467,7 @@ void WeaponBehavior::WeaponLight() {
                                              t->rotation());
     }
   }
-  InputControl* input = InputComponent;
+  const std::optional<FPSInputState> input = Buttons();
   if (input && (input->flashlightPress || (input->zoomPress && useZoomSwitch))) {
     if (AudioSource* fx = otherfx) {
       fx->volume = 1;

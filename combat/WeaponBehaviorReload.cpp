@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "levels/BulletTime.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
@@ -9,8 +10,6 @@
 #include "platform/fps/FPSPlayer.h"
 #include "platform/fps/FPSRigidBodyWalker.h"
 #include "platform/fps/Ironsights.h"
-#include "player/BulletTimeManager.h"
-#include "player/InputControl.h"
 
 namespace sniper {
 
@@ -25,7 +24,7 @@ bool RifleReload(int weaponNumber) { return weaponNumber == 5 || weaponNumber ==
 }  // namespace
 
 bool WeaponBehavior::CheckForReload() {
-  InputControl* input = InputComponent;
+  const std::optional<FPSInputState> input = Buttons();
   const bool fireHold = input && input->fireHold;
   if (!Reloading() && ammo > 0 && doReload && bulletsLeft < bulletsPerClip &&
       Time::time() - shootStartTime > fireRate && !fireHold) {
@@ -38,7 +37,7 @@ bool WeaponBehavior::CheckForReload() {
 
 void WeaponBehavior::ReloadSupervision(float now) {
   FPSRigidBodyWalker* walker = FPSWalkerComponent;
-  InputControl* input = InputComponent;
+  const std::optional<FPSInputState> input = Buttons();
   const bool fireHold = input && input->fireHold;
   const bool magazine = bulletsToReload == bulletsPerClip;
   const bool sprintReload = walker && walker->sprintReload;
@@ -82,7 +81,7 @@ void WeaponBehavior::ReloadSupervision(float now) {
 Routine WeaponBehavior::Reload() {
   float now = Time::time();
   // 1. Every reload step brings the off-screen indicators and the outlines back.
-  if (BulletTimeManager* btm = BulletTimeManager::instance) btm->ReactivateIndicatorsAndOutline();
+  if (BulletTime* coordinator = BulletTime::Current()) coordinator->ReactivateIndicatorsAndOutline();
   // 2-3.
   if (meleeActive || Hidden() || Time::timeSinceLevelLoad() <= kLevelStartQuiet) co_return;
   FPSRigidBodyWalker* walker = FPSWalkerComponent;

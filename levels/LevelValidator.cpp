@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "levels/FixedMagazines.h"
 #include "levels/Level.h"
 #include "levels/LevelIndex.h"
 #include "levels/LevelsController.h"
@@ -16,7 +17,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PreferenceStore.h"
-#include "player/PlayerWeapons.h"
 
 namespace sniper {
 
@@ -84,7 +84,7 @@ std::vector<Character> CharactersIn(GameObject* root) {
 }
 
 int FixedMagazineOf(int levelIndex) {
-  for (const auto& [index, shots] : PlayerWeapons::kSniperFixedMagazines)
+  for (const auto& [index, shots] : FixedMagazines::kSniper)
     if (index == levelIndex) return shots;
   return -1;
 }

@@ -1,9 +1,10 @@
 #include "levels/LevelsController.h"
 
+#include "levels/BulletTime.h"
+
 #include "platform/core/Log.h"
 #include "platform/fps/SmoothMouseLook.h"
 #include "platform/store/PlayerPrefs.h"
-#include "player/BulletTimeManager.h"
 #include "save/PrefsManager.h"
 
 namespace sniper {
@@ -159,7 +160,7 @@ void LevelsController::levelsCountDownTime() {
     return;
   }
   if (levelsTime > 0) {
-    if (!isLevelComplete && !isGameOver && !BulletTimeManager::isBulletTime) {
+    if (!isLevelComplete && !isGameOver && !BulletTime::isBulletTime) {
       StarTest();
       levelsTime -= 1;
       ScheduleTick("levelsCountDownTime");

@@ -14,12 +14,12 @@
 #include "levels/InterfaceRef.h"
 #include "levels/Level.h"
 #include "levels/LevelUI.h"
-#include "levels/NamedRef.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Routine.h"
 #include "platform/fps/FPSLevel.h"
+#include "platform/fps/WeaponHolder.h"
 
 namespace sniper {
 
@@ -32,7 +32,7 @@ class LevelsController : public Behaviour, public FPSLevel {
   bool deleteAllPrefs = false;           // erase the whole preference store at creation (testing only)
   std::vector<Ref<GameObject>> levels;   // one object with a Level per level index
   InterfaceRef<LevelUI> _UIController;   // the scene's in-game screens
-  NamedRef<"PlayerWeapons"> player;      // the player's weapon inventory (As<PlayerWeapons>())
+  Ref<WeaponHolder> player;              // the player's weapon inventory
   Ref<SmoothMouseLook> MouseLook;        // the player's look component
   Ref<GameObject> ourPlayer;             // the player's object
 

@@ -3,12 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "levels/ReflectedField.h"
+#include "levels/BulletTime.h"
 #include "levels/UIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/fps/FPSPlayer.h"
-#include "player/BulletTimeManager.h"
 
 namespace sniper {
 
@@ -17,10 +16,7 @@ void LookAtEnemyHealth::Start() {
   if (UIController* ui = UIController::instence) player = ui->player;
   if (player) cameraToLookAt = player->transform();
   else Log::Warning("LookAtEnemyHealth on '" + gameObject()->Path() + "': no player on the in-game screen to face");
-  // Through its registration: the level library does not link the coordinator.
-  Behaviour* coordinator = BehaviourOf(BulletTimeManager::instance);
-  if (auto* bars = ReflectedField<std::vector<Ref<GameObject>>>(coordinator, "EnemyHealthBars"))
-    bars->emplace_back(gameObject());
+  if (BulletTime* coordinator = BulletTime::Current()) coordinator->AddEnemyHealthBar(gameObject());
 }
 
 namespace {

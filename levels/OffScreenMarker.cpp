@@ -1,7 +1,7 @@
 #include "levels/OffScreenMarker.h"
 
-#include "levels/NamedRef.h"
-#include "levels/ReflectedField.h"
+#include "levels/CharacterHealth.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -39,10 +39,15 @@ void OffScreenMarker::Follow(bool remove, float height) {
 const float* OffScreenMarker::CharacterHitPoints() const {
   if (looked_ && damage_.Get()) return hitPoints_;
   // Not found yet, or gone since: look again (a damage model added later is seen).
-  // By its registered name: the level library does not link the damage model.
-  Behaviour* damage = NamedRef<"CharacterDamage">::FindOn(gameObject());
+  Behaviour* damage = nullptr;
+  hitPoints_ = nullptr;
+  for (Behaviour* c = gameObject()->firstComponent(); c && !damage; c = GameObject::NextComponent(c)) {
+    if (const CharacterHealth* health = ComponentCast<CharacterHealth>(c)) {
+      damage = c;
+      hitPoints_ = &health->HitPoints();
+    }
+  }
   damage_ = damage;
-  hitPoints_ = ReflectedField<float>(damage, "hitPoints");
   looked_ = damage != nullptr;
   return hitPoints_;
 }

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "ads/AdsManager.h"
 #include "levels/Level.h"
 #include "levels/LevelsController.h"
 #include "levels/Loading.h"
 #include "levels/LevelsOrientation.h"
+#include "levels/MenuReturn.h"
 #include "levels/ModeManager.h"
-#include "menus/BackClick.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -19,7 +18,9 @@
 #include "platform/input/InputName.h"
 #include "platform/input/InputSystem.h"
 #include "platform/fps/FPSPlayer.h"
+#include "platform/fps/FPSWeapon.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/PrefsTransaction.h"
 #include "platform/ui/Button.h"
@@ -65,15 +66,6 @@ void CollectButtons(GameObject* go, std::vector<Button*>& out) {
 
 int StoredMode() { return SaveKeys::ModeType().Get(); }
 
-// The weapon is a combat component; its ammunition is reached by field name,
-// as the weapon record is meant to be read, so the screens do not depend on
-// the weapon code.
-int* IntField(Behaviour* component, const char* name) {
-  const TypeInfo* info = component->typeInfo();
-  const FieldInfo* field = info ? info->FindField(name) : nullptr;
-  if (!field || field->type != IntFieldType()) return nullptr;
-  return static_cast<int*>(field->access(info->self ? info->self(component) : component));
-}
 bool Downloaded(int flag) { return flag == 1 || flag == 2; }
 
 // The game draws as fast as it is allowed; the frame pacing is the target
@@ -125,7 +117,7 @@ std::string UIController::LevelEventName(int modeDigit, int level, bool won) {
 
 void UIController::LogLevelEvent(bool won) {
   const std::string name = LevelEventName(StoredMode(), PrefsManager::getCurrentLevel(), won);
-  if (AdsManager* ads = AdsManager::Instance()) {
+  if (AdService* ads = AdService::Instance()) {
     ads->LogEvent(name);
     return;
   }
@@ -134,14 +126,14 @@ void UIController::LogLevelEvent(bool won) {
 }
 
 void UIController::ShowInterstitial() {
-  if (AdsManager* ads = AdsManager::Instance())
+  if (AdService* ads = AdService::Instance())
     ads->ShowAds();
   else
     Log::Info("UIController: no ad manager; interstitial skipped");
 }
 
 void UIController::RequestRewarded(const std::string& kind, int amount) {
-  AdsManager* ads = AdsManager::Instance();
+  AdService* ads = AdService::Instance();
   if (!ads) {
     Log::Warning("UIController: no ad manager; rewarded video \"" + kind + "\" not shown");
     return;
@@ -161,15 +153,17 @@ Behaviour* UIController::CurrentWeapon() const {
 }
 
 bool UIController::WeaponAmmo(Behaviour* weapon, int*& bulletsLeft, int*& ammo, int*& maxAmmo) {
-  if (!(ammoFields_.weapon == weapon->id())) {
-    ammoFields_ = {weapon->id(), IntField(weapon, "bulletsLeft"), IntField(weapon, "ammo"), IntField(weapon, "maxAmmo")};
+  // The weapon is a combat component; its counters come through the
+  // framework's weapon interface.
+  if (FPSWeapon* w = FPSWeapon::Of(weapon)) {
+    const FPSWeaponAmmo counters = w->Ammunition();
+    bulletsLeft = counters.bulletsLeft;
+    ammo = counters.ammo;
+    maxAmmo = counters.maxAmmo;
+    if (bulletsLeft && ammo && maxAmmo) return true;
   }
-  bulletsLeft = ammoFields_.bulletsLeft;
-  ammo = ammoFields_.ammo;
-  maxAmmo = ammoFields_.maxAmmo;
-  if (bulletsLeft && ammo && maxAmmo) return true;
   ReportOnce("weapon ammunition", Str("UIController: the current weapon '", weapon->gameObject()->Path(), "' (",
-                                      weapon->TypeName(), ") has no int fields bulletsLeft, ammo and maxAmmo; "
+                                      weapon->TypeName(), ") is not a weapon with ammunition; "
                                       "its ammunition is not shown or refilled"));
   return false;
 }
@@ -517,11 +511,11 @@ void UIController::OnVideoComplete() {
 void UIController::OnCLickNextLevel() {
   const int m = StoredMode();
   if (m == 0) {
-    BackClick::isNextSniper = true;
-    BackClick::isNextAssult = false;
+    MenuReturn::isNextSniper = true;
+    MenuReturn::isNextAssult = false;
   } else if (m == 1) {
-    BackClick::isNextSniper = false;
-    BackClick::isNextAssult = true;
+    MenuReturn::isNextSniper = false;
+    MenuReturn::isNextAssult = true;
   }
 
   std::string scene = menuSceneName;

@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "levels/LevelUI.h"
-#include "levels/NamedRef.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Routine.h"
+#include "platform/fps/WeaponHolder.h"
 
 namespace sniper {
 
@@ -65,7 +65,7 @@ class UIController : public Behaviour, public LevelUI {
   // The inventory. It records the weapon it equips on `player`
   // (FPSPlayer::WeaponBehaviorComponent), which is where the HUD and the
   // refill find the current weapon.
-  NamedRef<"PlayerWeapons"> playerWeapon;
+  Ref<WeaponHolder> playerWeapon;
   int timeUsedBeforeVideo = 0;          // seconds, time-trial levels: clock used before continue videos
   Ref<GameObject> HeadShot;             // head-shot banner
   std::shared_ptr<AudioClip> headShotClip;  // played on this object's audio source
@@ -160,15 +160,6 @@ class UIController : public Behaviour, public LevelUI {
   void HandleDialogKeys();
   bool pauseKey_ = false;  // the Pause key went down this frame
   std::vector<std::string> reported_;
-  // The ammunition fields of the weapon last asked about, found by name once
-  // per weapon rather than every frame (the component's type never changes).
-  struct AmmoFields {
-    ObjectId weapon;
-    int* bulletsLeft = nullptr;
-    int* ammo = nullptr;
-    int* maxAmmo = nullptr;
-  };
-  AmmoFields ammoFields_;
 };
 
 }  // namespace sniper

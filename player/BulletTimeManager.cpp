@@ -50,8 +50,13 @@ Behaviour* FindByTypeName(const std::string& typeName) {
 }  // namespace
 
 void BulletTimeManager::Awake() {
-  if (!instance) instance = this;
+  if (!instance) {
+    instance = this;
+    SetCurrent(this);
+  }
 }
+
+void BulletTimeManager::AddEnemyHealthBar(GameObject* bar) { EnemyHealthBars.emplace_back(bar); }
 
 void BulletTimeManager::OnEnable() {
   if (subscribed_) return;
@@ -86,6 +91,7 @@ void BulletTimeManager::Start() {
 void BulletTimeManager::OnDestroy() {
   if (instance.Get() == this) {
     instance = nullptr;
+    Withdraw(this);
     isBulletTime = false;
   }
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/BulletTime.h"
 #include "platform/ballistics/BulletHitPoint.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
@@ -25,10 +26,9 @@ class BulletProperties;
 class FPSPlayer;
 class HitEffectPool;
 
-class BulletTimeManager : public Behaviour {
+class BulletTimeManager : public Behaviour, public BulletTime {
  public:
   static inline Ref<BulletTimeManager> instance;  // the first manager created
-  static inline bool isBulletTime = false;         // from bullet-time start to its end
 
   Ref<BulletProperties> myBulletProperties;      // the bullet fired for bullet time
   Ref<HitEffectPool> defaultHitPooler;           // impact effects of the killing bullet
@@ -53,7 +53,8 @@ class BulletTimeManager : public Behaviour {
   void OnDisable() override;
   void OnDestroy() override;
 
-  void StartBulletTime();
+  void StartBulletTime() override;
+  void AddEnemyHealthBar(GameObject* bar) override;
 
   void OnAnyHit(const BulletHitPoint& point);
   void OnBulletTimeStart(Transform* bullet, Transform* hitTarget, const std::vector<Vec3>& bulletPath,
@@ -67,7 +68,7 @@ class BulletTimeManager : public Behaviour {
 
   // The off-screen indicators' root active and the outline effect enabled
   // again (after bullet time, unless scoped, and at every reload step).
-  void ReactivateIndicatorsAndOutline();
+  void ReactivateIndicatorsAndOutline() override;
 
  private:
   // The FPSPlayer of the main camera's CameraControl.playerObj, or null (logged).

@@ -292,6 +292,14 @@ FPSInputState InputControl::InputState() const {
   s.leanRightHold = leanRightHold;
   s.toggleCameraDown = toggleCameraDown;
   s.deadzonePress = deadzonePress;
+  s.firePress = firePress;
+  s.reloadPress = reloadPress;
+  s.fireModePress = fireModePress;
+  s.xboxDpadUpPress = xboxDpadUpPress;
+  s.meleePress = meleePress;
+  s.flashlightPress = flashlightPress;
+  s.zoomPress = zoomPress;
+  s.grenadeHold = grenadeHold;
   return s;
 }
 

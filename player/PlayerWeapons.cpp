@@ -4,6 +4,7 @@
 #include <string>
 
 #include "combat/WeaponBehavior.h"
+#include "levels/FixedMagazines.h"
 #include "levels/UIController.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
@@ -144,6 +145,7 @@ void PlayerWeapons::ReportMissing(const char* what) {
 
 void PlayerWeapons::Awake() {
   instance = this;
+  SetCurrent(this);
 
   firstWeapon = PrefsManager::GetSelectedWeaponIndex();
   WeaponBehavior* selected = WeaponAt(firstWeapon);
@@ -178,7 +180,7 @@ void PlayerWeapons::Awake() {
 void PlayerWeapons::ApplyFixedMagazine(WeaponBehavior* weapon) {
   if (!weapon) return;
   const int level = PrefsManager::getCurrentLevel();
-  for (const auto& [fixedLevel, shots] : kSniperFixedMagazines) {
+  for (const auto& [fixedLevel, shots] : FixedMagazines::kSniper) {
     if (fixedLevel != level) continue;
     weapon->ammo = 0;
     weapon->bulletsLeft = shots;

@@ -21,6 +21,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Routine.h"
+#include "platform/fps/WeaponHolder.h"
 
 namespace sniper {
 
@@ -36,7 +37,7 @@ class Material;
 class WeaponBehavior;
 class WeaponPickup;
 
-class PlayerWeapons : public Behaviour {
+class PlayerWeapons : public WeaponHolder {
  public:
   // ---- collaborators (found before the first frame tick) ----
   Ref<GameObject> playerObj;   // the player, from the main camera's CameraControl
@@ -112,9 +113,6 @@ class PlayerWeapons : public Behaviour {
   static constexpr float kSprintSwitchDuration = 0.44f;  // seconds
   static constexpr float kGrenadeDisplayTime = 2.0f;     // seconds a selected grenade counts as shown
   static constexpr float kInputDelay = 2.0f;             // seconds after level load before input switches
-  // Sniper levels played with a fixed magazine and no reserve: {stored level index, shots}.
-  static constexpr std::array<std::pair<int, int>, 6> kSniperFixedMagazines = {
-      {{8, 4}, {11, 2}, {12, 4}, {14, 15}, {15, 4}, {20, 2}}};
 
   static void Reflect(TypeBuilder<PlayerWeapons>& t);
 
@@ -144,6 +142,24 @@ class PlayerWeapons : public Behaviour {
   // The weapon component of weaponOrder[index]; null outside the list or
   // when the entry is empty or carries none.
   WeaponBehavior* WeaponAt(int index) const;
+
+  // What the weapons read and write of their holder.
+  bool Switching() const override { return switching; }
+  bool DisplayingGrenade() const override { return displayingGrenade; }
+  int GrenadeWeapon() const override { return grenadeWeapon; }
+  bool OffhandThrowActive() const override { return offhandThrowActive; }
+  void SetOffhandThrowActive(bool active) override { offhandThrowActive = active; }
+  bool PullGrenadeState() const override { return pullGrenadeState; }
+  void SetPullGrenadeState(bool pulling) override { pullGrenadeState = pulling; }
+  void SetGrenadeThrownState(bool thrown) override { grenadeThrownState = thrown; }
+  void SetSprintSwitchTime(float time) override { sprintSwitchTime = time; }
+  Color ShadeColor() const override { return shadeColor; }
+  Transform* SunLight() const override { return sunLightObj; }
+  Color WaterMuzzleFlashColor() const override { return waterMuzzleFlashColor; }
+  float ShellParentTime(bool deadzoneAiming, bool slowMotion) const override {
+    return deadzoneAiming ? shellDzParentTime : (slowMotion ? shellBtParentTime : shellParentTime);
+  }
+  const std::vector<std::shared_ptr<Material>>& BulletMaterials() const override { return bulletMatDefault; }
 
  private:
   void FindCollaborators();

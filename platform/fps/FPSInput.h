@@ -1,6 +1,6 @@
 #pragma once
-// What the first-person framework reads of the player's input record. The
-// game's input component implements it; the framework never sees the game's
+// What the first-person framework and the weapons read of the player's input
+// record. The game's input component implements it; neither sees the game's
 // own class, so platform code stays free of game headers.
 #include "platform/core/Behaviour.h"
 
@@ -19,6 +19,15 @@ struct FPSInputState {
   bool leanRightHold = false;
   bool toggleCameraDown = false;
   bool deadzonePress = false;
+  // The weapon's buttons.
+  bool firePress = false;
+  bool reloadPress = false;
+  bool fireModePress = false;
+  bool xboxDpadUpPress = false;
+  bool meleePress = false;
+  bool flashlightPress = false;
+  bool zoomPress = false;
+  bool grenadeHold = false;
 };
 
 class FPSInput {

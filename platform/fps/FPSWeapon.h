@@ -1,6 +1,7 @@
 #pragma once
 // What the first-person framework reads of the current weapon (pose offsets,
-// zoom, dead zone, shell data). The game's weapon component implements it.
+// zoom, dead zone, shell data), and where the level screens find its
+// ammunition. The game's weapon component implements it.
 #include "platform/core/Behaviour.h"
 #include "platform/core/ComponentCast.h"
 #include "platform/core/Math.h"
@@ -26,10 +27,19 @@ struct FPSWeaponInfo {
   float shellRotateUp = 0.25f, shellRotateSide = 0.25f;
 };
 
+// The weapon's own counters: the HUD shows them, a refill writes them.
+struct FPSWeaponAmmo {
+  int* bulletsLeft = nullptr;  // in the magazine
+  int* ammo = nullptr;         // in reserve
+  int* maxAmmo = nullptr;      // reserve capacity
+};
+
 class FPSWeapon {
  public:
   virtual ~FPSWeapon() = default;
   virtual FPSWeaponInfo WeaponInfo() const = 0;
+  // None unless the weapon counts its ammunition.
+  virtual FPSWeaponAmmo Ammunition() { return {}; }
 
   // Asked every frame: the remembered cast, not a cross-cast each time.
   static FPSWeapon* Of(Behaviour* b) { return ComponentCast<FPSWeapon>(b); }

@@ -5,18 +5,21 @@
 
 #include "levels/Level.h"
 #include "platform/fps/FPSPlayer.h"
+#include "platform/fps/FPSWeapon.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Button.h"
 #include "tests/levels/ui_fixture.h"
 
 namespace sniper::test {
 
-// The ammunition a weapon shows, under the weapon record's field names.
-class TestGun : public Behaviour {
+// The ammunition a weapon shows, through the framework's weapon interface.
+class TestGun : public Behaviour, public FPSWeapon {
  public:
   int bulletsLeft = 0;
   int ammo = 0;
   int maxAmmo = 0;
+  FPSWeaponInfo WeaponInfo() const override { return {}; }
+  FPSWeaponAmmo Ammunition() override { return {&bulletsLeft, &ammo, &maxAmmo}; }
   static void Reflect(TypeBuilder<TestGun>& t) {
     t.Field("bulletsLeft", &TestGun::bulletsLeft).Field("ammo", &TestGun::ammo).Field("maxAmmo", &TestGun::maxAmmo);
   }
@@ -90,8 +93,8 @@ TEST_F(UiTest, HudShowsTheCurrentWeaponsAmmunitionAndRefillFillsTheReserve) {
   Frames(3);
   ui->AmmoRefill();
   EXPECT_EQ(TextOf("Canvas/Health"), "55");
-  EXPECT_EQ(log->Count("UIController: the current weapon '/Player' (FPSPlayer) has no int fields bulletsLeft, ammo "
-                       "and maxAmmo; its ammunition is not shown or refilled"),
+  EXPECT_EQ(log->Count("UIController: the current weapon '/Player' (FPSPlayer) is not a weapon with ammunition; "
+                       "its ammunition is not shown or refilled"),
             1);
 }
 
