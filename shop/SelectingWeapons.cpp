@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "ads/AdsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -11,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -324,7 +324,7 @@ void SelectingWeapons::YesConfirm() {
 }
 
 void SelectingWeapons::BuyThisGunAds() {
-  AdsManager* ads = AdsManager::Instance();
+  AdService* ads = AdService::Instance();
   if (!ads) {
     Log::Error("SelectingWeapons: no AdsManager in the loaded scenes; the gun video cannot be shown");
     ShopPopup::VideoNotAvailable();

@@ -1,6 +1,6 @@
 #include "shop/UpgradesOfAllWeapons.h"
 
-#include "ads/AdsManager.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -9,15 +9,15 @@
 #include "platform/render/MeshEffect.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/AdService.h"
 #include "platform/services/Tween.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "shop/SelectingWeapons.h"
 #include "shop/ShopPopup.h"
 #include "shop/WeaponType.h"
 #include "shop/WeaponUpgrades.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/ui/Button.h"
 
 namespace sniper {
 
@@ -297,7 +297,7 @@ void UpgradesOfAllWeapons::UpgradePanalSelection(int n) {
 }
 
 void UpgradesOfAllWeapons::buyUpgradeWithAds() {
-  AdsManager* ads = AdsManager::Instance();
+  AdService* ads = AdService::Instance();
   if (!ads) {
     Log::Error("UpgradesOfAllWeapons: no AdsManager in the loaded scenes; the upgrade video cannot be shown");
     ShopPopup::VideoNotAvailable();
