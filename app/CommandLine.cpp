@@ -40,6 +40,37 @@ std::string CommandLine::Usage(const std::string& scenes, const std::string& lev
   return text;
 }
 
+bool CommandLine::ParseForSubcommand(const std::vector<std::string>& args, const std::string& subcommand,
+                                     CommandLine& out, std::vector<std::string>& rest, std::string& error) {
+  static const char* const kGlobalSwitches[] = {"--help", "-h", "--version", "--headless"};
+  static const char* const kGlobalValues[] = {"--data-dir", "--assets", "--seed", "--log-level"};
+  static const char* const kRunOnly[] = {"--window",  "--fullscreen", "--width", "--height",      "--screenshot",
+                                         "--frames",  "--scenario",   "--record", "--scene",      "--mode",
+                                         "--level",   "--seconds",    "--content-url", "--settings"};
+  auto in = [](const auto& list, const std::string& a) {
+    for (const char* s : list)
+      if (a == s) return true;
+    return false;
+  };
+  std::vector<std::string> global;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (in(kRunOnly, a)) {
+      error = "option '" + a + "' does not apply to " + subcommand;
+      return false;
+    }
+    if (in(kGlobalSwitches, a)) {
+      global.push_back(a);
+    } else if (in(kGlobalValues, a)) {
+      global.push_back(a);
+      if (i + 1 < args.size()) global.push_back(args[++i]);
+    } else {
+      rest.push_back(a);
+    }
+  }
+  return Parse(global, out, error);
+}
+
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
   auto value = [&](size_t& i, const std::string& flag, std::string& dst) {
     if (i + 1 >= args.size()) {

@@ -40,6 +40,13 @@ struct CommandLine {
 
   // False with a one-line error (the caller prints it with the usage).
   static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+  // The arguments of a subcommand: the global options that apply to every
+  // command (--data-dir, --assets, --seed, --log-level, --headless, --help,
+  // --version) are read into `out` as Parse reads them; the options of a
+  // plain run are refused with the subcommand's name; everything else is
+  // left in `rest`, in order, for the subcommand itself.
+  static bool ParseForSubcommand(const std::vector<std::string>& args, const std::string& subcommand, CommandLine& out,
+                                 std::vector<std::string>& rest, std::string& error);
   // With the scenes of the build list (`scenes`, comma-separated) and the
   // level ranges of the modes (`levels`, lines indented for the --level entry).
   static std::string Usage(const std::string& scenes = "", const std::string& levels = "");

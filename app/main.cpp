@@ -13,29 +13,21 @@
 #include "app/AppSettings.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
-#include "platform/backend/headless/ReplayRecorder.h"
 #include "app/MissionLevels.h"
+#include "levels/LevelIndex.h"
+#include "levels/LevelValidator.h"
+#include "levels/LoadAssetBundles.h"
+#include "platform/backend/headless/ReplayRecorder.h"
 #include "platform/backend/headless/ScenarioFile.h"
 #include "platform/backend/headless/ScenarioRunner.h"
+#include "platform/backend/sdl/SdlClient.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PreferenceStore.h"
-#ifdef HAVE_SNIPER_SAVE
 #include "save/SaveKeys.h"
-#endif
-#ifdef HAVE_SNIPER_SHOP
 #include "shop/WeaponCatalogue.h"
-#endif
-#ifdef HAVE_SNIPER_LEVELS
-#include "levels/LevelIndex.h"
-#include "levels/LevelValidator.h"
-#include "levels/LoadAssetBundles.h"
-#endif
-#ifdef HAVE_SNIPER_SDL
-#include "platform/backend/sdl/SdlClient.h"
-#endif
 
 using namespace sniper;
 
@@ -72,15 +64,10 @@ std::string FindAssets(const CommandLine& cl) {
 // Scenarios are tests and replays: they stay headless unless a window flag
 // asks for the window. Plain runs open it wherever a display is reachable.
 bool ChooseWindow(const CommandLine& cl) {
-#ifdef HAVE_SNIPER_SDL
   if (cl.headless) return false;
   if (cl.wantsWindow()) return true;
   if (!cl.scenario.empty()) return false;
   return DisplayAvailable();
-#else
-  (void)cl;
-  return false;
-#endif
 }
 
 // The level-content address (flag, then settings file, then the scene's),
@@ -88,7 +75,6 @@ bool ChooseWindow(const CommandLine& cl) {
 // runs stay off the network unless the flag names an address, so that they
 // play the same every time.
 bool ConfigureContent(const CommandLine& cl, bool scenarioRun) {
-#ifdef HAVE_SNIPER_LEVELS
   AppSettings settings;
   std::string error;
   if (!scenarioRun && !AppSettings::Read(cl.settings.empty() ? AppSettings::DefaultFile() : cl.settings, settings,
@@ -105,22 +91,12 @@ bool ConfigureContent(const CommandLine& cl, bool scenarioRun) {
     if (!LoadAssetBundles::MountCached(LoadAssetBundles::configuredUrl, LoadAssetBundles::kDefaultVersion, why))
       Log::Info("content bundle: " + why);
   }
-#else
-  (void)cl;
-  (void)scenarioRun;
-#endif
   return true;
 }
 
 int Run(const CommandLine& cl) {
   bool windowed = ChooseWindow(cl);
   if (!windowed) InstallStopSignals();
-#ifndef HAVE_SNIPER_SDL
-  if (cl.wantsWindow()) {
-    std::fprintf(stderr, "sniper: this build has no window back-end\n");
-    return 2;
-  }
-#endif
 
   ScenarioFile scenario;
   const bool haveScenario = !cl.scenario.empty();
@@ -148,7 +124,6 @@ int Run(const CommandLine& cl) {
   else store = std::make_unique<PreferenceStore>();
   PlayerPrefs::SetStore(store.get());
   if (!cl.mode.empty()) {
-#ifdef HAVE_SNIPER_SAVE
     // What the main menu's level buttons would store before loading the mission.
     const bool sniperMode = cl.mode == "sniper";
     SaveKeys::ModeType().Set(sniperMode ? 0 : 1);
@@ -167,10 +142,6 @@ int Run(const CommandLine& cl) {
       const LevelIndex::Scene* holder = index.SceneOf(level);
       scenario.scene = holder ? holder->scene : level < 0 ? index.scenes.front().scene : index.scenes.back().scene;
     }
-#else
-    std::fprintf(stderr, "sniper: this build has no missions\n");
-    return 2;
-#endif
   }
 
   EngineConfig cfg;
@@ -188,7 +159,6 @@ int Run(const CommandLine& cl) {
   {
     Engine engine(cfg);
     if (!ConfigureContent(cl, haveScenario)) return 2;
-#ifdef HAVE_SNIPER_SDL
     SdlClient* client = nullptr;
     ClientOptions options;
     if (windowed) {
@@ -236,14 +206,9 @@ int Run(const CommandLine& cl) {
         status = RunWindowed(engine, options);
       }
     } else if (status == 0)
-#else
-    InstallServices(engine);
-    ReplayRecorder* recorder = cl.record.empty() ? nullptr : engine.AddSystem<ReplayRecorder>(cl.record, cfg.seed, false);
-#endif
     {
       ScenarioRunner runner(engine, MakeScenarioHooks(), std::cout);
       runner.recorder = recorder;
-#ifdef HAVE_SNIPER_SDL
       // Scripted play in the window, recorded, steps at the display's pace
       // as play does; the recording keeps the frame lengths.
       if (recorder && client && options.screenshot.empty()) {
@@ -256,19 +221,16 @@ int Run(const CommandLine& cl) {
           return dt;
         };
       }
-#endif
       if (cl.logLevel == "none") runner.printedLogLevel.reset();
       else if (LogLevel level; ParseLogLevel(cl.logLevel, level)) runner.printedLogLevel = level;
       status = runner.Run(scenario);
       if (status == 2) std::fprintf(stderr, "sniper: cannot replay the recording\n%s\n", runner.badFile().c_str());
       std::cout << runner.passed() << " passed, " << runner.failed() << " failed" << std::endl;
-#ifdef HAVE_SNIPER_SDL
       if (client) {
         // A scenario shorter than the asked-for frames: draw the rest.
         while (options.frames > 0 && !client->finished() && !client->quitRequested()) engine.Frame(1.0 / 60.0);
         if (client->screenshotFailed()) status = status ? status : 1;
       }
-#endif
     }
     if (recorder) {
       std::string error;
@@ -295,7 +257,7 @@ int Run(const CommandLine& cl) {
   return status;
 }
 
-// sniper validate-levels [scene ...]
+// sniper validate-levels [global options] [scene ...]
 constexpr const char* kValidateUsage =
     "usage: sniper validate-levels [scene ...]\n"
     "  Checks that every level of the named gameplay scenes (all those of\n"
@@ -304,63 +266,62 @@ constexpr const char* kValidateUsage =
     "  (the stored \"CurrentLevel\"), object and result. The slots of a scene's\n"
     "  lists that belong to another scene's levels are shown as filler.\n"
     "  Exit 0 when every level can be won, 1 when one cannot, 2 for a bad option.\n"
-    "  --help   show this help and exit\n";
+    "  --help   show this help and exit\n"
+    "  It takes the global options --data-dir, --assets, --seed and --log-level too.\n";
 
-int ValidateLevels(const std::vector<std::string>& args) {
-#ifdef HAVE_SNIPER_LEVELS
+int ValidateLevels(const std::vector<std::string>& allArgs) {
+  CommandLine cl;
+  std::vector<std::string> args;
+  std::string error;
+  if (!CommandLine::ParseForSubcommand(allArgs, "validate-levels", cl, args, error)) {
+    std::fprintf(stderr, "sniper: %s\n%s", error.c_str(), kValidateUsage);
+    return 2;
+  }
+  if (cl.help) {
+    std::fputs(kValidateUsage, stdout);
+    return 0;
+  }
+  if (cl.version) {
+    std::printf("sniper %s\n", SNIPER_VERSION);
+    return 0;
+  }
   std::vector<std::string> scenes;
   for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kValidateUsage, stdout);
-      return 0;
-    }
     if (!arg.empty() && arg[0] == '-') {
       std::fprintf(stderr, "sniper: unknown option '%s' for validate-levels\n%s", arg.c_str(), kValidateUsage);
       return 2;
     }
     scenes.push_back(arg);
   }
-  CommandLine none;
+  // Every level is played on a scratch store; the folder's data is not written.
+  std::unique_ptr<PreferenceStore> store =
+      cl.dataDir.empty() ? std::make_unique<PreferenceStore>() : PreferenceStore::Open(cl.dataDir);
+  PlayerPrefs::SetStore(store.get());
   EngineConfig cfg;
-  cfg.assetsDir = FindAssets(none);
+  cfg.assetsDir = FindAssets(cl);
+  if (cl.seed) cfg.seed = *cl.seed;
   cfg.quietLog = true;
-  Engine engine(cfg);
-  InstallServices(engine);
-  return RunLevelValidation(std::cout, scenes);
-#else
-  (void)args;
-  std::fprintf(stderr, "sniper: this build has no levels\n");
-  return 2;
-#endif
-}
-
-// The build list's scenes, for the help text.
-std::string BuildListScenes(const CommandLine& cl) {
-  std::ifstream in(FindAssets(cl) + "/scenes/build.json");
-  std::string names;
-  try {
-    Json list = Json::parse(in);
-    for (const Json& name : list.at("scenes")) names += (names.empty() ? "" : ", ") + name.get<std::string>();
-  } catch (const std::exception&) {
-    return "";  // the help goes without the list
+  int status = 0;
+  {
+    Engine engine(cfg);
+    InstallServices(engine);
+    status = RunLevelValidation(std::cout, scenes);
   }
-  return names;
+  PlayerPrefs::SetStore(nullptr);
+  return status;
 }
 
 // The help text, with the level ranges of the level index when it reads.
 std::string Usage(const CommandLine& cl) {
   std::string levels;
-#ifdef HAVE_SNIPER_LEVELS
   LevelIndex index;
   std::string error;
   if (LevelIndex::Read(FindAssets(cl), index, error)) levels = MissionLevels::Describe(index, "                         ");
-#endif
   return CommandLine::Usage(BuildListScenes(cl), levels);
 }
 
 // --level past the last level of the mode: refused before anything is stored.
 bool LevelInRange(const CommandLine& cl) {
-#ifdef HAVE_SNIPER_LEVELS
   if (!cl.level) return true;
   LevelIndex index;
   std::string error;
@@ -370,16 +331,11 @@ bool LevelInRange(const CommandLine& cl) {
   std::fprintf(stderr, "sniper: option '--level' takes 0 to %d in %s mode, got %d\n%s", index.levelsPerList - 1,
                mode.c_str(), *cl.level, MissionLevels::Describe(index, "  ").c_str());
   return false;
-#else
-  (void)cl;
-  return true;
-#endif
 }
 
 // sniper validate-catalogue [index file]: the shop's catalogue checked as the
 // game reads it; one line per category, or the first problem (exit 2).
 int ValidateCatalogue(const std::vector<std::string>& args) {
-#ifdef HAVE_SNIPER_SHOP
   if (args.size() > 1 || (!args.empty() && !args[0].empty() && args[0][0] == '-')) {
     std::fprintf(stderr, "usage: sniper validate-catalogue [index file]\n");
     return 2;
@@ -402,11 +358,6 @@ int ValidateCatalogue(const std::vector<std::string>& args) {
     std::printf("%s: %s, %zu guns, %zu upgrade items\n", c.file.c_str(), c.weaponType.c_str(), c.guns.size(), items);
   }
   return 0;
-#else
-  (void)args;
-  std::fprintf(stderr, "sniper: this build has no shop\n");
-  return 2;
-#endif
 }
 
 }  // namespace

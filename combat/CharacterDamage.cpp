@@ -454,37 +454,12 @@ void CharacterDamage::CopyTransformsRecurse(Transform* src, Transform* dst) {
 }
 
 void CharacterDamage::Reflect(TypeBuilder<CharacterDamage>& t) {
-  t.Field("onDie", &CharacterDamage::onDie)
-      .Field("healthSlider", &CharacterDamage::healthSlider)
-      .Field("hitPoints", &CharacterDamage::hitPoints)
-      .Field("attackForce", &CharacterDamage::attackForce)
-      .Field("gunItem", &CharacterDamage::gunItem)
-      .Field("gunObj", &CharacterDamage::gunObj)
-      .Field("gunItemRotation", &CharacterDamage::gunItemRotation)
-      .Field("ragdollActive", &CharacterDamage::ragdollActive)
-      .Field("deadReplacement", &CharacterDamage::deadReplacement)
-      .Field("dieSound", &CharacterDamage::dieSound)
-      .Field("notParent", &CharacterDamage::notParent)
-      .Field("removeBody", &CharacterDamage::removeBody)
-      .Field("bodyStayTime", &CharacterDamage::bodyStayTime)
-      .Field("gunStayTime", &CharacterDamage::gunStayTime)
-      .Field("sloMoDeathChance", &CharacterDamage::sloMoDeathChance)
-      .Field("sloMoBackstab", &CharacterDamage::sloMoBackstab)
-      .Field("sloMoDeathTime", &CharacterDamage::sloMoDeathTime)
-      .Field("sloMoBackstabTime", &CharacterDamage::sloMoBackstabTime)
-      .Field("isFriendly", &CharacterDamage::isFriendly)
-      .Field("isdeadCount", &CharacterDamage::isdeadCount)
-      .Field("isDouble", &CharacterDamage::isDouble)
-      .Field("OtherEnemy", &CharacterDamage::OtherEnemy)
-      .Field("AIComponent", &CharacterDamage::AIComponent)
-      .Field("initialHitPoints", &CharacterDamage::initialHitPoints)
-      .Field("gunInst", &CharacterDamage::gunInst)
-      .Field("ragdollState", &CharacterDamage::ragdollState)
-      .Field("dead", &CharacterDamage::dead)
-      .Field("attackerPos2", &CharacterDamage::attackerPos2)
-      .Field("attackDir2", &CharacterDamage::attackDir2)
-      .Field("explosionCheck", &CharacterDamage::explosionCheck)
-      .Method("Die", &CharacterDamage::Die)
+  SNIPER_FIELDS(t, CharacterDamage,
+                onDie, healthSlider, hitPoints, attackForce, gunItem, gunObj, gunItemRotation, ragdollActive,
+                deadReplacement, dieSound, notParent, removeBody, bodyStayTime, gunStayTime, sloMoDeathChance,
+                sloMoBackstab, sloMoDeathTime, sloMoBackstabTime, isFriendly, isdeadCount, isDouble, OtherEnemy,
+                AIComponent, initialHitPoints, gunInst, ragdollState, dead, attackerPos2, attackDir2, explosionCheck);
+  t.Method("Die", &CharacterDamage::Die)
       .Coroutine("CrossHairRed", &CharacterDamage::CrossHairRed);
 }
 

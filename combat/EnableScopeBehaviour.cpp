@@ -6,7 +6,7 @@
 namespace sniper {
 
 void EnableScopeBehaviour::Reflect(TypeBuilder<EnableScopeBehaviour>& t) {
-  t.Field("ZoomFOV", &EnableScopeBehaviour::ZoomFOV).Field("weaponBehavior", &EnableScopeBehaviour::weaponBehavior);
+  SNIPER_FIELDS(t, EnableScopeBehaviour, ZoomFOV, weaponBehavior);
 }
 SNIPER_COMPONENT(EnableScopeBehaviour)
 

@@ -132,16 +132,10 @@ void LocationDamage::OnCollisionEnter(const Collision& collision) {
 }
 
 void LocationDamage::Reflect(TypeBuilder<LocationDamage>& t) {
-  t.Base<AS_BulletHiter>()
-      .Field("AIComponent", &LocationDamage::AIComponent)
-      .Field("damageMultiplier", &LocationDamage::damageMultiplier)
-      .Field("damageForce", &LocationDamage::damageForce)
-      .Field("headShot", &LocationDamage::headShot)
-      .Field("sloMoKillChance", &LocationDamage::sloMoKillChance)
-      .Field("sloMoTime", &LocationDamage::sloMoTime)
-      .Field("isHead", &LocationDamage::isHead)
-      .Field("headShotState", &LocationDamage::headShotState)
-      .Field("isHeadPlayed", &LocationDamage::isHeadPlayed);
+  t.Base<AS_BulletHiter>();
+  SNIPER_FIELDS(t, LocationDamage,
+                AIComponent, damageMultiplier, damageForce, headShot, sloMoKillChance, sloMoTime, isHead, headShotState,
+                isHeadPlayed);
 }
 
 SNIPER_COMPONENT(LocationDamage)

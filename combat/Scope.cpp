@@ -8,7 +8,7 @@
 namespace sniper {
 
 void Scope::Reflect(TypeBuilder<Scope>& t) {
-  t.Field("scopes", &Scope::scopes).Field("referenceObject", &Scope::referenceObject);
+  SNIPER_FIELDS(t, Scope, scopes, referenceObject);
 }
 SNIPER_COMPONENT(Scope)
 

@@ -44,14 +44,9 @@ void ShootExample::SnipperShotAt(const std::string& targetPath) {
 }
 
 void ShootExample::Reflect(TypeBuilder<ShootExample>& t) {
-  t.Field("Bullets", &ShootExample::Bullets)
-      .Field("bulletSpawnPoint", &ShootExample::bulletSpawnPoint)
-      .Field("NormalCamera", &ShootExample::NormalCamera)
-      .Field("Offset", &ShootExample::Offset)
-      .Field("Spread", &ShootExample::Spread)
-      .Field("_weaponEffect", &ShootExample::_weaponEffect)
-      .Field("rigColliders", &ShootExample::rigColliders)
-      .Method("SnipperShot", &ShootExample::SnipperShotAt);
+  SNIPER_FIELDS(t, ShootExample,
+                Bullets, bulletSpawnPoint, NormalCamera, Offset, Spread, _weaponEffect, rigColliders);
+  t.Method("SnipperShot", &ShootExample::SnipperShotAt);
 }
 
 SNIPER_COMPONENT(ShootExample)

@@ -37,6 +37,36 @@ TEST(CommandLineTest, BadFlagsGiveOneLineErrors) {
   }
 }
 
+// A subcommand takes the global options wherever they stand, refuses those
+// of a plain run by name, and keeps its own arguments in order.
+TEST(CommandLineTest, SubcommandsTakeTheGlobalOptions) {
+  CommandLine cl;
+  std::vector<std::string> rest;
+  std::string error;
+  ASSERT_TRUE(CommandLine::ParseForSubcommand({"--data-dir", "/tmp/x", "Sniper Snow", "--own", "3", "--seed", "7",
+                                               "--log-level", "error", "Sniper Forest"},
+                                              "validate-levels", cl, rest, error))
+      << error;
+  EXPECT_EQ(cl.dataDir, "/tmp/x");
+  EXPECT_EQ(cl.seed, 7u);
+  EXPECT_EQ(cl.logLevel, "error");
+  EXPECT_EQ(rest, (std::vector<std::string>{"Sniper Snow", "--own", "3", "Sniper Forest"}));
+
+  const BadCase cases[] = {
+      {{"--window"}, "option '--window' does not apply to validate-levels"},
+      {{"Sniper Snow", "--scenario", "x.json"}, "option '--scenario' does not apply to validate-levels"},
+      {{"--mode", "sniper"}, "option '--mode' does not apply to validate-levels"},
+      {{"--seed", "x"}, "option '--seed' needs a whole number, got 'x'"},
+      {{"--data-dir"}, "option '--data-dir' needs a value"},
+  };
+  for (const BadCase& c : cases) {
+    CommandLine bad;
+    std::vector<std::string> left;
+    EXPECT_FALSE(CommandLine::ParseForSubcommand(c.args, "validate-levels", bad, left, error)) << c.args[0];
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 TEST(CommandLineTest, MissionFlagsAreRead) {
   CommandLine cl;
   std::string error;

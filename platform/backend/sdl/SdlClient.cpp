@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/backend/sdl/AlsaQuiet.h"
 #include "platform/backend/sdl/DriverPin.h"
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/backend/sdl/SdlInput.h"
@@ -142,6 +143,7 @@ bool SdlClient::Open(std::string& error) {
 
   if (!sdlPad_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) sdlPad_ = true;  // devices arrive as events
   if (options_.audio) {
+    AlsaQuiet::SilenceErrorLines();
     if (!sdlAudio_ && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) sdlAudio_ = true;
     std::string audioError;
     if (sdlAudio_ && !audio_.Open(AudioSystem::Get(), audioError))
