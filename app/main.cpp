@@ -311,6 +311,19 @@ int ValidateLevels(const std::vector<std::string>& allArgs) {
   return status;
 }
 
+// The build list's scenes, for the help text.
+std::string BuildListScenes(const CommandLine& cl) {
+  std::ifstream in(FindAssets(cl) + "/scenes/build.json");
+  std::string names;
+  try {
+    Json list = Json::parse(in);
+    for (const Json& name : list.at("scenes")) names += (names.empty() ? "" : ", ") + name.get<std::string>();
+  } catch (const std::exception&) {
+    return "";  // the help goes without the list
+  }
+  return names;
+}
+
 // The help text, with the level ranges of the level index when it reads.
 std::string Usage(const CommandLine& cl) {
   std::string levels;
