@@ -3,7 +3,9 @@
 // frame at a time in this order:
 //
 //   1. time advances (scaled by the time scale, clamped to maximumDeltaTime)
-//   2. systems: PollInput                       (input back-ends, UI events)
+//   2. systems: PollInput                       (input back-ends, UI events, then what
+//                                                worker threads reported: see Workers and
+//                                                Dispatcher below)
 //   3. Start of components that became active
 //   4. fixed steps, as many as scaled time asks for; each runs
 //        FixedUpdate of components -> systems FixedStep (physics step)
@@ -37,10 +39,15 @@ class SceneManager;
 //            but the scene unloading)
 //   Input    turns the events into buttons and axes
 //   UI       pointer events from those, then layout
+//   Workers  services with a worker thread (the ad network): told the time,
+//            their callbacks for it delivered
+//   Dispatcher  the main-thread dispatcher runs what other threads posted,
+//            after this frame's input and before any game tick, so a report
+//            acts on the main thread in the frame it arrived
 //   Physics  the fixed step and its contact events
 //   Ballistics, Audio (mixing while drawing), Overlay (the debug panels, last)
 //   Other    systems of tools and tests, in the order added
-enum class SystemSlot : uint8_t { Client, Render, Input, UI, Physics, Ballistics, Audio, Overlay, Other };
+enum class SystemSlot : uint8_t { Client, Render, Input, UI, Workers, Dispatcher, Physics, Ballistics, Audio, Overlay, Other };
 inline constexpr size_t kSystemSlots = static_cast<size_t>(SystemSlot::Other);
 
 // Hooks for engine services (physics, input, audio, render back-ends).
