@@ -263,7 +263,9 @@ TEST_F(LifecycleTest, SystemsTickInTheirSlotsWhateverTheOrderTheyWereAddedIn) {
   Frames(1);
   ASSERT_GE(Journal().size(), 4u);
   const std::vector<std::string> polls(Journal().begin(), Journal().begin() + 4);
-  EXPECT_EQ(polls, (std::vector<std::string>{"poll.0", "poll.2", "poll.6", "sys.PollInput"}));
+  auto poll = [](SystemSlot slot) { return "poll." + std::to_string(static_cast<int>(slot)); };
+  EXPECT_EQ(polls, (std::vector<std::string>{poll(SystemSlot::Client), poll(SystemSlot::Input),
+                                             poll(SystemSlot::Audio), "sys.PollInput"}));
   EXPECT_EQ(engine->GetSystem<SlottedSystem<SystemSlot::Audio>>(), audio);
   EXPECT_EQ(engine->GetSystem<SlottedSystem<SystemSlot::Input>>(), input);
   EXPECT_EQ(engine->GetSystem<SlottedSystem<SystemSlot::Client>>(), client);
