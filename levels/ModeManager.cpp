@@ -3,6 +3,7 @@
 #include "levels/UIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/store/PlayerPrefs.h"
 #include "save/SaveKeys.h"
@@ -46,20 +47,27 @@ void ModeManager::Start() {
   ApplyQuality(SaveKeys::QualityLevel().Get());
 }
 
-// Through the settings component of the in-game interface, so its quality
-// buttons show the level too.
-void ModeManager::ApplyQuality(int level) {
-  UIController* ui = UIController::instence.Get();
-  if (ui) {
-    for (Behaviour* c = ui->gameObject()->firstComponent(); c; c = GameObject::NextComponent(c)) {
-      const TypeInfo* info = c->typeInfo();
-      if (info && info->FindMethod(kQualityMethod)) {
-        const Json arg = level;
-        CallMethod(c, kQualityMethod, &arg);
-        return;
-      }
+// Through the settings panel of the in-game interface (on it or anywhere
+// below it, shown or not), so its quality buttons show the level too.
+namespace {
+bool SendQuality(GameObject* go, const Json& arg) {
+  for (Behaviour* c = go->firstComponent(); c; c = GameObject::NextComponent(c)) {
+    const TypeInfo* info = c->typeInfo();
+    if (info && info->FindMethod(kQualityMethod)) {
+      CallMethod(c, kQualityMethod, &arg);
+      return true;
     }
   }
+  for (Transform* t = go->transform()->firstChild(); t; t = t->nextSibling())
+    if (SendQuality(t->gameObject(), arg)) return true;
+  return false;
+}
+}  // namespace
+
+void ModeManager::ApplyQuality(int level) {
+  const Json arg = level;
+  if (UIController* ui = UIController::instence.Get())
+    if (SendQuality(ui->gameObject(), arg)) return;
   // Without the settings panel the stored choice still takes effect.
   Log::Warning(Str("ModeManager: no settings component on the in-game interface; quality level ", level,
                    " applied directly"));

@@ -199,7 +199,8 @@ void UIController::OnDestroy() {
 
 bool UIController::DialogOpen() const {
   GameObject* overlay = loading.Get();
-  return Showing(levelsStartDialog) || Showing(pauseDialog) || Showing(controlsDialog) || Showing(levelCompleteDialog) ||
+  return Showing(levelsStartDialog) || Showing(pauseDialog) || Showing(controlsDialog) ||
+         Showing(settingsDialog) || Showing(levelCompleteDialog) ||
          Showing(gameOverDialog) || Showing(COntinuePopUp) || (overlay && overlay->activeInHierarchy());
 }
 
@@ -210,7 +211,7 @@ bool UIController::AnyDialogOpen() {
 
 GameObject* UIController::TopDialog() const {
   for (const Ref<GameObject>* d :
-       {&COntinuePopUp, &controlsDialog, &pauseDialog, &gameOverDialog, &levelCompleteDialog, &levelsStartDialog})
+       {&COntinuePopUp, &controlsDialog, &settingsDialog, &pauseDialog, &gameOverDialog, &levelCompleteDialog, &levelsStartDialog})
     if (Showing(*d)) return d->Get();
   return nullptr;
 }
@@ -238,6 +239,10 @@ void UIController::HandleDialogKeys() {
   }
   if (top == controlsDialog.Get() && (pauseKey || cancel)) {
     OnCLickControlsBack();
+    return;
+  }
+  if (top == settingsDialog.Get() && (pauseKey || cancel)) {
+    OnCLickSettingsBack();
     return;
   }
   if (top == pauseDialog.Get() && (pauseKey || cancel)) {
@@ -340,6 +345,7 @@ void UIController::OnCLickUnPause() {
   Time::SetTimeScale(1.0f);
   Show(pauseDialog, "pauseDialog", false);
   if (controlsDialog.Get()) controlsDialog->SetActive(false);
+  if (settingsDialog.Get()) settingsDialog->SetActive(false);
 }
 
 void UIController::OnCLickControls() {
@@ -349,6 +355,16 @@ void UIController::OnCLickControls() {
 
 void UIController::OnCLickControlsBack() {
   Show(controlsDialog, "controlsDialog", false);
+  Show(pauseDialog, "pauseDialog", true);
+}
+
+void UIController::OnCLickSettings() {
+  Show(settingsDialog, "settingsDialog", true);
+  if (pauseDialog.Get()) pauseDialog->SetActive(false);
+}
+
+void UIController::OnCLickSettingsBack() {
+  Show(settingsDialog, "settingsDialog", false);
   Show(pauseDialog, "pauseDialog", true);
 }
 
@@ -631,6 +647,7 @@ void UIController::Reflect(TypeBuilder<UIController>& t) {
   t.Field("Environment", &UIController::Environment)
       .Field("pauseDialog", &UIController::pauseDialog)
       .Field("controlsDialog", &UIController::controlsDialog)
+      .Field("settingsDialog", &UIController::settingsDialog)
       .Field("playerHealthText", &UIController::playerHealthText)
       .Field("ammoText", &UIController::ammoText)
       .Field("hudEnemyText", &UIController::hudEnemyText)
@@ -671,6 +688,8 @@ void UIController::Reflect(TypeBuilder<UIController>& t) {
       .Method("OnCLickUnPause", &UIController::OnCLickUnPause)
       .Method("OnCLickControls", &UIController::OnCLickControls)
       .Method("OnCLickControlsBack", &UIController::OnCLickControlsBack)
+      .Method("OnCLickSettings", &UIController::OnCLickSettings)
+      .Method("OnCLickSettingsBack", &UIController::OnCLickSettingsBack)
       .Method("GameOver", &UIController::GameOver)
       .Method("GameOver2", &UIController::GameOver2)
       .Method("GameComplete", &UIController::GameComplete)

@@ -41,6 +41,7 @@ class UIController : public Behaviour, public LevelUI {
   Ref<GameObject> Environment;        // optional environment template, copied into the scene at creation
   Ref<GameObject> pauseDialog;
   Ref<GameObject> controlsDialog;     // the controls screen, reached from pause
+  Ref<GameObject> settingsDialog;     // the settings panel, reached from pause
   Ref<Text> playerHealthText;         // HUD
   Ref<Text> ammoText;
   Ref<Text> hudEnemyText;
@@ -110,6 +111,8 @@ class UIController : public Behaviour, public LevelUI {
   void OnCLickUnPause();      // time scale 1
   void OnCLickControls();     // the controls screen over the pause screen
   void OnCLickControlsBack(); // back to the pause screen
+  void OnCLickSettings();     // the settings panel, from the pause screen
+  void OnCLickSettingsBack(); // back to the pause screen
   void GameOver2();           // the game-over screen again, without counting a failure
   void OnCLickNextLevel();
   void OnCLickHome();

@@ -23,6 +23,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import controls_ui  # noqa: E402
 import level_data  # noqa: E402
 import scene_kit as kit  # noqa: E402
 from scene_kit import ACCENT, DIM, PANEL, REF_H, REF_W, WHITE, comp, fill, label, node, rt  # noqa: E402
@@ -466,7 +467,7 @@ def main_scene(scene_of_level):
         level_list("Assault Levels", "ASSAULT MISSIONS", "Assult", scene_of_level),     # 2 "Level_Assult"
         with_back(placeholder("Rate Us", "ENJOYING SNIPER?", "Rate the game in the store.\nIt helps a lot!"), ""),
         shop_panel(),                                                                   # 4
-        with_back(placeholder("Settings", "SETTINGS", "Sensitivity, sound and quality\nare on their way."), ""),
+        controls_ui.menu_settings([panel_call("main")]),                                # 5
         node("Gun Selection", active=False, comps=[fill()]),                            # 6
         node("Upgrades", active=False, comps=[fill()]),                                 # 7
         node("Free Cash", active=False, comps=[fill()]),                                # 8
@@ -507,7 +508,7 @@ def main_scene(scene_of_level):
                         "assault level lists (six pages of five level buttons each), the rate, quit, shop and "
                         "settings panels, the loading screen, the shared popup and the level-content downloader. "
                         "Written by tools/make_menu.py."),
-            "objects": [camera(DARK), menu, popup_canvas(), downloader(),
+            "objects": [camera(DARK), menu, popup_canvas(), downloader(), controls_ui.event_system(),
                         {"prefab": "prefabs/shop/WeaponStand", "name": "Weapon Stand"}]}
 
 

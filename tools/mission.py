@@ -10,6 +10,7 @@ drawn here.
 """
 import math
 
+import controls_ui
 import level_data
 from actors import LevelActors, random_spawner
 from scene_kit import (ACCENT, DIM, REF_H, REF_W, WHITE, button, comp, dialog, fill, label, node, on_click, panel,
@@ -248,8 +249,10 @@ def game_ui_prefab(scene_of_level):
         ]),
         dialog("Pause", "PAUSED", [
             button("Resume", "RESUME", (0, 110), (520, 110), [(UI, U, "OnCLickUnPause")]),
-            button("Controls", "CONTROLS", (0, -15), (520, 100), [(UI, U, "OnCLickControls")],
-                   color=[0.2, 0.26, 0.34, 1], text_color=WHITE, font=38),
+            button("Controls", "CONTROLS", (-135, -15), (250, 100), [(UI, U, "OnCLickControls")],
+                   color=[0.2, 0.26, 0.34, 1], text_color=WHITE, font=36),
+            button("Settings", "SETTINGS", (135, -15), (250, 100), [(UI, U, "OnCLickSettings")],
+                   color=[0.2, 0.26, 0.34, 1], text_color=WHITE, font=36),
             button("Replay", "REPLAY", (-140, -150), (250, 100), [(UI, U, "OnCLickReplay")],
                    color=[0.2, 0.26, 0.34, 1], text_color=WHITE),
             button("Home", "HOME", (140, -150), (250, 100), [(UI, U, "OnCLickHome")],
@@ -302,6 +305,7 @@ def game_ui_prefab(scene_of_level):
             button("No Thanks", "NO THANKS", (-150, -170), (280, 110), [(UI, U, "OnNoThanksButton")],
                    color=[0.2, 0.26, 0.34, 1], text_color=WHITE),
         ], size=(800, 560)),
+        controls_ui.game_settings(UI),
         node("Loading", active=False, comps=[fill(), comp("Image", {"color": [0.03, 0.04, 0.06, 0.96],
                                                                      "raycastTarget": True}),
                                               comp("Loading", {"loadingBar": "Loading/Bar/Fill",
@@ -317,6 +321,7 @@ def game_ui_prefab(scene_of_level):
     fields = {
         "pauseDialog": "Pause",
         "controlsDialog": "Controls",
+        "settingsDialog": "Settings",
         "playerHealthText": hud + "/Health Bar/Health",
         "ammoText": hud + "/Top Bar/Ammo",
         "hudEnemyText": hud + "/Top Bar/Enemies",
@@ -419,7 +424,7 @@ def controls():
         round_button("Reload Button", "R", (-190, 520), (130, 130), "Reload", font=44),
         round_button("Crouch Button", "C", (-420, 420), (120, 120), "Crouch", font=40),
         round_button("Jump Button", "J", (-560, 380), (110, 110), "Jump", font=36),
-    ])
+    ] + controls_ui.zoom_release_controls())
 
 
 # ---- bullet time -------------------------------------------------------------
@@ -614,6 +619,7 @@ def gameplay_scene(comment, environment, levels, first):
         level_set("AssultLevels", "AssaultPlayer", levels["assault"], first),
         controls(),
     ]
+    objects += [controls_ui.layout_editor(objects[-1]), controls_ui.event_system()]
     return {"comment": comment, "objects": objects}
 
 

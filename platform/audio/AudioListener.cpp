@@ -13,7 +13,7 @@ void AudioListener::OnDisable() {
   if (AudioSystem* sys = AudioSystem::Find()) sys->RemoveListener(this);
 }
 
-void AudioListener::Reflect(TypeBuilder<AudioListener>& t) {}
+void AudioListener::Reflect(TypeBuilder<AudioListener>& t) { t.StaticField("volume", &AudioListener::volume); }
 
 SNIPER_COMPONENT(AudioListener)
 

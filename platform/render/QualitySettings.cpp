@@ -89,4 +89,12 @@ void QualitySettings::RemoveListener(int id) {
     }
 }
 
+void QualitySettings::ReflectStatics(TypeBuilder<QualitySettings>& t) {
+  t.StaticMethod("GetQualityLevel", &QualitySettings::GetQualityLevel)
+      .StaticMethod("renderScale", &QualitySettings::renderScale)
+      .StaticMethod("shadowResolution", &QualitySettings::shadowResolution)
+      .StaticMethod("antiAliasing", &QualitySettings::antiAliasing);
+}
+SNIPER_STATICS(QualitySettings, "QualitySettings")
+
 }  // namespace sniper

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Reflection.h"
+
 namespace sniper {
 
 enum class ShadowQuality { Disable = 0, HardOnly = 1, All = 2 };
@@ -56,6 +58,11 @@ class QualitySettings {
   // Called with the new level after it changed. Returns an id for removal.
   static int AddListener(std::function<void(int level)> listener);
   static void RemoveListener(int id);
+
+  // What the back-end renders with at the current level (scenarios check these).
+  static float renderScale() { return current().renderScale; }
+  static int shadowResolution() { return current().shadowResolution; }
+  static void ReflectStatics(TypeBuilder<QualitySettings>& t);
 };
 
 }  // namespace sniper

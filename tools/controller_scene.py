@@ -1,0 +1,8 @@
+"""Placeholder; filled below."""
+NAME = "ControllerTest"
+PREFIX = "ctl"
+MATERIALS = {}
+
+
+def scene():
+    return {"objects": []}
