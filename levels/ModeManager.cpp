@@ -29,6 +29,7 @@ ModeManager* ModeManager::Instance() {
 }
 
 void ModeManager::Awake() {
+  DoubleCashWatch::Register(this);
   const std::string mode = SaveKeys::modeType().Get();
   if (mode == "SniperMode") {
     Activate(SniperMode, "SniperMode");
@@ -78,6 +79,7 @@ void ModeManager::OnDisable() { SaveKeys::QualityLevel().Set(QualitySettings::Ge
 
 void ModeManager::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
+  DoubleCashWatch::Unregister(this);
 }
 
 void ModeManager::Reflect(TypeBuilder<ModeManager>& t) {

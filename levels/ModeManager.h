@@ -5,10 +5,11 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
+#include "save/DoubleCashWatch.h"
 
 namespace sniper {
 
-class ModeManager : public Behaviour {
+class ModeManager : public Behaviour, public DoubleCashWatch {
  public:
   Ref<GameObject> SniperMode;    // sniper player rig
   Ref<GameObject> SniperLevels;  // sniper level set
@@ -25,6 +26,8 @@ class ModeManager : public Behaviour {
   void Start() override;      // clears the double-cash flag, applies the stored quality
   void OnDisable() override;  // stores the current quality level
   void OnDestroy() override;
+  // The double-cash reward of this scene.
+  void DoubleCashWatched() override { two2xWatched = true; }
 
   static void Reflect(TypeBuilder<ModeManager>& t);
 

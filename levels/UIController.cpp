@@ -186,6 +186,7 @@ void UIController::Awake() {
   if (GameObject* env = Environment.Get()) Instantiate(env);
   Time::SetTimeScale(1.0f);
   instence = this;
+  InGameRewards::Register(this);
   TurnVSyncOff();
   // The older "downloaded" value becomes the current one.
   if (SaveKeys::AssetDownloaded().Get() == 1) SaveKeys::AssetDownloaded().Set(2);
@@ -193,6 +194,7 @@ void UIController::Awake() {
 
 void UIController::OnDestroy() {
   if (instence.Get() == this) instence = nullptr;
+  InGameRewards::Unregister(this);
 }
 
 // ---- dialogs and their keys -------------------------------------------------------
@@ -466,6 +468,15 @@ void UIController::OfferContinue() {
 // clock, the level is no longer over, the game-over screen under the offer
 // closes and the clock runs again (otherwise the player would stand revived
 // in a level that has ended, with the clock stopped).
+void UIController::OnContinueWithAds() {
+  // The count stops while the video plays; it goes on when no video could be shown.
+  StopCoroutine(kContinueRoutine);
+  AdService* ads = AdService::Instance();
+  if (ads && ads->ShowRewardedAd("continue", 0)) return;
+  if (!ads) Log::Warning("UIController: no ad manager; rewarded video \"continue\" not shown");
+  if (Showing(COntinuePopUp) && !IsContinued) StartCoroutine(kContinueRoutine, ContinuePopUpTimer());
+}
+
 void UIController::OnContinueButton() {
   IsContinued = true;
   StopCoroutine(kContinueRoutine);
@@ -705,6 +716,7 @@ void UIController::Reflect(TypeBuilder<UIController>& t) {
       .Method("RewardedAdCompleted", &UIController::RewardedAdCompleted)
       .Method("AdsNotAvailable", &UIController::AdsNotAvailable)
       .Method("OnVideoComplete", &UIController::OnVideoComplete)
+      .Method("OnContinueWithAds", &UIController::OnContinueWithAds)
       .Method("OnContinueButton", &UIController::OnContinueButton)
       .Method("OnNoThanksButton", &UIController::OnNoThanksButton)
       .Method("DisableAutoGraphicMsg", &UIController::DisableAutoGraphicMsg)

@@ -25,6 +25,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/Routine.h"
 #include "platform/fps/WeaponHolder.h"
+#include "save/InGameRewards.h"
 
 namespace sniper {
 
@@ -35,7 +36,7 @@ class LevelsController;
 class Loading;
 class Text;
 
-class UIController : public Behaviour, public LevelUI {
+class UIController : public Behaviour, public LevelUI, public InGameRewards {
  public:
   // ---- configuration (set in the scene) ----
   Ref<GameObject> Environment;        // optional environment template, copied into the scene at creation
@@ -118,15 +119,16 @@ class UIController : public Behaviour, public LevelUI {
   void OnCLickHome();
   void OnCLickReplay();
   void OnSkipLevelWithAds();  // rewarded video "SkipLevel"
-  void OnSkipLevel();         // the "SkipLevel" reward
+  void OnSkipLevel() override;  // the "SkipLevel" reward
   void OnCLickHomefromSkip();
   void AmmoRefillWithAds();   // rewarded video "Refill"
-  void AmmoRefill();          // the "Refill" reward
+  void AmmoRefill() override;   // the "Refill" reward
   void ShowRewarded();        // rewarded video "cash2x" of totalCash
-  void RewardedAdCompleted(); // the "cash2x" reward
+  void RewardedAdCompleted() override;  // the "cash2x" reward
   void AdsNotAvailable();
   void OnVideoComplete();     // continue after a video
-  void OnContinueButton();
+  void OnContinueWithAds();   // rewarded video "continue"; its reward is OnContinueButton
+  void OnContinueButton() override;
   void OnNoThanksButton();
   void DisableAutoGraphicMsg();
 

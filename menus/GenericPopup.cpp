@@ -17,6 +17,7 @@ constexpr float kExtrasSeconds = 1.0f;     // the burst shown with a popup
 
 void GenericPopup::Awake() {
   instance = this;
+  MessagePopup::Register(this);
   DontDestroyOnLoad(gameObject());
   for (Popup& p : popups) {
     if (GameObject* panel = p.panel.Get()) panel->SetActive(false);
@@ -32,6 +33,7 @@ void GenericPopup::Awake() {
 
 void GenericPopup::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
+  MessagePopup::Unregister(this);
 }
 
 bool GenericPopup::ShowPopup(const std::string& name, const std::string& heading, const std::string& description,

@@ -12,6 +12,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Routine.h"
+#include "save/MessagePopup.h"
 
 namespace sniper {
 
@@ -20,7 +21,7 @@ class AudioSource;
 class Button;
 class Text;
 
-class GenericPopup : public Behaviour {
+class GenericPopup : public Behaviour, public MessagePopup {
  public:
   struct Popup {
     std::string popupName = "null";             // name callers ask for
@@ -45,7 +46,7 @@ class GenericPopup : public Behaviour {
   // Shows the first popup named `name` with these texts; with DisablePopup
   // it closes by itself after 3 s (scaled). False when no such popup exists.
   bool ShowPopup(const std::string& name, const std::string& heading, const std::string& description,
-                 bool DisablePopup);
+                 bool DisablePopup) override;
   // Hides `ObjectToDisable`; every popup's ok button does this with its panel.
   void BtnOkClick(GameObject* ObjectToDisable);
 

@@ -69,10 +69,23 @@ class Constants {
   // Static state and operations for scenarios.
   static void ReflectStatics(TypeBuilder<Constants>& t);
 
-  // ---- reward dispatch ----
-  // RewardedAd(kind, amount) and RewardedAdFailedShow(kind, amount,
-  // UserClosedAd) are declared here by the rewards code, next to the wallet
-  // they pay into.
+  // ---- reward dispatch (ConstantsRewards.cpp) ----
+  // The reward of a rewarded video watched to the end, on the main thread.
+  // The kind is compared exactly; see the table in ConstantsRewards.cpp.
+  // Every kind, known or not, ends with time scale 1 and full listener
+  // volume (a video may have been asked for from the pause screen).
+  static void RewardedAd(const std::string& _rewardType, int _reward);
+  // A rewarded video that could not be shown, or was closed before its end:
+  // nothing is paid; the free-cash kind explains itself by popup.
+  static void RewardedAdFailedShow(const std::string& _rewardType, int _reward, bool UserClosedAd);
+
+  // The texts of the failed free-cash video, as the players know them.
+  static inline const std::string kFailedHeading = "Oops";
+  static inline const std::string kClosedEarlyText = "Watch complete Ad To Get Reward";
+  static inline const std::string kNotAvailableText = "Ads Not Avaiable Try Agiain Later";
+  static constexpr int kCashAndGoldCoins = 50;  // "cashandgold"
+  static constexpr int kCashAndGoldCash = 300;
+  static constexpr int kUpgradeItemsByVideo = 5;  // "Upgrades" unlocks items 0..4 of the tab
 };
 
 }  // namespace sniper

@@ -11,6 +11,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 #include "platform/services/AdService.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -20,6 +21,7 @@
 #include "shop/GunRotate.h"
 #include "shop/ShopLedger.h"
 #include "shop/ShopPopup.h"
+#include "shop/UpgradeTypeEnum.h"
 #include "shop/UpgradesOfAllWeapons.h"
 #include "shop/WeaponCatalogue.h"
 #include "shop/WeaponType.h"
@@ -46,6 +48,7 @@ bool VideoUnlockableGun(int gunId) { return gunId == 2 || gunId == 4; }
 }  // namespace
 
 void SelectingWeapons::Awake() {
+  ShopRewards::Register(this);
   if (catalogue) CatalogueBuilder::Build(*this, *catalogue);
 }
 
@@ -331,6 +334,43 @@ void SelectingWeapons::BuyThisGunAds() {
     return;
   }
   ads->ShowRewardedAd("Guns", 0);
+}
+
+void SelectingWeapons::OnDestroy() { ShopRewards::Unregister(this); }
+
+void SelectingWeapons::GunsRewarded() {
+  if (WeaponType* current = WeaponType::Instence)
+    current->BuyThisGunWithAds();
+  else
+    Log::Warning("SelectingWeapons: gun video paid with no gun on show; nothing unlocked");
+}
+
+bool SelectingWeapons::UpgradeTarget(int& weaponType, int& gunId, UpgradeType& tab) const {
+  WeaponType* gun = WeaponType::Instence;
+  UpgradeTypeEnum* current = UpgradeTypeEnum::instance;
+  if (!gun || !current) return false;
+  weaponType = gun->_weaponType;
+  gunId = gun->WeaponId;
+  tab = current->_upgradeType;
+  return true;
+}
+
+void SelectingWeapons::UpgradesRewarded() {
+  if (UpgradesOfAllWeapons* shop = UpgradesOfAllWeapons::instance) {
+    if (Button* equip = shop->btnEquip.Get()) {
+      equip->gameObject()->SetActive(true);
+      // The item tapped next binds its own equip action.
+      equip->onClick.RemoveAllListeners();
+    }
+    SetActive(shop->popupBuyUpgrade, false);
+    shop->backBtnFromWeaponUpgrades();
+  } else {
+    Log::Warning("SelectingWeapons: upgrade video paid with no workshop; its buttons are left as they are");
+  }
+  SetActive(UpgradePanel, false);
+  SetActive(TypesOfWeapons, true);
+  if (UpgradesOfAllWeapons* shop = UpgradesOfAllWeapons::instance)
+    if (Button* buy = shop->btnBuy.Get()) buy->gameObject()->SetActive(false);
 }
 
 void SelectingWeapons::gunDefaultposition() { cameraDestinationPosition = kCameraHomePosition; }

@@ -17,6 +17,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Routine.h"
+#include "save/ShopRewards.h"
 #include "save/UpgradeTypes.h"
 
 namespace sniper {
@@ -29,7 +30,7 @@ class Sprite;
 class Text;
 class WeaponCatalogue;
 
-class SelectingWeapons : public Behaviour {
+class SelectingWeapons : public Behaviour, public ShopRewards {
  public:
   // One gun of a category.
   struct Weapon {
@@ -115,6 +116,13 @@ class SelectingWeapons : public Behaviour {
   void Start() override;
   void Update() override;
   void OnDisable() override;
+  void OnDestroy() override;
+
+  // ---- rewards of the videos of the view and its workshop (ShopRewards) ----
+  // "Guns": BuyThisGunWithAds() on the gun on show.
+  void GunsRewarded() override;
+  bool UpgradeTarget(int& weaponType, int& gunId, UpgradeType& tab) const override;
+  void UpgradesRewarded() override;
 
   void EnableWeaponPanel(int panelId);
   void EnableWeaponPanel(int panelId, bool LoadSelectedWeapon);

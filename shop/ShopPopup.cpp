@@ -1,6 +1,7 @@
 #include "shop/ShopPopup.h"
 
 #include "platform/core/Log.h"
+#include "save/MessagePopup.h"
 
 namespace sniper {
 
@@ -16,7 +17,12 @@ void ShopPopup::ClearHandler() { Handler() = nullptr; }
 
 bool ShopPopup::ShowPopup(const std::string& name, const std::string& heading, const std::string& description,
                           bool disablePopup) {
-  if (Handler() && Handler()(name, heading, description, disablePopup)) return true;
+  if (Handler()) {
+    if (Handler()(name, heading, description, disablePopup)) return true;
+  } else if (MessagePopup* popup = MessagePopup::Current()) {
+    // The game's shared popup, when it lives (it survives scene loads).
+    if (popup->ShowPopup(name, heading, description, disablePopup)) return true;
+  }
   Log::Warning("Shop: " + heading + ": " + description);
   return false;
 }

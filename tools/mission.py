@@ -301,7 +301,7 @@ def game_ui_prefab(scene_of_level):
         ], size=(1000, 600), title_color=[1, 0.35, 0.3, 1]),
         dialog("Continue", "CONTINUE?", [
             label("Count", "5", (0.5, 0.5), (0.5, 0.5), (0, 40), (300, 160), font=120, color=ACCENT, bold=True),
-            button("Continue", "CONTINUE", (150, -170), (280, 110), [(UI, U, "OnContinueButton")]),
+            button("Continue", "CONTINUE (VIDEO)", (150, -170), (340, 110), [(UI, U, "OnContinueWithAds")]),
             button("No Thanks", "NO THANKS", (-150, -170), (280, 110), [(UI, U, "OnNoThanksButton")],
                    color=[0.2, 0.26, 0.34, 1], text_color=WHITE),
         ], size=(800, 560)),
