@@ -1,4 +1,5 @@
 #include "app/AppSettings.h"
+#include "platform/core/Reflection.h"
 
 #include <cstdlib>
 #include <filesystem>

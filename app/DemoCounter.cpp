@@ -1,6 +1,7 @@
 #include "app/DemoCounter.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace sniper {

@@ -2,8 +2,11 @@
 // A small component of the demo scenes: counts button presses, logs each one
 // and keeps the total in the save data, so a scenario can see a click travel
 // from the UI through a method call into the store.
+#include <string>
+
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

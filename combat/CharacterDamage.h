@@ -11,9 +11,10 @@
 
 #include "levels/CharacterHealth.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/UIEvent.h"
 

@@ -2,6 +2,7 @@
 
 #include "combat/WeaponBehavior.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 
 namespace sniper {
 

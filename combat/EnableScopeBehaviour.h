@@ -3,8 +3,9 @@
 // fitted and the gun drawn), the gun zooms to this scope's field of view and
 // shows the scope overlay instead of iron sights.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

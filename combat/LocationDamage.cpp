@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Reflection.h"
 #include "platform/fps/AI.h"
 #include "platform/fps/FPSPlayer.h"
 #include "platform/fps/PlayAudioAtPos.h"

@@ -3,6 +3,8 @@
 #include "combat/LocationDamage.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 #include "platform/fps/AI.h"
 #include "platform/fps/NPCAttack.h"

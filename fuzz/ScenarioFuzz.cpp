@@ -8,6 +8,7 @@
 
 #include "platform/backend/headless/ScenarioFile.h"
 #include "platform/core/DataFile.h"
+#include "platform/core/Reflection.h"
 
 using namespace sniper;
 

@@ -1,8 +1,9 @@
 #pragma once
 // Scrolls its renderer's main texture sideways (an advertising board's reel).
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

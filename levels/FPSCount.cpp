@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"

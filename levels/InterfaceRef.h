@@ -8,7 +8,7 @@
 #include "platform/core/ComponentCast.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 
@@ -70,9 +70,9 @@ struct FieldTraits<InterfaceRef<I>> {
           *ref = c;
           return true;
         },
-        [](const void* src) -> Json {
+        [](const void* src) -> GameObject* {
           Behaviour* c = static_cast<const InterfaceRef<I>*>(src)->component();
-          return c ? RefPathJson(c->gameObject()) : Json(nullptr);
+          return c ? c->gameObject() : nullptr;
         });
     return type;
   }

@@ -1,4 +1,5 @@
 #include "levels/Level.h"
+#include "platform/core/Reflection.h"
 
 #include <string>
 

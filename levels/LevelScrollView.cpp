@@ -1,6 +1,7 @@
 #include "levels/LevelScrollView.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/ui/RectTransform.h"
 
 namespace sniper {

@@ -6,6 +6,7 @@
 #include "levels/MainMenuLink.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/services/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -3,6 +3,7 @@
 #include "levels/LevelSelection.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "save/SaveKeys.h"
 
 namespace sniper {

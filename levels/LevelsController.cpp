@@ -3,6 +3,7 @@
 #include "levels/BulletTime.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/fps/SmoothMouseLook.h"
 #include "platform/store/PlayerPrefs.h"
 #include "save/PrefsManager.h"

@@ -16,7 +16,7 @@
 #include "levels/LevelUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/core/Routine.h"
 #include "platform/fps/FPSLevel.h"
 #include "platform/fps/WeaponHolder.h"

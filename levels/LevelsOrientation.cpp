@@ -1,4 +1,5 @@
 #include "levels/LevelsOrientation.h"
+#include "platform/core/Reflection.h"
 
 namespace sniper {
 

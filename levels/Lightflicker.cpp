@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/render/Light.h"
 

@@ -2,8 +2,9 @@
 // A light whose intensity wanders smoothly between two values (fire, a
 // failing lamp); each light follows its own noise.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -5,6 +5,7 @@
 #include "levels/MainMenuLink.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 #include "platform/net/BundleCache.h"
 #include "platform/net/BundleRequest.h"

@@ -3,8 +3,9 @@
 // the main menu 5 s after the scene starts (so the downloaded content is
 // picked up by a fresh menu), showing `assetCanvas` when there is none.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

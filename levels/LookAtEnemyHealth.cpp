@@ -7,6 +7,7 @@
 #include "levels/UIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/fps/FPSPlayer.h"
 
 namespace sniper {

@@ -2,8 +2,9 @@
 // An enemy's health bar that keeps turning (about the vertical only) to face
 // the player, and that bullet time can hide.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

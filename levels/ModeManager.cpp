@@ -3,6 +3,7 @@
 #include "levels/UIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/store/PlayerPrefs.h"

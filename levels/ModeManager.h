@@ -3,8 +3,9 @@
 // of the mode chosen in the menu, resets the double-cash flag of the scene
 // and applies the stored graphics quality.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "save/DoubleCashWatch.h"
 
 namespace sniper {

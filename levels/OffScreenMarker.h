@@ -4,8 +4,9 @@
 // package until the object is (nearly) dead. Each component says when the
 // marker is made, how high it floats and when it goes.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/services/OffScreenIndicator.h"
 
 namespace sniper {

@@ -2,8 +2,9 @@
 // Sets the game's time scale back to 1 when its scene starts (a scene
 // reached from a paused or slowed one); otherwise idle.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/core/Routine.h"
 
 namespace sniper {

@@ -1,6 +1,7 @@
 #include "levels/SimpleFade.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 
 namespace sniper {
 

@@ -2,7 +2,8 @@
 // Fades its panel in (or out) on every activation, optionally back and
 // forth for as long as it is shown.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/services/Tween.h"
 
 namespace sniper {

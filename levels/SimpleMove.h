@@ -2,8 +2,9 @@
 // Slides its panel to a position on every activation, after waiting as long
 // as the slide takes; hidden, it is back at its start.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/services/Tween.h"
 
 namespace sniper {

@@ -2,7 +2,8 @@
 // Swings its object about the world's vertical by `angle` and back, for as
 // long as it is active.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/services/Tween.h"
 
 namespace sniper {

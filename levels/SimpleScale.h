@@ -2,8 +2,9 @@
 // Grows (or shrinks) its panel to a size on every activation, once or back
 // and forth for ever.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/services/Tween.h"
 
 namespace sniper {

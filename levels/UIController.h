@@ -21,8 +21,9 @@
 
 #include "levels/LevelUI.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/core/Routine.h"
 #include "platform/fps/WeaponHolder.h"
 #include "save/InGameRewards.h"

@@ -1,6 +1,7 @@
 #include "levels/loadScene.h"
 
 #include "platform/core/Assets.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 
 namespace sniper {

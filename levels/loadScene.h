@@ -2,7 +2,8 @@
 // A one-line scene starter: frees the assets nothing uses any more, then
 // loads "Sniper Snow".
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "save/SaveKeys.h"

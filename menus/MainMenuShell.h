@@ -6,8 +6,9 @@
 // progress on the menu's own bar.
 #include "levels/MainMenuLink.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/core/Routine.h"
 
 namespace sniper {

@@ -1,5 +1,6 @@
 #include "menus/SplashScreen.h"
 
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 

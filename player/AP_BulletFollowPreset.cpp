@@ -2,6 +2,7 @@
 
 #include "platform/ballistics/AS_ActionCamera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 
 namespace sniper {

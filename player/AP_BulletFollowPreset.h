@@ -5,7 +5,8 @@
 // a tenth of normal speed for 1.6 real seconds after the impact, seen from
 // beside the bullet (detected early) or from 5 m behind the impact.
 #include "platform/ballistics/AS_ActionPreset.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/core/Routine.h"
 
 namespace sniper {

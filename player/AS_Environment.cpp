@@ -1,6 +1,7 @@
 #include "player/AS_Environment.h"
 
 #include "platform/ballistics/BallisticsSystem.h"
+#include "platform/core/Reflection.h"
 
 namespace sniper {
 

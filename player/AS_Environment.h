@@ -2,8 +2,9 @@
 // The scene's wind, read by the ballistics package for every step of a
 // bullet's flight while this component is enabled.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -2,7 +2,7 @@
 // A bullet-hit receiver for targets the action camera shows: its hit effect
 // sticks to the target and lasts longer than the kit's default.
 #include "platform/ballistics/AS_BulletHiter.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

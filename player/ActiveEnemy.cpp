@@ -4,6 +4,7 @@
 #include "combat/WeaponBehavior.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/fps/AI.h"
 
 namespace sniper {

@@ -2,8 +2,9 @@
 // Assault levels: at the first hit that costs more than one hit point the
 // enemy on this object takes the component's ranges at once, silencer or not.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/core/Routine.h"
 
 namespace sniper {

@@ -4,6 +4,7 @@
 #include "levels/UIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/fps/FPSRigidBodyWalker.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"

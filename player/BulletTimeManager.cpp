@@ -12,6 +12,7 @@
 #include "platform/ballistics/HitEffectPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/fps/AI.h"
 #include "platform/fps/CameraControl.h"

@@ -2,6 +2,7 @@
 
 #include "combat/CharacterDamage.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/fps/AI.h"
 #include "platform/physics/Collider.h"
 

@@ -3,8 +3,9 @@
 // below a threshold, or after an "enemy" collider enters its trigger: a
 // driver falls off, a guard is replaced by its alerted double.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -2,8 +2,9 @@
 // Carries the player with this object (a vehicle, a lift): the player and
 // its camera become its children, and the player is kept active.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -2,7 +2,8 @@
 // Indoor scenes: the camera on this object stops drawing room props and
 // walls beyond set distances; every other layer draws to the far plane.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -5,6 +5,7 @@
 #include "levels/UIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/fps/FPSPlayer.h"
 #include "platform/input/TouchInput.h"

@@ -9,9 +9,10 @@
 // scope stays in and lifting the finger from the zoom button fires, while
 // the scope reports it is in (canShoot).
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/fps/FPSInput.h"
 
 namespace sniper {

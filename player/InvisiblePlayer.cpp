@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/fps/FPSPlayer.h"
 #include "platform/physics/Collider.h"
 

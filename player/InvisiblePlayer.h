@@ -2,8 +2,9 @@
 // A trigger that notices the player passing through it and only reports the
 // leaving object's root tag in the log; it changes nothing.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -3,6 +3,7 @@
 #include "combat/CharacterDamage.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace sniper {

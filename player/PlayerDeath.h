@@ -3,8 +3,9 @@
 // goes, the riding bike is swapped for its wreck at the same pose, and the
 // wreck is pushed forward.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/core/Routine.h"
 
 namespace sniper {

@@ -2,8 +2,9 @@
 // Once this enemy's hit points fall below a set threshold, its AI starts
 // over with patrol and watch switched off, so it leaves its post.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

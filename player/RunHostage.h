@@ -2,8 +2,9 @@
 // Once the watched character's hit points fall below a set threshold, the
 // hostage starts to run: it turns to its goal (its lookAt) and plays "run".
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

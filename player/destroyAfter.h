@@ -1,7 +1,8 @@
 #pragma once
 // Removes its object once it has existed for destroyTime seconds of game time.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

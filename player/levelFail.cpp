@@ -1,3 +1,4 @@
+#include "platform/core/Reflection.h"
 #include "player/levelFail.h"
 
 namespace sniper {

@@ -3,6 +3,7 @@
 #include "combat/CharacterDamage.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/fps/AI.h"
 #include "player/ActiveEnemy.h"
 

@@ -2,8 +2,9 @@
 // On a hostage: it keeps facing `Obj`, and a "metal" collider (an enemy's
 // bullet or blade) entering it kills it and fails the level 4 s later.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/core/Routine.h"
 
 namespace sniper {

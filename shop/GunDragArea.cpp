@@ -1,6 +1,7 @@
 #include "shop/GunDragArea.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/ui/PointerEventData.h"
 #include "shop/GunRotate.h"
 #include "shop/WeaponType.h"

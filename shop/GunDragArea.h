@@ -3,7 +3,8 @@
 // turns the gun on show on its turntable (GunRotate), as dragging the model
 // itself would.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -3,8 +3,9 @@
 // own up axis, turning by drag, a snap back to the resting orientation when
 // stopped or deactivated, and an easing back to it while the workshop is open.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -2,8 +2,9 @@
 // One tab of the upgrade workshop. The tab pressed or activated last is
 // `instance`, the upgrade type every workshop item acts on.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "save/UpgradeTypes.h"
 
 namespace sniper {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 
 namespace sniper {

@@ -18,6 +18,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/SceneManager.h"
 #include "platform/fps/FPSPlayer.h"
 #include "platform/fps/SmoothMouseLook.h"

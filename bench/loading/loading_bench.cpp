@@ -22,6 +22,7 @@
 #include "platform/store/PreferenceStore.h"
 #if __has_include("platform/core/DataFile.h")
 #include "platform/core/DataFile.h"
+#include "platform/core/Reflection.h"
 #define HAVE_DATA_FILE 1
 #endif
 

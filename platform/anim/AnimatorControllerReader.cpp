@@ -11,6 +11,7 @@
 #include "platform/core/DataFile.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 
 namespace sniper {
 

@@ -3,7 +3,8 @@
 // position and orientation that 3D sources are panned and attenuated against.
 // Its statics set the master volume and pause all audio.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -6,6 +6,7 @@
 #include "platform/ballistics/AS_ActionPreset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/fps/FPSPlayer.h"
 #include "platform/physics/Physics.h"

@@ -1,4 +1,5 @@
 #include "platform/ballistics/BulletProperties.h"
+#include "platform/core/Reflection.h"
 
 #include <cmath>
 

@@ -2,8 +2,11 @@
 // A bullet description: how a ballistic bullet flies and what it can strike.
 // Sits on a scene object; the bullet-time coordinator hands it to the
 // package, which reads it when a bullet is fired.
+#include <string>
+
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -1,6 +1,7 @@
 #include "platform/ballistics/BulletTimeTarget.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 
 namespace sniper {

@@ -2,7 +2,8 @@
 // Marks an object (a character's body part) as a target of bullet time: a
 // ballistic bullet predicted to strike it starts the slow-motion sequence.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -5,9 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 
@@ -47,6 +48,12 @@ class Assets {
   static size_t CachedCount();
 };
 
+// A field holding an asset: its path in scene files.
+template <typename T>
+struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+  static const FieldType* Get();
+};
+
 template <typename T>
 const FieldType* FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>>::Get() {
   static const FieldType* type = AssetFieldType(
@@ -66,9 +73,9 @@ const FieldType* FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_o
         }
         return true;
       },
-      [](const void* src) -> Json {
+      [](const void* src) -> const std::string* {
         const auto& p = *static_cast<const std::shared_ptr<T>*>(src);
-        return p ? Json(p->path) : Json(nullptr);
+        return p ? &p->path : nullptr;
       });
   return type;
 }

@@ -1,4 +1,5 @@
 #include "platform/core/DataFile.h"
+#include "platform/core/Reflection.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

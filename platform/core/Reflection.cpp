@@ -527,7 +527,7 @@ const FieldType* VectorFieldType(const FieldType* element, size_t elementSize, s
       });
 }
 
-const FieldType* RefFieldType(std::string name, RefAssign assign, std::function<Json(const void*)> write) {
+const FieldType* RefFieldType(std::string name, RefAssign assign, RefTarget target) {
   return Make(
       std::move(name),
       [assign](void* dst, const Json& j, LoadContext& ctx, const std::string& ptr) {
@@ -542,10 +542,10 @@ const FieldType* RefFieldType(std::string name, RefAssign assign, std::function<
         ctx.refs.push_back({ctx.file, dst, j.get<std::string>(), ptr, ctx.base, assign});
         return true;
       },
-      std::move(write));
+      [target](const void* src) { return RefPathJson(target(src)); });
 }
 
-const FieldType* AssetFieldType(std::string name, AssetAssign assign, std::function<Json(const void*)> write) {
+const FieldType* AssetFieldType(std::string name, AssetAssign assign, AssetPath path) {
   return Make(
       std::move(name),
       [assign](void* dst, const Json& j, LoadContext& ctx, const std::string& ptr) {
@@ -561,7 +561,10 @@ const FieldType* AssetFieldType(std::string name, AssetAssign assign, std::funct
         }
         return true;
       },
-      std::move(write));
+      [path](const void* src) {
+        const std::string* p = path(src);
+        return p ? Json(*p) : Json(nullptr);
+      });
 }
 
 Json RefPathJson(GameObject* go) { return go ? Json(go->Path()) : Json(nullptr); }

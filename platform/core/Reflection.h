@@ -27,13 +27,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/core/Routine.h"
 
 namespace sniper {
 
-using Json = nlohmann::json;
 class LoadContext;
-class Asset;
 
 // How one C++ type reads from and writes to scene JSON.
 struct FieldType {
@@ -47,8 +46,6 @@ struct FieldInfo {
   const FieldType* type;
   std::function<void*(void* object)> access;
 };
-
-enum class ArgKind { None, Bool, Int, Float, String, Object };
 
 struct MethodInfo {
   std::string name;
@@ -110,8 +107,8 @@ class TypeRegistry {
 
 // ---- field type traits --------------------------------------------------
 
-template <typename T, typename = void>
-struct FieldTraits;  // no traits: the type cannot be a reflected field
+// FieldTraits<T> (ReflectionFwd.h) has no definition for a type that cannot
+// be a reflected field.
 
 const FieldType* BoolFieldType();
 const FieldType* IntFieldType();
@@ -127,12 +124,7 @@ const FieldType* ColorFieldType();
 const FieldType* EnumFieldType(std::type_index type, std::string name, size_t size);
 const FieldType* StructFieldType(std::type_index type);
 
-// References to scene objects resolve after the whole file is built.
-using RefAssign = bool (*)(void* dst, GameObject* target, std::string& error);
-const FieldType* RefFieldType(std::string name, RefAssign assign, std::function<Json(const void*)> write);
-// Assets load at once through the asset loaders.
-using AssetAssign = bool (*)(void* dst, const std::string& path, std::string& error);
-const FieldType* AssetFieldType(std::string name, AssetAssign assign, std::function<Json(const void*)> write);
+// RefFieldType and AssetFieldType: ReflectionFwd.h.
 
 template <> struct FieldTraits<bool> { static const FieldType* Get() { return BoolFieldType(); } };
 template <> struct FieldTraits<int> { static const FieldType* Get() { return IntFieldType(); } };
@@ -178,24 +170,21 @@ struct FieldTraits<Ref<T>> {
           }
           return true;
         },
-        [](const void* src) -> Json {
+        [](const void* src) -> GameObject* {
           const T* p = static_cast<const Ref<T>*>(src)->Get();
           if (!p) return nullptr;
           if constexpr (std::is_same_v<T, GameObject>) {
-            return RefPathJson(const_cast<GameObject*>(p));
+            return const_cast<GameObject*>(p);
           } else {
-            return RefPathJson(p->gameObject());
+            return p->gameObject();
           }
         });
     return type;
   }
 };
 
-// A plain pointer field to an asset type (derived from Asset).
-template <typename T>
-struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
-  static const FieldType* Get();
-};
+// A field holding an asset (std::shared_ptr to a type derived from Asset):
+// platform/core/Assets.h.
 
 const FieldType* VectorFieldType(const FieldType* element, size_t elementSize, std::function<size_t(const void*)> size,
                                  std::function<void(void*, size_t)> resize,

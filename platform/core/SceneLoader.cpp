@@ -9,6 +9,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 
 namespace sniper {

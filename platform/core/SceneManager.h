@@ -26,19 +26,14 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Math.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 
 class Engine;
 class GameObject;
 class Transform;
-
-class Prefab : public Asset {
- public:
-  Json root;         // the root node
-  std::string file;  // for error messages
-  size_t objectCount = 0;  // objects an instance builds, once counted (0: not yet)
-};
+class Prefab;
 
 struct SceneInfo {
   int handle = 0;

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/fps/FPSPlayer.h"
 #include "platform/fps/FPSRigidBodyWalker.h"

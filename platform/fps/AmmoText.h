@@ -1,9 +1,12 @@
 #pragma once
 // A HUD ammunition counter: shows "magazine / reserve" for weapons with
 // magazines, the reserve alone otherwise.
+#include <string>
+
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/fps/PlayAudioAtPos.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -1,6 +1,7 @@
 #include "platform/fps/ArrowObject.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/fps/AI.h"
 #include "platform/fps/AppleFall.h"

@@ -6,7 +6,8 @@
 // stickTime seconds after the hit, or lifeTime seconds after the shot.
 // `falling` marks an arrow freed from a corpse.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

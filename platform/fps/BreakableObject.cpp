@@ -2,6 +2,8 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 #include "platform/fps/PlayAudioAtPos.h"
 

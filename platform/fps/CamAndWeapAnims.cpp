@@ -1,6 +1,7 @@
 #include "platform/fps/CamAndWeapAnims.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"
 
 namespace sniper {

@@ -3,9 +3,10 @@
 // position and angles. An animator moves two marker objects; this component
 // copies their local poses every late tick so code can read them as values.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -4,9 +4,10 @@
 // by zoomDistance, with `rotating` set while it swings), and eases the
 // camera's own kick rotation back to rest.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

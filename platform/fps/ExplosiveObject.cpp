@@ -6,6 +6,8 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/fps/AI.h"

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/fps/FPSInput.h"
 #include "platform/fps/FPSLevel.h"

@@ -9,9 +9,10 @@
 // components (input record, inventory, weapon) are held as plain behaviours
 // and reached through FPSInput / FPSWeapon or by registered method name.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/core/Routine.h"
 
 namespace sniper {

@@ -4,9 +4,10 @@
 // movement state other components read (the weapon decides its posture from
 // it). Reads the input record through FPSInput.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -4,8 +4,9 @@
 // view. It shows at each hit and fades out; hits with no known shooter (a
 // fall, an explosion) show none.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

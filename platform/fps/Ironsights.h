@@ -4,9 +4,10 @@
 // climbing, walk bob and sideways sway from look input. Also holds the shared
 // reload flag and the zoom mode that the player component follows.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -4,8 +4,9 @@
 // way, keeps the feet on the ground below, and stops within stoppingDistance.
 // Moving the object moves the NPC's kinematic body parts with it.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

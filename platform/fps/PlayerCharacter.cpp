@@ -1,6 +1,7 @@
 #include "platform/fps/PlayerCharacter.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"
 #include "platform/fps/CameraControl.h"
 #include "platform/render/Camera.h"

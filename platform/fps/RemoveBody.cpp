@@ -1,6 +1,7 @@
 #include "platform/fps/RemoveBody.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 
 namespace sniper {

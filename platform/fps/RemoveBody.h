@@ -3,7 +3,8 @@
 // destroys its object. Disabled while the NPC lives; the damage model enables
 // it at death.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

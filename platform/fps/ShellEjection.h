@@ -2,8 +2,9 @@
 // An ejected shell: set up by the weapon that spawned it from the pool, it
 // spins, stays a few seconds and goes back to the pool.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"
 #include "platform/fps/TarnObjectPool.h"
 #include "platform/physics/Collider.h"

@@ -1,6 +1,7 @@
 #include "platform/fps/WeaponPickup.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 
 namespace sniper {

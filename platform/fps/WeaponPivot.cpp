@@ -1,6 +1,7 @@
 #include "platform/fps/WeaponPivot.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/fps/FPSPlayer.h"

@@ -3,9 +3,10 @@
 // dead-zone aim offset and the animation offset, so the gun points where
 // dead-zone aiming has moved the aim.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

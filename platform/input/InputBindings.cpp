@@ -1,6 +1,7 @@
 #include "platform/input/InputBindings.h"
 
 #include "platform/core/DataFile.h"
+#include "platform/core/Reflection.h"
 
 #include <fstream>
 #include <set>

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/input/VirtualControls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIBehaviour.h"

@@ -1,6 +1,7 @@
 #include "platform/input/TouchJoystick.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Image.h"
 

@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/input/VirtualControls.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIBehaviour.h"

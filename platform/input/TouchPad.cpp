@@ -1,5 +1,6 @@
 #include "platform/input/TouchPad.h"
 
+#include "platform/core/Reflection.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/input/VirtualControls.h"
 #include "platform/ui/UIBehaviour.h"
 

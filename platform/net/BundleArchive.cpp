@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/Reflection.h"
 #include "platform/net/Sha256.h"
 
 namespace sniper {

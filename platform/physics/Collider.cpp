@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/PhysicsSystem.h"

@@ -6,8 +6,9 @@
 #include <memory>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Ray.h"

@@ -1,5 +1,6 @@
 #include "platform/physics/Joint.h"
 
+#include "platform/core/Reflection.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"

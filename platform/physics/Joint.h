@@ -3,9 +3,10 @@
 // `connectedBody` (or to the world when that is empty). The two frames are
 // fixed when the joint is first built, from the poses the bodies have then.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

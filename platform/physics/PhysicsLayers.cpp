@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
@@ -107,7 +108,6 @@ void LoadLayerSettings(PhysicsWorld& w) {
     }
   }
 }
-
 
 // ---- filter ----------------------------------------------------------------
 

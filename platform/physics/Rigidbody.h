@@ -5,8 +5,9 @@
 // physics system picks the changes up at the next step and writes velocity
 // and angularVelocity back after every step.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Ray.h"
 

@@ -1,6 +1,7 @@
 #include "platform/render/Light.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/render/RenderWorld.h"
 
 namespace sniper {

@@ -3,7 +3,8 @@
 // spot lights from its position along forward within spotAngle; point lights
 // in every direction up to range.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -1,3 +1,4 @@
+#include "platform/core/Assert.h"
 #include "platform/render/Mesh.h"
 
 #include <map>

@@ -1,6 +1,7 @@
 // The built-in primitive meshes. Every face winds clockwise seen from the
 // front: for a quad a-b-c-d with b = a + up and d = a + right (as the viewer
 // sees it), the triangles are a-b-c and a-c-d.
+#include "platform/core/Assert.h"
 #include "platform/render/Mesh.h"
 
 namespace sniper {

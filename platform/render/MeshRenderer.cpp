@@ -1,6 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 
 namespace sniper {
 

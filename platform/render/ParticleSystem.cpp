@@ -8,6 +8,7 @@
 #endif
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/render/RenderWorld.h"
 

@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/render/Material.h"
 
 namespace sniper {

@@ -1,6 +1,7 @@
 #include "platform/render/Sprite.h"
 
 #include "platform/core/DataFile.h"
+#include "platform/core/Reflection.h"
 
 #include <nlohmann/json.hpp>
 

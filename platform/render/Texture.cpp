@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/Assert.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 

@@ -1,6 +1,7 @@
 #include "platform/render/TrailRenderer.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 
 namespace sniper {

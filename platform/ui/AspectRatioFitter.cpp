@@ -1,6 +1,7 @@
 #include "platform/ui/AspectRatioFitter.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/ui/RectTransform.h"
 
 namespace sniper {

@@ -2,7 +2,7 @@
 // Keeps an element's proportions on every screen shape: one side follows the
 // other (or the parent's rect) so that width / height stays aspectRatio. A
 // round scope lens stays round at 16:9, 20:9 and 4:3 alike.
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/ui/UIBehaviour.h"
 
 namespace sniper {

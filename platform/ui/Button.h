@@ -1,6 +1,6 @@
 #pragma once
 // A pressable control: a tap that goes down and comes up on it runs onClick.
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIEvent.h"
 

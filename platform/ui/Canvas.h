@@ -15,7 +15,8 @@
 // render mode is the root's) and hides its subtree when disabled.
 #include <cstdint>
 
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UIBehaviour.h"
 

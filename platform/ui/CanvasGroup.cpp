@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 
 namespace sniper {
 

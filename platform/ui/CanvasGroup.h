@@ -2,7 +2,8 @@
 // Controls a whole subtree: its alpha multiplies down the tree, and a group
 // that is not interactable or does not block raycasts passes that on to every
 // child group, unless a child group ignores its parents.
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/ui/UIBehaviour.h"
 
 namespace sniper {

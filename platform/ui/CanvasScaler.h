@@ -1,7 +1,8 @@
 #pragma once
 // Scales a canvas with the screen: a layout made for referenceResolution
 // keeps its proportions on other screens.
-#include "platform/core/Reflection.h"
+#include "platform/core/Math.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/ui/UIBehaviour.h"
 
 namespace sniper {

@@ -1,5 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
+#include "platform/core/Reflection.h"
 #include "platform/ui/UISystem.h"
 
 namespace sniper {

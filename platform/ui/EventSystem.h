@@ -1,7 +1,7 @@
 #pragma once
 // Scene settings of UI input. Taps work without one (UISystem then uses the
 // defaults); with several, the first enabled one is current.
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/UIBehaviour.h"
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Graphic.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UISystem.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // Base of everything the UI draws and hits. A plain Graphic draws nothing but
 // is still hit by taps: an invisible touch area.
-#include "platform/core/Reflection.h"
+#include "platform/core/Math.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UIBehaviour.h"
 #include "platform/ui/UIDrawList.h"

@@ -5,7 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Reflection.h"
+#include "platform/core/Math.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
 

@@ -2,7 +2,8 @@
 // A whole texture (or the uvRect part of it) drawn into the element's rect.
 #include <memory>
 
-#include "platform/core/Reflection.h"
+#include "platform/core/Math.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Graphic.h"
 

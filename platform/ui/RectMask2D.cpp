@@ -1,3 +1,4 @@
+#include "platform/core/Reflection.h"
 #include "platform/ui/RectMask2D.h"
 
 namespace sniper {

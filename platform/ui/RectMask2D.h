@@ -3,7 +3,7 @@
 // rect; Mask does the same (the back-end clips to the screen bounds of the
 // mask's rect) and can hide its own graphic. Clipped-away parts are neither
 // drawn nor hit.
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/ui/UIBehaviour.h"
 
 namespace sniper {

@@ -13,7 +13,8 @@
 // Under a world-space canvas "screen" reads as the canvas plane (canvas
 // units, origin at the canvas's pivot): Canvas::canvasToWorld() takes it into
 // the world, and the Transforms placed this way sit there in the world too.
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UIBehaviour.h"
 

@@ -7,7 +7,8 @@
 // tap on a button inside the list still clicks it.
 #include <climits>
 
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIBehaviour.h"
 #include "platform/ui/UIEvent.h"

@@ -1,6 +1,7 @@
 #include "platform/ui/Selectable.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UISystem.h"

@@ -7,7 +7,8 @@
 // shows the disabled look and ignores taps, which it still swallows.
 #include <memory>
 
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIBehaviour.h"

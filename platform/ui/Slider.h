@@ -3,7 +3,8 @@
 // stretches from the start edge to the value (or, for a Filled image, fills
 // by the value); the handle rect sits at the value. Dragging follows the
 // pointer from the first pixel, inside the handle's (or the fill's) parent.
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIEvent.h"

@@ -1,3 +1,4 @@
+#include "platform/core/Reflection.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>

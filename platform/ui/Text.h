@@ -3,7 +3,8 @@
 // and a rough width estimate for code that sizes things before drawing.
 #include <string>
 
-#include "platform/core/Reflection.h"
+#include "platform/core/Math.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/ui/Graphic.h"
 
 namespace sniper {

@@ -1,6 +1,7 @@
 #include "platform/ui/Toggle.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/ui/ToggleGroup.h"
 
 namespace sniper {

@@ -1,7 +1,8 @@
 #pragma once
 // An on/off control. A tap flips it; in a ToggleGroup turning one on turns
 // the others off. Its `graphic` (the check mark) is shown only while on.
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIEvent.h"
 

@@ -1,6 +1,7 @@
 #include "platform/ui/ToggleGroup.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/ui/Toggle.h"
 
 namespace sniper {

@@ -3,7 +3,7 @@
 // false, also at least one (the on toggle cannot be tapped off).
 #include <vector>
 
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/ui/UIBehaviour.h"
 
 namespace sniper {

@@ -1,5 +1,7 @@
 #include "platform/ui/UIEvent.h"
 
+#include "platform/core/Reflection.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -145,6 +147,21 @@ void UIEventBase::InvokePersistent(const Json* value, ArgKind valueKind) const {
     }
     CallMethod(comp, m->name, m->arg == ArgKind::None ? nullptr : &arg);
   }
+}
+
+void UIEventBase::InvokePersistentWith(bool value) const {
+  Json j(value);
+  InvokePersistent(&j, ArgKind::Bool);
+}
+
+void UIEventBase::InvokePersistentWith(float value) const {
+  Json j(value);
+  InvokePersistent(&j, ArgKind::Float);
+}
+
+void UIEventBase::InvokePersistentWith(Vec2 value) const {
+  Json j = Json::array({value.x, value.y});
+  InvokePersistent(&j, ArgKind::None);
 }
 
 int UIEvent::AddListener(Listener fn) {

@@ -20,7 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 
@@ -44,6 +46,10 @@ class UIEventBase {
  protected:
   // value: the event's own argument (null for a plain event).
   void InvokePersistent(const Json* value, ArgKind valueKind) const;
+  // The same with the event's own value.
+  void InvokePersistentWith(bool value) const;
+  void InvokePersistentWith(float value) const;
+  void InvokePersistentWith(Vec2 value) const;
   std::string OwnerLabel() const;
   static void Guarded(const std::string& label, const std::function<void()>& fn);
 
@@ -80,8 +86,7 @@ class UIEventOf : public UIEventBase {
   void RemoveAllListeners() { listeners_.clear(); }
   int listenerCount() const { return static_cast<int>(listeners_.size()); }
   void Invoke(T value) const {
-    Json j = ValueJson(value);
-    InvokePersistent(&j, KindOf());
+    InvokePersistentWith(value);
     // A copy: a listener may add or remove listeners.
     auto copy = listeners_;
     std::string label;
@@ -93,16 +98,6 @@ class UIEventOf : public UIEventBase {
   }
 
  private:
-  static ArgKind KindOf() {
-    if constexpr (std::is_same_v<T, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<T, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<T, float>) return ArgKind::Float;
-    else return ArgKind::None;
-  }
-  static Json ValueJson(const T& v) {
-    if constexpr (std::is_same_v<T, Vec2>) return Json::array({v.x, v.y});
-    else return Json(v);
-  }
   std::vector<std::pair<int, Listener>> listeners_;
   int nextId_ = 1;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend/headless/ScenarioFile.h"
+#include "platform/core/Reflection.h"
 
 namespace sniper {
 namespace {

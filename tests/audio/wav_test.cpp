@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 #include "tests/support/EngineFixture.h"
 

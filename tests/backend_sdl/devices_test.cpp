@@ -5,6 +5,7 @@
 #include "platform/backend/sdl/FramePacer.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlInput.h"
+#include "platform/core/Reflection.h"
 #include "platform/render/Camera.h"
 #include "tests/support/EngineFixture.h"
 

@@ -7,6 +7,8 @@
 #include "platform/ballistics/AS_ActionPreset.h"
 #include "platform/ballistics/AS_BulletHiter.h"
 #include "platform/ballistics/HitEffectPool.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "tests/ballistics/ballistics_fixture.h"

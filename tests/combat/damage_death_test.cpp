@@ -6,6 +6,7 @@
 
 #include "platform/ballistics/BulletTimeTarget.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Prefab.h"
 #include "platform/fps/NPCAttack.h"
 #include "platform/fps/NPCSpawner.h"
 #include "platform/fps/WeaponPickup.h"

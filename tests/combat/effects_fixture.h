@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Assets.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/fps/ShellEjection.h"

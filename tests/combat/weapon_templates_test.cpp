@@ -1,6 +1,7 @@
 // The shipped weapon templates and the test player rig: they load, their
 // values fit their category, and the rig equips the stored gun and shoots
 // an enemy template dead.
+#include "platform/core/Prefab.h"
 #include "platform/core/SceneManager.h"
 #include "platform/fps/TarnObjectPool.h"
 #include "save/PrefsManager.h"

@@ -8,6 +8,7 @@
 #include "platform/core/DataFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 #include "tests/support/EngineFixture.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 #include "tests/support/EngineFixture.h"

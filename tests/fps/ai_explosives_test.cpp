@@ -1,5 +1,7 @@
 // Destructibles and the blast they share, grenades, arrows and spawners.
 #include "platform/core/Assets.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 #include "platform/fps/AppleFall.h"
 #include "platform/fps/ArrowObject.h"

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/fps/AmmoText.h"

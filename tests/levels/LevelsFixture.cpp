@@ -1,3 +1,4 @@
+#include "platform/core/Reflection.h"
 #include "tests/levels/LevelsFixture.h"
 
 namespace sniper::test {

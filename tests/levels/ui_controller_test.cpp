@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/Level.h"
+#include "platform/core/Reflection.h"
 #include "platform/fps/FPSPlayer.h"
 #include "platform/fps/FPSWeapon.h"
 #include "platform/render/QualitySettings.h"

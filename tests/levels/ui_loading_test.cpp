@@ -4,6 +4,7 @@
 #include "levels/LoadLevel.h"
 #include "levels/Loading.h"
 #include "levels/ModeManager.h"
+#include "platform/core/Reflection.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Image.h"
 #include "tests/levels/ui_fixture.h"

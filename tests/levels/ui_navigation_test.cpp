@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/ModeManager.h"
+#include "platform/core/Reflection.h"
 #include "tests/levels/ui_fixture.h"
 
 namespace sniper::test {

@@ -5,6 +5,7 @@
 #include "levels/LevelScrollView.h"
 #include "levels/LevelSelection.h"
 #include "levels/LevelSelectionParent.h"
+#include "platform/core/Reflection.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

@@ -6,6 +6,7 @@
 
 #include "levels/LoadLevel.h"
 #include "levels/Loading.h"
+#include "platform/core/Reflection.h"
 #include "platform/net/BundleRequest.h"
 #include "platform/ui/Text.h"
 #include "save/SaveKeys.h"

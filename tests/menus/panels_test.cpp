@@ -1,4 +1,5 @@
 // Panel navigation and the shared popup, on the real main menu.
+#include "platform/core/Reflection.h"
 #include "tests/menus/MenuFixture.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"

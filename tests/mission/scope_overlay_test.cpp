@@ -9,6 +9,7 @@
 #include "app/GameSetup.h"
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"

@@ -2,6 +2,7 @@
 // given back, the three speeds of time, the kill through the body part the
 // bullet strikes, the held count-down, overlapping starts, the scope rule.
 #include "platform/ballistics/BallisticBullet.h"
+#include "platform/core/Reflection.h"
 #include "player/AS_Environment.h"
 #include "tests/player/bullettime_fixture.h"
 

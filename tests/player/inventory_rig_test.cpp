@@ -2,6 +2,7 @@
 // the right gun in each, the same stored index naming different guns.
 #include "combat/WeaponBehavior.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/SceneManager.h"
 #include "tests/player/inventory_fixture.h"
 

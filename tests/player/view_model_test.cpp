@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Assets.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/player/inventory_fixture.h"

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/Prefab.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 #include "shop/WeaponCatalogue.h"
 #include "tests/support/EngineFixture.h"

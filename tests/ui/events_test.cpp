@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/CanvasGroup.h"

@@ -8,6 +8,7 @@
 
 #include "platform/backend/headless/ScenarioFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputCodes.h"
 #include "platform/input/InputSystem.h"
@@ -60,7 +61,6 @@ void ReplayRecorder::Begin(const std::string& scene) {
   screenW_ = Screen::width();
   screenH_ = Screen::height();
   dpi_ = Screen::dpi();
-
 
   // The taps only note the call: the JSON is made when the file is written.
   InputSystem::Get().SetFeedTap([this](const InputSystem::FeedCall& c) {

@@ -7,6 +7,7 @@
 #include "platform/core/DataFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 
 namespace sniper {
 

@@ -3,7 +3,8 @@
 // with the mouse, the look pad or a gamepad, zooms the camera's field of view
 // like a scope, and answers the fire button with a muzzle flash and a count.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 
