@@ -1,6 +1,7 @@
 #include "player/DragableControl.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "player/UICustomization.h"

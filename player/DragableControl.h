@@ -2,7 +2,7 @@
 // A control's copy on the layout editor's canvas: a press selects its entry
 // in the editor (the sliders then size and fade it) and a drag moves it,
 // following the finger in canvas units.
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/ui/UIBehaviour.h"
 
 namespace sniper {

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/fps/CameraControl.h"
 #include "platform/fps/Ironsights.h"
 #include "platform/render/Camera.h"

@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/render/Sprite.h"
 
 namespace sniper {

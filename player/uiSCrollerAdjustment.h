@@ -4,8 +4,9 @@
 // referencePixelDrag pixels at referenceDPI, proportionally more on denser
 // screens (8 px at 100 dpi is 26 px at 320 dpi).
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrefsTransaction.h"
 #include "platform/ui/Text.h"

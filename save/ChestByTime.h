@@ -10,8 +10,9 @@
 // A wall clock moved back never makes the wait longer than one period: the
 // due time is brought back to now + timeInHours.
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 #include "platform/core/Routine.h"
 #include "platform/services/WallClock.h"
 

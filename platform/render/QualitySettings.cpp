@@ -1,6 +1,7 @@
 #include "platform/render/QualitySettings.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/render/RenderWorld.h"
 
 namespace sniper {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/services/AdService.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
