@@ -33,6 +33,10 @@ std::string CommandLine::Usage(const std::string& scenes, const std::string& lev
          "  --data-dir DIR       folder of the save data (default $XDG_DATA_HOME/sniper)\n"
          "  --content-url URL    address of the level-content bundle (else the settings file's \"contentUrl\")\n"
          "  --settings FILE      settings file (default $XDG_CONFIG_HOME/sniper/settings.json)\n"
+         "  --ads WORD           how the offline ad network answers (repeatable): no-fill, fill=F, load-fail,\n"
+         "                       show-fail (each may end in :banner,interstitial,rewarded,rewarded-interstitial,\n"
+         "                       app-open), early-close, latency=S, video=S, close-after=S, default\n"
+         "  --ads-file FILE      the same as a JSON file (default $XDG_CONFIG_HOME/sniper/ads.json)\n"
          "  --assets DIR         folder of the game's assets\n";
   if (!scenes.empty()) text += "scenes (--scene): " + scenes + "\n";
   const std::string marker = "%LEVELS%";
@@ -46,7 +50,8 @@ bool CommandLine::ParseForSubcommand(const std::vector<std::string>& args, const
   static const char* const kGlobalValues[] = {"--data-dir", "--assets", "--seed", "--log-level"};
   static const char* const kRunOnly[] = {"--window",  "--fullscreen", "--width", "--height",      "--screenshot",
                                          "--frames",  "--scenario",   "--record", "--scene",      "--mode",
-                                         "--level",   "--seconds",    "--content-url", "--settings"};
+                                         "--level",   "--seconds",    "--content-url", "--settings",
+                                         "--ads",     "--ads-file"};
   auto in = [](const auto& list, const std::string& a) {
     for (const char* s : list)
       if (a == s) return true;
@@ -135,6 +140,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
       if (!value(i, a, out.contentUrl)) return false;
     } else if (a == "--settings") {
       if (!value(i, a, out.settings)) return false;
+    } else if (a == "--ads") {
+      std::string word;
+      if (!value(i, a, word)) return false;
+      out.ads.push_back(word);
+    } else if (a == "--ads-file") {
+      if (!value(i, a, out.adsFile)) return false;
     } else if (a == "--assets") {
       if (!value(i, a, out.assetsDir)) return false;
       if (!std::filesystem::is_directory(out.assetsDir)) {

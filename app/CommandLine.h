@@ -18,6 +18,8 @@ struct CommandLine {
   std::string dataDir;
   std::string contentUrl;  // --content-url: address of the level-content bundle
   std::string settings;    // --settings FILE (default $XDG_CONFIG_HOME/sniper/settings.json)
+  std::vector<std::string> ads;  // --ads WORD (repeatable): how the house-ad network answers
+  std::string adsFile;           // --ads-file FILE (default $XDG_CONFIG_HOME/sniper/ads.json)
   std::string assetsDir;
   std::string scene;
   std::optional<uint64_t> seed;

@@ -15,6 +15,9 @@
 #include "save/SaveKeys.h"
 #include "menus/GenericPopup.h"
 #include "shop/ShopPopup.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/AdPopup.h"
+#include "platform/services/MainThreadDispatcher.h"
 
 namespace sniper {
 
@@ -31,6 +34,14 @@ void InstallServices(Engine& engine) {
     GenericPopup* popup = GenericPopup::instance;
     return popup && popup->ShowPopup(name, heading, description, disable);
   });
+  // The ads sit below the menus too.
+  AdPopup::SetHandler([](const std::string& name, const std::string& heading, const std::string& description,
+                         bool disable) {
+    GenericPopup* popup = GenericPopup::instance;
+    return popup && popup->ShowPopup(name, heading, description, disable);
+  });
+  // Ad callbacks come from the network's worker and reach the game through the dispatcher.
+  MainThreadDispatcher::Get();
   (void)engine;
 }
 

@@ -2,6 +2,7 @@
 // with --headless) it plays a scenario or a scene on the virtual clock and
 // prints what happened as JSON lines.
 #include <charconv>
+#include <cstdlib>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +26,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/Analytics.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PreferenceStore.h"
 #include "save/SaveKeys.h"
@@ -95,6 +98,54 @@ bool ConfigureContent(const CommandLine& cl, bool scenarioRun) {
   return true;
 }
 
+// How the offline ad network answers: the settings file (plain runs, or
+// --ads-file), then a scenario's "ads" words, then --ads flags. A scenario
+// that names no words gets no uninvited full-screen ads or banner (nothing
+// pops over the screens it clicks); rewarded videos fill as usual.
+bool ConfigureAds(const CommandLine& cl, const ScenarioFile& scenario, bool scenarioRun) {
+  AdNetworkSettings ads;
+  std::string error;
+  if (!cl.adsFile.empty() || !scenarioRun) {
+    const std::string file = cl.adsFile.empty() ? AdNetworkSettings::DefaultFile() : cl.adsFile;
+    if (!ads.ApplyFile(file, error)) {
+      std::fprintf(stderr, "sniper: ads settings: %s\n", error.c_str());
+      return false;
+    }
+  }
+  if (scenarioRun && !scenario.adsGiven && !ads.ApplyWord("no-fill:app-open,interstitial,banner", error)) return false;
+  for (size_t i = 0; i < scenario.ads.size(); ++i)
+    if (!ads.ApplyWord(scenario.ads[i], error)) {
+      std::fprintf(stderr, "sniper: bad scenario file\n%s: /ads/%zu: %s\n", scenario.file.c_str(), i, error.c_str());
+      return false;
+    }
+  for (const std::string& word : cl.ads)
+    if (!ads.ApplyWord(word, error)) {
+      std::fprintf(stderr, "sniper: option '--ads': %s\n", error.c_str());
+      return false;
+    }
+  AdNetwork::defaultSettings = ads;
+  return true;
+}
+
+// Analytics events as JSON lines: beside the save data given with
+// --data-dir, else in $XDG_STATE_HOME/sniper/ (~/.local/state/sniper/).
+// A scenario without --data-dir keeps them in memory (its output shows them).
+void ConfigureAnalytics(const CommandLine& cl, bool scenarioRun) {
+  std::string dir;
+  if (!cl.dataDir.empty()) {
+    dir = cl.dataDir;
+  } else if (!scenarioRun) {
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg == '/') dir = std::string(xdg) + "/sniper";
+    else dir = std::string(home && *home ? home : ".") + "/.local/state/sniper";
+  }
+  if (dir.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  Analytics::SetOutputFile(dir + "/analytics.jsonl");
+}
+
 int Run(const CommandLine& cl) {
   bool windowed = ChooseWindow(cl);
   if (!windowed) InstallStopSignals();
@@ -117,6 +168,7 @@ int Run(const CommandLine& cl) {
     scenario.steps.push_back(wait);
   }
   if (!cl.scene.empty()) scenario.scene = cl.scene;
+  if (!ConfigureAds(cl, scenario, haveScenario)) return 2;
 
   // Scenario runs keep their save data in memory unless a folder is given,
   // so a test never touches the player's progress.
@@ -160,6 +212,7 @@ int Run(const CommandLine& cl) {
   {
     Engine engine(cfg);
     if (!ConfigureContent(cl, haveScenario)) return 2;
+    ConfigureAnalytics(cl, haveScenario);
     SdlClient* client = nullptr;
     ClientOptions options;
     if (windowed) {
@@ -251,6 +304,7 @@ int Run(const CommandLine& cl) {
     if (status == 0) status = kExitNotSaved;
   }
   PlayerPrefs::SetStore(nullptr);
+  Analytics::SetOutputFile("");
   if (g_stopSignal) {
     std::fprintf(stderr, "sniper: stopped by signal %d\n", static_cast<int>(g_stopSignal));
     return 128 + g_stopSignal;

@@ -528,6 +528,78 @@ def fix_paths(doc, old, new):
                 fix_paths(v, old, new)
 
 
+ADS = "AdsManager"
+
+
+def age_slider(path):
+    # The age selector of the consent dialog: whole years 5 to 19 (19 reads "18+").
+    return node(path.rsplit("/", 1)[-1], comps=[
+        rt((0.5, 0.5), (0.5, 0.5), (0, -10), (900, 48)),
+        comp("Image", {"color": [1, 1, 1, 0.18], "sprite": ROUNDED, "type": "Sliced", "raycastTarget": True}),
+        comp("Slider", {"fillRect": path + "/Fill Area/Fill", "handleRect": path + "/Handle Area/Handle",
+                        "minValue": 5, "maxValue": 19, "wholeNumbers": True, "value": 16,
+                        "onValueChanged": on_click([(ADS, "AdsManager", "OnAgeChange")])})],
+        children=[
+            node("Fill Area", comps=[rt((0, 0), (1, 1), (0, 0), (-24, -12))], children=[
+                node("Fill", comps=[rt((0, 0), (0, 1)), comp("Image", {"color": ACCENT, "raycastTarget": False})])]),
+            node("Handle Area", comps=[rt((0, 0), (1, 1), (0, 0), (-50, 0))], children=[
+                node("Handle", comps=[rt((0, 0), (0, 1), (0, 0), (76, 30)),
+                                      comp("Image", {"color": WHITE, "sprite": "textures/demo_circle.png",
+                                                     "raycastTarget": False})])]),
+        ])
+
+
+def consent_dialog():
+    # One dialog: the consent question, with the age panel over it until the
+    # age is confirmed (16 and over get the question; younger players go on).
+    d = "Splash/Consent"
+    question = panel_box("Question", (1300, 760), [
+        label("Title", "ADS AND YOUR DATA", (0, 1), (1, 1), (0, -90), (0, 110), font=70, color=ACCENT, bold=True),
+        label("Text", "Sniper is free because it shows ads. May our ad partners use data about this device\n"
+                      "to show ads that suit you? You will see ads either way.", (0, 0), (1, 1), (0, 40),
+              (-140, -320), font=40, color=WHITE),
+        button("Yes", "YES, PERSONALISE", (-300, 120), (520, 120),
+               [dict(target=ADS, component="AdsManager", method="SetConsent", argument="true")],
+               amin=(0.5, 0), amax=(0.5, 0), font=40, color=GREEN),
+        button("No", "NO THANKS", (300, 120), (520, 120),
+               [dict(target=ADS, component="AdsManager", method="SetConsent", argument="false")],
+               amin=(0.5, 0), amax=(0.5, 0), font=40, color=[0.95, 0.95, 0.97, 1]),
+        button("Privacy", "PRIVACY POLICY", (0, 250), (420, 80), [(ADS, "AdsManager", "OnPrivacyPolicy")],
+               amin=(0.5, 0), amax=(0.5, 0), font=30, color=[0.3, 0.34, 0.4, 1], text_color=WHITE),
+    ])
+    age = node("Age", comps=[fill(), comp("Image", {"color": [0.03, 0.04, 0.06, 1], "raycastTarget": True})],
+               children=[panel_box("Panel", (1300, 760), [
+                   label("Title", "HOW OLD ARE YOU?", (0, 1), (1, 1), (0, -90), (0, 110), font=70, color=ACCENT,
+                         bold=True),
+                   label("Caption", "I am 16 Years Old", (0.5, 0.5), (0.5, 0.5), (0, 110), (1000, 90), font=54,
+                         color=WHITE, bold=True),
+                   age_slider(d + "/Age/Panel/Age Slider"),
+                   label("Hint", "Drag to set your age. We use it only to choose suitable ads.", (0.5, 0.5),
+                         (0.5, 0.5), (0, -110), (1100, 60), font=32, color=[1, 1, 1, 0.7]),
+                   button("Confirm", "CONFIRM", (0, 120), (420, 120), [(ADS, "AdsManager", "CheckAge")],
+                          amin=(0.5, 0), amax=(0.5, 0)),
+               ])])
+    return node("Consent", active=False, comps=[fill(), comp("Image", {"color": DIM, "raycastTarget": True})],
+                children=[question, age])
+
+
+def ads_manager():
+    # Survives every load; its ad-unit identifiers are empty, so the house
+    # network's test units serve (configuration, as a release would set them).
+    d = "Splash/Consent"
+    return node(ADS, comps=[
+        comp("AdsManager", {
+            "showLogs": True, "AppId": "house-app-sniper", "BannerID": "", "InterstitialID": "",
+            "RewardedVideoID": "", "RewardedInterID": "", "AppOpenAdID": "", "useRewardedInter": True,
+            "UseAppOpenAd": True, "bannerPosition": "Top", "bannerAdSize": "Banner",
+            "AppOpenPlacement": "LandscapeLeft", "moreGamesLink": "https://example.com/sniper/more-games",
+            "PrivacyPolicyLink": "https://example.com/sniper/privacy", "testDeviceId": "house-test-device",
+            "requestKeyword": "shooter", "AgeValue": d + "/Age/Panel/Caption",
+            "AgeSlider": d + "/Age/Panel/Age Slider", "adsConsentPopup": d, "AgeConsent": d + "/Age",
+            "nextSceneName": "Main", "timeToLoadNextScene": 3.0}),
+        comp("MainThreadHandleWork")])
+
+
 def splash_scene():
     card = canvas_root("Splash", [
         image("Picture", (0, 0), (1, 1), sprite=T["splash"]),
@@ -535,9 +607,12 @@ def splash_scene():
         label("Subtitle", "SHORT MISSIONS  -  ONE SHOT AT A TIME", (0.5, 0.5), (0.5, 0.5), (0, -60), (1600, 80),
               font=44, color=[1, 0.8, 0.55, 1]),
         label("Hint", "LOADING...", (0.5, 0), (0.5, 0), (0, 90), (800, 60), font=32, color=[1, 1, 1, 0.6]),
-    ], comps=[comp("SplashScreen", {"delay": 3.0, "nextScene": "Main"})])
-    return {"comment": "The splash scene: the title card for 3 s, then the main menu. Written by tools/make_menu.py.",
-            "objects": [camera([0.02, 0.02, 0.04, 1]), card]}
+        consent_dialog(),
+    ])
+    return {"comment": ("The splash scene: the title card, the first launch's age and consent dialog, and the ad "
+                        "manager, which survives every load and opens the main menu (3 s on a normal launch, 1 s "
+                        "after the dialog). Written by tools/make_menu.py."),
+            "objects": [camera([0.02, 0.02, 0.04, 1]), card, ads_manager()]}
 
 
 def reload_scene():

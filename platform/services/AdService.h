@@ -1,6 +1,7 @@
 #pragma once
 // What the game's screens ask of the ad gateway: analytics events, the
-// interstitial and the rewarded video. The gateway (a game component that
+// interstitial, the rewarded video (or, failing that, a rewarded
+// interstitial) and the banner. The gateway (a game component that
 // survives scene loads) implements it; the screens find it through
 // Instance() and never see its class.
 #include <string>
@@ -20,6 +21,15 @@ class AdService {
   // Shows a rewarded video that will pay `amount` of kind `kind`; false when
   // nothing could be shown.
   virtual bool ShowRewardedAd(const std::string& kind, int amount) = 0;
+  // Whether a rewarded video or rewarded interstitial is ready; asks for new
+  // ones (and sends "Add_Miss_IsRewarded_Method") when not.
+  virtual bool IsRewardedAd() = 0;
+  // Shows the rewarded interstitial held, paying the kind and amount of the
+  // last ShowRewardedAd.
+  virtual void ShowRewardedInterstitialAd() = 0;
+  // A new banner, replacing the one shown; and the banner taken away.
+  virtual void RequestBannerAd() = 0;
+  virtual void HideBanner() = 0;
   // Sends an analytics event by name.
   virtual void LogEvent(const std::string& name) = 0;
 

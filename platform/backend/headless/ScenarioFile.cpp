@@ -371,9 +371,9 @@ bool ScenarioFile::Parse(const Json& doc, const std::string& file, ScenarioFile&
     return false;
   }
   for (auto& [key, v] : doc.items()) {
-    static const char* keys[] = {"version", "comment", "recorded", "seed", "screen", "dpi", "prefs", "scene", "frame_times", "steps"};
+    static const char* keys[] = {"version", "comment", "recorded", "seed", "screen", "dpi", "prefs", "ads", "scene", "frame_times", "steps"};
     if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys))
-      c.Err("/" + key, "unknown key (version, recorded, seed, screen, dpi, prefs, scene, frame_times, steps)");
+      c.Err("/" + key, "unknown key (version, recorded, seed, screen, dpi, prefs, ads, scene, frame_times, steps)");
   }
   if (doc.contains("recorded")) {
     if (!doc["recorded"].is_object()) c.Err("/recorded", "expected an object (what the recorder noted)");
@@ -431,6 +431,17 @@ bool ScenarioFile::Parse(const Json& doc, const std::string& file, ScenarioFile&
         else out.prefs.emplace_back(key, tv);
       }
     }
+  }
+  if (doc.contains("ads")) {
+    // Words of the game's --ads flag; the game checks them before the run.
+    const Json& ads = doc["ads"];
+    if (!ads.is_array()) c.Err("/ads", "expected an array of --ads words");
+    else
+      for (size_t i = 0; i < ads.size(); ++i) {
+        if (!ads[i].is_string()) c.Err("/ads/" + std::to_string(i), "expected an --ads word");
+        else out.ads.push_back(ads[i].get<std::string>());
+      }
+    out.adsGiven = true;
   }
   if (doc.contains("scene")) {
     if (!doc["scene"].is_string()) c.Err("/scene", "expected a scene name");

@@ -44,6 +44,9 @@ struct ScenarioFile {
   std::optional<uint64_t> seed;
   std::vector<std::pair<std::string, TypedValue>> prefs;
   std::string scene;
+  // "ads": words of the --ads flag, how the house-ad network answers this run.
+  std::vector<std::string> ads;
+  bool adsGiven = false;
   std::vector<ScenarioStep> steps;
   // A recording (it has "recorded"): a step that cannot be carried out means
   // the file no longer fits the game, a bad file rather than a failed run.
