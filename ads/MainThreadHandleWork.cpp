@@ -15,34 +15,36 @@ void MainThreadHandleWork::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
-void MainThreadHandleWork::Post(const char* routine, std::string type, int amount, bool closed) {
+void MainThreadHandleWork::Post(const char* routine, bool report, std::string type, int amount, bool closed) {
   MainThreadDispatcher* dispatcher = MainThreadDispatcher::Instance();
   if (!dispatcher) {
     Log::Error(std::string("MainThreadHandleWork: no main-thread dispatcher; ") + routine + " is lost");
     return;
   }
-  dispatcher->Enqueue([routine, type = std::move(type), amount, closed] {
+  dispatcher->Enqueue([routine, report, type = std::move(type), amount, closed] {
     MainThreadHandleWork* self = instance.Get();
     if (!self) {
       Log::Error(std::string("MainThreadHandleWork: no instance in the loaded scenes; ") + routine + " skipped");
       return;
     }
-    rewardType = type;
-    reward = amount;
-    UserClosedAd = closed;
+    if (report) {  // the loads leave the last report's values alone
+      rewardType = type;
+      reward = amount;
+      UserClosedAd = closed;
+    }
     self->StartCoroutine(routine);
   });
 }
 
-void MainThreadHandleWork::GiveReward(const std::string& type, int amount) { Post("RewardOnMain", type, amount, false); }
+void MainThreadHandleWork::GiveReward(const std::string& type, int amount) { Post("RewardOnMain", true, type, amount, false); }
 
 void MainThreadHandleWork::RewardedShowFailed(const std::string& type, int amount, bool userClosedAd) {
-  Post("RewardedShowFailOnMain", type, amount, userClosedAd);
+  Post("RewardedShowFailOnMain", true, type, amount, userClosedAd);
 }
 
-void MainThreadHandleWork::RequestVexaInterstitial() { Post("interstitialAdLoanMain", "", 0, false); }
-void MainThreadHandleWork::RequestAndLoadVexaRewardedAd() { Post("RewardedLoadMain", "", 0, false); }
-void MainThreadHandleWork::RequestAndLoadRewardedInterstitialAd() { Post("RewardedInterstitialLoadMain", "", 0, false); }
+void MainThreadHandleWork::RequestVexaInterstitial() { Post("interstitialAdLoanMain", false, "", 0, false); }
+void MainThreadHandleWork::RequestAndLoadVexaRewardedAd() { Post("RewardedLoadMain", false, "", 0, false); }
+void MainThreadHandleWork::RequestAndLoadRewardedInterstitialAd() { Post("RewardedInterstitialLoadMain", false, "", 0, false); }
 
 Routine MainThreadHandleWork::RewardOnMain() {
   Log::Info(Str("MainThreadHandleWork: reward \"", rewardType, "\" ", reward, " on the main thread"));

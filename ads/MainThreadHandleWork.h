@@ -42,7 +42,7 @@ class MainThreadHandleWork : public Behaviour {
 
  private:
   // Posts: on the main thread, set the fields and start the routine.
-  static void Post(const char* routine, std::string type, int amount, bool closed);
+  static void Post(const char* routine, bool report, std::string type, int amount, bool closed);
   Routine RewardOnMain();
   Routine RewardedShowFailOnMain();
   Routine interstitialAdLoanMain();

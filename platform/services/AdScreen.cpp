@@ -17,7 +17,8 @@ constexpr float kSmartBannerHeight = 90;  // canvas units of the 1920x1080 refer
 constexpr float kBannerWidth = 640;
 constexpr float kBannerHeight = 100;
 
-std::string Seconds(float s) { return std::to_string(static_cast<int>(std::ceil(std::max(0.0f, s)))); }
+// Whole seconds left, counting up (a hair over a second, summed from frame steps, is still one).
+std::string Seconds(float s) { return std::to_string(static_cast<int>(std::ceil(std::max(0.0f, s - 1e-3f)))); }
 
 }  // namespace
 
