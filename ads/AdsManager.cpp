@@ -261,7 +261,10 @@ void AdsManager::RequestAndLoadInterstitialAd() {
 }
 
 void AdsManager::ShowAds() {
-  if (!interstitialAd) return;
+  if (!interstitialAd) {
+    Log::Info(kNoInterstitial);
+    return;
+  }
   if (interstitialAd->IsLoaded()) {
     interstitialAd->Show();
     return;

@@ -62,6 +62,7 @@ class AdsManager : public Behaviour, public AdService {
   static inline std::string rewardType;
   static inline int reward = 0;
 
+  static constexpr const char* kNoInterstitial = "AdsManager: no interstitial yet; nothing shown";
   static constexpr const char* kPrivacyMissing = "-------------------------Ad Privacy policy from sheet";
 
   // The cached manager; when none is cached, the first one in the loaded

@@ -48,15 +48,14 @@ void MainThreadHandleWork::RequestAndLoadRewardedInterstitialAd() { Post("Reward
 
 Routine MainThreadHandleWork::RewardOnMain() {
   Log::Info(Str("MainThreadHandleWork: reward \"", rewardType, "\" ", reward, " on the main thread"));
-  // CALL SITE (reward dispatch, lands with the rewards code): Constants::RewardedAd(rewardType, reward);
+  Constants::RewardedAd(rewardType, reward);
   co_await NextFrame();
 }
 
 Routine MainThreadHandleWork::RewardedShowFailOnMain() {
   Log::Info(Str("MainThreadHandleWork: rewarded video \"", rewardType, "\" ", reward, " failed, user closed ",
                 UserClosedAd ? "true" : "false", ", on the main thread"));
-  // CALL SITE (reward dispatch, lands with the rewards code):
-  // Constants::RewardedAdFailedShow(rewardType, reward, UserClosedAd);
+  Constants::RewardedAdFailedShow(rewardType, reward, UserClosedAd);
   co_await NextFrame();
 }
 

@@ -30,7 +30,7 @@ namespace sniper::test {
 inline constexpr int kTimeTrialLevel = 0;
 inline constexpr int kFreeTimeLevel = 1;
 inline constexpr const char* kGameplayScene = "Sniper Snow";
-inline constexpr const char* kInterstitialLine = "AdsManager: no interstitial loaded (no ad SDK); nothing shown";
+inline constexpr const char* kInterstitialLine = AdsManager::kNoInterstitial;
 
 class UiTest : public EngineFixture {
  protected:

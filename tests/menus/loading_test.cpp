@@ -32,6 +32,7 @@ TEST(LoadingText, PercentagesCutToFourCharacters) {
 class Reload : public MenuTest {};
 
 TEST_F(Reload, NothingHappensInTheSplashScene) {
+  SaveKeys::isConsentYes().Set(1);  // a returning player: no consent dialog holds the splash
   Load("_Splash");
   GameObject* go = Make("Reloader");
   go->AddComponent<LoadLevel>();

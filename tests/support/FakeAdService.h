@@ -30,6 +30,10 @@ class FakeAdService : public Behaviour, public AdService {
     return fill;
   }
   void LogEvent(const std::string& name) override { events.push_back(name); }
+  bool IsRewardedAd() override { return fill; }
+  void ShowRewardedInterstitialAd() override {}
+  void RequestBannerAd() override {}
+  void HideBanner() override {}
 
   // The video asked for last ends: watched, closed early, or not shown.
   void Watch() const { Constants::RewardedAd(Last().kind, Last().amount); }
