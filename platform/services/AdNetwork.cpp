@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/AdScreen.h"
 #include "platform/services/MainThreadDispatcher.h"
