@@ -25,6 +25,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import controls_ui  # noqa: E402
 import level_data  # noqa: E402
+import menu_rewards  # noqa: E402
 import scene_kit as kit  # noqa: E402
 from scene_kit import ACCENT, DIM, PANEL, REF_H, REF_W, WHITE, comp, fill, label, node, rt  # noqa: E402
 
@@ -644,7 +645,7 @@ def outputs():
     files = {
         os.path.join(kit.ASSETS, "scenes", "QuickStart.json"): kit.dump(quick_start_scene()).encode(),
         os.path.join(kit.ASSETS, "scenes", "_Splash.json"): kit.dump(splash_scene()).encode(),
-        os.path.join(kit.ASSETS, "scenes", "Main.json"): kit.dump(main_scene(scene_of_level)).encode(),
+        os.path.join(kit.ASSETS, "scenes", "Main.json"): kit.dump(menu_rewards.add_to_main(main_scene(scene_of_level))).encode(),
         os.path.join(kit.ASSETS, "scenes", "MenuReload.json"): kit.dump(reload_scene()).encode(),
     }
     for name, make in TEXTURES.items():

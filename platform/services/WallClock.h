@@ -41,6 +41,11 @@ class WallClock {
   int64_t Today() const { return LocalDay(Now()); }
   // "2026-12-31 23:59:59" in local time, for log lines.
   std::string LocalText(TimePoint t) const;
+  // "2026-12-31T23:59:59+01:00": the local time and its offset ("Z" for 0).
+  static std::string IsoText(TimePoint t, int64_t offsetSeconds);
+  // Reads IsoText's form (offset "Z", "+HH:MM" or "-HH:MM"); false with
+  // `problem` set on anything else.
+  static bool ParseIso(const std::string& text, TimePoint& t, int64_t& offsetSeconds, std::string& problem);
 };
 
 // The device's clock and time zone.

@@ -12,6 +12,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputCodes.h"
 #include "platform/input/InputSystem.h"
+#include "platform/services/WallClock.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Screen.h"
@@ -58,6 +59,9 @@ void ReplayRecorder::Begin(const std::string& scene) {
       prefs_[key] = {{"string", std::get<std::string>(value)}};
     }
   }
+  const WallClock& clock = WallClock::Current();
+  const WallClock::TimePoint now = clock.Now();
+  wallClock_ = WallClock::IsoText(now, clock.LocalOffsetSeconds(now));
   screenW_ = Screen::width();
   screenH_ = Screen::height();
   dpi_ = Screen::dpi();
@@ -221,6 +225,7 @@ bool ReplayRecorder::Finish(const std::vector<Json>& endState, std::string& erro
   key("dpi", static_cast<double>(dpi_));
   key("prefs", prefs_);
   key("scene", scene_);
+  key("wall_clock", wallClock_);
   if (!allFixed_) {
     std::vector<double> times;
     times.reserve(frameTimes_.size());

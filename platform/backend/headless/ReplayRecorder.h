@@ -106,6 +106,7 @@ class ReplayRecorder final : public EngineSystem {
   bool begun_ = false;
   bool finished_ = false;
   std::string scene_;
+  std::string wallClock_;  // the calendar time at the start, as the scenario key writes it
   Json prefs_ = Json::object();
   int screenW_ = 0, screenH_ = 0;
   float dpi_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputCodes.h"
+#include "platform/services/WallClock.h"
 
 namespace sniper {
 
@@ -371,9 +372,9 @@ bool ScenarioFile::Parse(const Json& doc, const std::string& file, ScenarioFile&
     return false;
   }
   for (auto& [key, v] : doc.items()) {
-    static const char* keys[] = {"version", "comment", "recorded", "seed", "screen", "dpi", "prefs", "ads", "scene", "frame_times", "steps"};
+    static const char* keys[] = {"version", "comment", "recorded", "seed", "screen", "dpi", "prefs", "ads", "scene", "frame_times", "wall_clock", "steps"};
     if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys))
-      c.Err("/" + key, "unknown key (version, recorded, seed, screen, dpi, prefs, ads, scene, frame_times, steps)");
+      c.Err("/" + key, "unknown key (version, recorded, seed, screen, dpi, prefs, ads, scene, frame_times, wall_clock, steps)");
   }
   if (doc.contains("recorded")) {
     if (!doc["recorded"].is_object()) c.Err("/recorded", "expected an object (what the recorder noted)");
@@ -442,6 +443,17 @@ bool ScenarioFile::Parse(const Json& doc, const std::string& file, ScenarioFile&
         else out.ads.push_back(ads[i].get<std::string>());
       }
     out.adsGiven = true;
+  }
+  if (doc.contains("wall_clock")) {
+    WallClock::TimePoint start;
+    std::string problem;
+    if (!doc["wall_clock"].is_string()) {
+      c.Err("/wall_clock", "expected a local date and time with its offset, such as \"2027-01-01T23:59:50+01:00\"");
+    } else if (!WallClock::ParseIso(doc["wall_clock"].get<std::string>(), start, out.wallClockOffset, problem)) {
+      c.Err("/wall_clock", problem);
+    } else {
+      out.wallClockUnix = WallClock::UnixSeconds(start);
+    }
   }
   if (doc.contains("scene")) {
     if (!doc["scene"].is_string()) c.Err("/scene", "expected a scene name");

@@ -56,6 +56,12 @@ struct ScenarioFile {
   float dpi = 0;
   // Real seconds of frames 1, 2, ...; later frames use the fixed step.
   std::vector<double> frameTimes;
+  // The calendar time the run starts at ("wall_clock", local time with its
+  // offset); it then follows the run's real seconds. The timed chest and the
+  // daily rewards read it, so a run prints the same lines every time.
+  static constexpr const char* kDefaultWallClock = "2027-01-01T12:00:00Z";
+  int64_t wallClockUnix = 1798804800;  // kDefaultWallClock
+  int64_t wallClockOffset = 0;         // seconds, local time minus UTC
 
   // False with "file: /json/pointer: problem" lines in error.
   static bool Read(const std::string& file, ScenarioFile& out, std::string& error);

@@ -15,6 +15,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/ManualWallClock.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UISystem.h"
 #include "platform/store/PlayerPrefs.h"
@@ -52,6 +53,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine, ScenarioHooks hooks, std::ostream
 }
 
 ScenarioRunner::~ScenarioRunner() {
+  if (wallClock_) WallClock::Install(nullptr);
   Log::RemoveSink(logSink_);
   PlayerPrefs::Store().RemoveWriteListener(prefListener_);
   Analytics::RemoveListener(analyticsListener_);
@@ -534,6 +536,11 @@ int ScenarioRunner::Run(const ScenarioFile& scenario) {
   }
   if (scenario.screenWidth > 0) SetScreen(scenario.screenWidth, scenario.screenHeight);
   if (scenario.dpi > 0) Screen::SetDpi(scenario.dpi);
+  wallClock_ = std::make_unique<ManualWallClock>(WallClock::FromUnixSeconds(scenario.wallClockUnix),
+                                                 scenario.wallClockOffset);
+  const double startReal = engine_.time().realTime;
+  wallClock_->Follow([this, startReal] { return engine_.time().realTime - startReal; });
+  WallClock::Install(wallClock_.get());
   if (recorder) recorder->Begin(scenario.scene);
   int status = 0;
   if (!scenario.scene.empty()) {

@@ -6,6 +6,7 @@
 // held, 1 when one failed, 2 when a recording no longer fits the game (a
 // recorded step cannot be carried out).
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -18,6 +19,7 @@ namespace sniper {
 
 class Engine;
 class GameObject;
+class ManualWallClock;
 class ReplayRecorder;
 
 // What the runner needs from input, UI and the player; the game executable
@@ -98,6 +100,7 @@ class ScenarioRunner {
   const std::vector<double>* frameTimes_ = nullptr;
   std::string problem_;  // why the last step failed
   std::string badFile_;
+  std::unique_ptr<ManualWallClock> wallClock_;  // installed while the runner lives
 };
 
 }  // namespace sniper
