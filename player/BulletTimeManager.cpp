@@ -19,6 +19,8 @@
 #include "platform/fps/FPSPlayer.h"
 #include "platform/fps/NPCAttack.h"
 #include "platform/fps/WeaponEffects.h"
+#include "platform/render/OutlineEffect.h"
+#include "platform/services/OffScreenIndicator.h"
 #include "platform/ui/Image.h"
 #include "player/PlayerWeapons.h"
 
@@ -35,17 +37,6 @@ std::string VecText(const Vec3& v) {
 void SetAllActive(const std::vector<Ref<GameObject>>& list, bool active) {
   for (const Ref<GameObject>& r : list)
     if (GameObject* go = r) go->SetActive(active);
-}
-
-// The first component of a registered type name in the loaded scenes,
-// inactive objects included.
-Behaviour* FindByTypeName(const std::string& typeName) {
-  if (typeName.empty()) return nullptr;
-  for (GameObject* go : GameObject::AllObjects()) {
-    if (go->isPendingDestroy()) continue;
-    if (Behaviour* b = go->GetComponent(typeName)) return b;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -217,8 +208,8 @@ void BulletTimeManager::OnBulletTimeEnd() {
 }
 
 void BulletTimeManager::ReactivateIndicatorsAndOutline() {
-  if (Behaviour* root = FindByTypeName(indicatorRootType)) root->gameObject()->SetActive(true);
-  if (Behaviour* outline = FindByTypeName(outlineEffectType)) outline->SetEnabled(true);
+  if (OffScreenIndicator* root = indicatorRoot) root->gameObject()->SetActive(true);
+  if (OutlineEffect* outline = outlineEffect) outline->SetEnabled(true);
 }
 
 void BulletTimeManager::ResumeCountDown() {
@@ -251,8 +242,8 @@ void BulletTimeManager::Reflect(TypeBuilder<BulletTimeManager>& t) {
       .Field("EnemyHealthBars", &BulletTimeManager::EnemyHealthBars)
       .Field("OffScreenIndicators", &BulletTimeManager::OffScreenIndicators)
       .Field("IndicatorStatus", &BulletTimeManager::IndicatorStatus)
-      .Field("indicatorRootType", &BulletTimeManager::indicatorRootType)
-      .Field("outlineEffectType", &BulletTimeManager::outlineEffectType)
+      .Field("indicatorRoot", &BulletTimeManager::indicatorRoot)
+      .Field("outlineEffect", &BulletTimeManager::outlineEffect)
       .Field("tempNpc", &BulletTimeManager::tempNpc)
       .Field("requests", &BulletTimeManager::requests)
       .StaticField("instance", &BulletTimeManager::instance)

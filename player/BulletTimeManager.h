@@ -9,7 +9,6 @@
 //   any-hit              999 damage to the body part struck, impact effect
 //   bullet-time-ended    restore all of it, resume a time-trial count-down
 //                        with the tick it skipped, time scale exactly 1
-#include <string>
 #include <vector>
 
 #include "levels/BulletTime.h"
@@ -26,6 +25,8 @@ class AI;
 class BulletProperties;
 class FPSPlayer;
 class HitEffectPool;
+class OffScreenIndicator;
+class OutlineEffect;
 
 class BulletTimeManager : public Behaviour, public BulletTime {
  public:
@@ -38,10 +39,11 @@ class BulletTimeManager : public Behaviour, public BulletTime {
   std::vector<Ref<GameObject>> EnemyHealthBars;  // hidden during bullet time; health bars add themselves
   std::vector<Ref<GameObject>> OffScreenIndicators;  // kept for scene data
   bool IndicatorStatus = true;                   // HUD indicator canvases are shown
-  // Component types switched back on after bullet time when the player is not
-  // scoped: the off-screen indicator package's root and the outline effect.
-  std::string indicatorRootType = "OffScreenIndicator";
-  std::string outlineEffectType = "OutlineEffect";
+  // Switched back on after bullet time when the player is not scoped, and at
+  // every reload step: the off-screen indicator package's manager (its
+  // object is activated) and the main camera's outline effect (enabled).
+  Ref<OffScreenIndicator> indicatorRoot;
+  Ref<OutlineEffect> outlineEffect;
 
   // ---- run-time ----
   Ref<AI> tempNpc;             // the enemy about to be hit

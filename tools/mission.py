@@ -438,7 +438,9 @@ def bullet_time(set_name, rig):
             "myBulletProperties": bt + "/Bullet",
             "defaultHitPooler": bt + "/Impacts",
             "myBulletTimeObject": bt + "/Bullet Model",
-            "mainCamera": cam})], children=[
+            "mainCamera": cam,
+            "indicatorRoot": set_name + "/Game UI/HUD/" + INDICATORS,
+            "outlineEffect": cam})], children=[
             # The decisive bullet flies straight at what the shot struck: no drop
             # and no drift, so it always lands where the ray said it would.
             node("Bullet", comps=[comp("BulletProperties", {"speed": 500, "gravityScale": 0, "windScale": 0,

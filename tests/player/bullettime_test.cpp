@@ -3,6 +3,8 @@
 // bullet strikes, the held count-down, overlapping starts, the scope rule.
 #include "platform/ballistics/BallisticBullet.h"
 #include "platform/core/Reflection.h"
+#include "platform/render/OutlineEffect.h"
+#include "platform/services/OffScreenIndicator.h"
 #include "player/AS_Environment.h"
 #include "tests/player/bullettime_fixture.h"
 
@@ -11,18 +13,6 @@ namespace sniper::test {
 SNIPER_COMPONENT(BulletTimeScreens)
 
 namespace {
-
-// Stand-ins for the off-screen indicator root and the outline effect.
-class IndicatorRootStandIn : public Behaviour {
- public:
-  static void Reflect(TypeBuilder<IndicatorRootStandIn>&) {}
-};
-SNIPER_COMPONENT_NAMED(IndicatorRootStandIn, "TestIndicatorRoot")
-class OutlineStandIn : public Behaviour {
- public:
-  static void Reflect(TypeBuilder<OutlineStandIn>&) {}
-};
-SNIPER_COMPONENT_NAMED(OutlineStandIn, "TestOutline")
 
 // What bullet time hides at its start and gives back at its end.
 struct Shown {
@@ -203,12 +193,11 @@ class ScopedEndTest : public BulletTimeFlowTest, public ::testing::WithParamInte
 TEST_P(ScopedEndTest, EndingWhileScopedLeavesIndicatorsAndOutlineOff) {
   const bool zoomed = GetParam();
   BuildScene();
-  btm->indicatorRootType = "TestIndicatorRoot";
-  btm->outlineEffectType = "TestOutline";
   GameObject* root = Make("Indicators");
-  root->AddComponent<IndicatorRootStandIn>();
+  btm->indicatorRoot = root->AddComponent<OffScreenIndicator>();
   root->SetActive(false);
-  auto* outline = mainCam->gameObject()->AddComponent<OutlineStandIn>();
+  auto* outline = mainCam->gameObject()->AddComponent<OutlineEffect>();
+  btm->outlineEffect = outline;
   outline->SetEnabled(false);
   player->zoomed = zoomed;
   btm->OnBulletTimeEnd();

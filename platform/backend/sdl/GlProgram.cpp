@@ -297,6 +297,34 @@ const char* kShadowFragment = R"(
 void main() {}
 )";
 
+// The outline effect: a mesh's back faces pushed outward on screen, away
+// from the mesh's middle, by a fixed number of pixels; the mesh's own front
+// hides all of them but the line around its silhouette.
+const char* kOutlineVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform vec3 uCenter;
+uniform vec2 uHalfView;
+uniform float uWidth;
+void main() {
+  vec4 clip = uViewProjection * (uModel * vec4(aPosition, 1.0));
+  vec4 mid = uViewProjection * (uModel * vec4(uCenter, 1.0));
+  if (clip.w > 0.0 && mid.w > 0.0) {
+    vec2 d = (clip.xy / clip.w - mid.xy / mid.w) * uHalfView;
+    float len = length(d);
+    if (len > 1e-4) clip.xy += d / len * uWidth / uHalfView * clip.w;
+  }
+  gl_Position = clip;
+}
+)";
+
+const char* kOutlineFragment = R"(
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
 // The scene drawn at the render scale, stretched over the window by one
 // triangle that covers it (faster than a scaling blit on a software
 // rasterizer), with no perspective to divide out.

@@ -35,6 +35,8 @@ extern const char* kSceneVertex;
 extern const char* kSceneFragment;
 extern const char* kShadowVertex;
 extern const char* kShadowFragment;
+extern const char* kOutlineVertex;
+extern const char* kOutlineFragment;
 extern const char* kBlitVertex;
 extern const char* kBlitFragment;
 extern const char* kUiVertex;

@@ -114,6 +114,7 @@ bool GlRenderer::Init(std::string& error) {
   }
   if (!shadow_.Build("shadow", GlShaders::kShadowVertex, GlShaders::kShadowFragment, error)) return false;
   if (!blit_.Build("blit", GlShaders::kBlitVertex, GlShaders::kBlitFragment, error)) return false;
+  if (!outline_.Build("outline", GlShaders::kOutlineVertex, GlShaders::kOutlineFragment, error)) return false;
   blit_.Use();
   glUniform1i(blit_.Uniform("uImage"), 0);
   glGenVertexArrays(1, &emptyVao_);
@@ -628,6 +629,43 @@ void GlRenderer::DrawMeshItems(const CameraView& view, const LightSetup& lights)
   glFrontFace(GL_CW);
 }
 
+void GlRenderer::DrawOutlines(const CameraView& view) {
+  OutlineEffect::Gather(view, outlines_);
+  if (outlines_.empty()) return;
+  const OutlineEffect* effect = OutlineEffect::Of(view.camera);
+  outline_.Use();
+  current_ = nullptr;
+  const Mat4 viewProjection = view.projection * view.view;
+  glUniformMatrix4fv(outline_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform2f(outline_.Uniform("uHalfView"), static_cast<float>(viewport_[2]) * 0.5f,
+              static_cast<float>(viewport_[3]) * 0.5f);
+  glUniform1f(outline_.Uniform("uWidth"), effect->PixelWidth(viewport_[3]));
+  const GLint modelLoc = outline_.Uniform("uModel"), centerLoc = outline_.Uniform("uCenter"),
+              colorLoc = outline_.Uniform("uColor");
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glCullFace(GL_FRONT);  // the back faces, pushed out, show round the front
+  for (const OutlineDraw& d : outlines_) {
+    const DrawItem& item = *d.item;
+    const GpuMesh* gm = meshes_.Get(SharedMeshOf(item));
+    if (!gm) continue;
+    const SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
+    if (sub.indexCount == 0 || sub.indexStart + sub.indexCount > static_cast<uint32_t>(gm->indexCount)) continue;
+    const Vec3 center = item.mesh->bounds.center;
+    glFrontFace(glm::determinant(glm::mat3(item.localToWorld)) < 0.0f ? GL_CCW : GL_CW);
+    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(item.localToWorld));
+    glUniform3f(centerLoc, center.x, center.y, center.z);
+    glUniform4f(colorLoc, d.color.r, d.color.g, d.color.b, 1.0f);
+    glBindVertexArray(gm->vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)));
+    ++counters_.drawCalls;
+  }
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDepthMask(GL_TRUE);
+}
+
 void GlRenderer::DrawDynamic(const std::vector<DynamicVertex>& v) {
   if (v.empty() || !current_) return;
   const Mat4 identity(1.0f);
@@ -853,6 +891,7 @@ void GlRenderer::RenderWorldFrame(RenderWorld& world, int width, int height) {
     ClearView(view, env);
     PrepareFrame(view, lights, env);
     DrawMeshItems(view, lights);
+    DrawOutlines(view);
     DrawLines(view, lights);
     DrawParticles(view, lights);
     if (mainViewOverlay_ && view.camera == world.mainCamera()) {

@@ -5,7 +5,7 @@
 // up to kMaxLights point and spot lights an object is within reach of (as
 // many as the quality level allows), fog, transparent items blended in
 // the world's back-to-front order, particle billboards, and line and trail
-// strips. The quality level's render scale and anti-aliasing go through an
+// strips, and the outline effect of a camera that has one. The quality level's render scale and anti-aliasing go through an
 // offscreen target that is then blitted to the window.
 #include <epoxy/gl.h>
 
@@ -17,6 +17,7 @@
 #include "platform/backend/sdl/GlProgram.h"
 #include "platform/backend/sdl/GpuCache.h"
 #include "platform/core/Math.h"
+#include "platform/render/OutlineEffect.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 
@@ -131,6 +132,8 @@ class GlRenderer {
   bool LitPixels(const Bounds& bounds, int layer, const LightSetup& lights, int rect[4]) const;
   GlProgram& Variant(uint32_t bits);
   void DrawMeshItems(const CameraView& view, const LightSetup& lights);
+  // The outline effect of the view's camera, over its meshes.
+  void DrawOutlines(const CameraView& view);
   void DrawLines(const CameraView& view, const LightSetup& lights);
   void DrawParticles(const CameraView& view, const LightSetup& lights);
   void DrawDynamic(const std::vector<DynamicVertex>& vertices);
@@ -147,6 +150,8 @@ class GlRenderer {
   uint64_t frameSerial_ = 0;
   GlProgram shadow_;
   GlProgram blit_;
+  GlProgram outline_;
+  std::vector<OutlineDraw> outlines_;
   GLuint emptyVao_ = 0;
   GpuMeshCache meshes_;
   GpuTextureCache textures_;
