@@ -32,6 +32,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -316,6 +317,9 @@ void CharacterDamage::DamageCore(float damage, Vec3 attackDir, Vec3 attackerPos,
 
   // 8. A chance of 0 never slows time down.
   if (isPlayer && sloMoDeathChance > 0.0f && Random::value() <= sloMoDeathChance) StartPlayerSlowMotion(sloMoDeathTime);
+
+  // The outline marks a live enemy.
+  for (Outline* outline : gameObject()->GetComponentsInChildren<Outline>(true)) outline->SetEnabled(false);
 
   // 9.
   if (bodies.size() < 2) Die();

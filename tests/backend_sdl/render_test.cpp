@@ -4,6 +4,8 @@
 
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Outline.h"
+#include "platform/render/OutlineEffect.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Texture.h"
 #include "tests/backend_sdl/SdlTestSupport.h"
@@ -179,6 +181,43 @@ TEST_F(RenderTest, ParticlesAndLinesAreDrawn) {
   EXPECT_TRUE(Near(p.At(ScreenOf({-1.5f, 0, 0})), kWhite, 0.05f)) << "no particle billboard";
   EXPECT_TRUE(Near(p.At(ScreenOf({0.5f, 0.3f, 0})), kGreen)) << "no line strip";
   EXPECT_TRUE(Near(p.At(ScreenOf({1.5f, 0, 0})), kBlack));
+}
+
+// The outline effect: a line just outside the silhouette of a marked mesh,
+// on cameras with the effect only, hidden by what stands in front.
+TEST_F(RenderTest, OutlineRingsMarkedMeshesOnCamerasWithTheEffect) {
+  OPEN_CLIENT_OR_SKIP();
+  const Vec3 kMagenta{1, 0, 1};
+  Camera* cam = MakeCamera({0, 0, -5});
+  auto* effect = cam->gameObject()->AddComponent<OutlineEffect>();
+  effect->width = 8;  // 4 pixels at 360 high
+  // The mark is on the parent: the child's mesh is covered.
+  GameObject* enemy = Make("Enemy");
+  auto* outline = enemy->AddComponent<Outline>();
+  outline->color = Color(1, 0, 1);
+  MeshRenderer* body = MakeMesh("Body", "cube", Color(1, 0, 0), {0, 0, 0});
+  body->transform()->SetParent(enemy->transform(), true);
+  MakeMesh("Other", "cube", Color(0, 1, 0), {-2.2f, 0, 0});  // not marked
+
+  auto edgeRight = [&](const Vec3& p) { return ScreenOf(p) + Vec2(2, 0); };
+  const Vec2 bodyEdge = edgeRight({0.5f, 0, -0.5f}), bodyFar = ScreenOf({0.5f, 0, -0.5f}) + Vec2(9, 0);
+  const Vec2 otherEdge = ScreenOf({-2.7f, 0, -0.5f}) - Vec2(2, 0);  // its left side: the front edge is outermost
+  Pixels p = Render();
+  EXPECT_TRUE(Near(p.At(bodyEdge), kMagenta)) << "no line round the marked mesh";
+  EXPECT_TRUE(Near(p.At(bodyFar), kBlack)) << "the line is wider than asked";
+  EXPECT_TRUE(Near(p.At(ScreenOf({0, 0, -0.5f})), kRed)) << "the line covers the mesh itself";
+  EXPECT_TRUE(Near(p.At(otherEdge), kBlack)) << "an unmarked mesh got a line";
+
+  outline->SetEnabled(false);
+  EXPECT_TRUE(Near(Render().At(bodyEdge), kBlack)) << "a disabled mark still draws";
+  outline->SetEnabled(true);
+  effect->SetEnabled(false);
+  EXPECT_TRUE(Near(Render().At(bodyEdge), kBlack)) << "a camera without the effect draws lines";
+  effect->SetEnabled(true);
+
+  // A wall in front hides the line with the mesh.
+  MakeMesh("Wall", "quad", Color(0, 0, 1), {0, 0, -1.5f}, {4, 4, 1});
+  EXPECT_TRUE(Near(Render().At(bodyEdge), kBlue)) << "the line shows through what is in front";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/fps/NPCAttack.h"
 #include "platform/fps/NPCSpawner.h"
 #include "platform/fps/WeaponPickup.h"
+#include "platform/render/Outline.h"
 #include "tests/combat/damage_fixture.h"
 
 namespace sniper::test {
@@ -77,10 +78,14 @@ TEST_F(DeathTest, TheRagdollStaysUpWhileAliveAndFallsWhenKilled) {
   Advance(1.0);
   EXPECT_NEAR(Y(npc, "Head"), 1.66f, 0.05f) << "kinematic while alive";
   for (Rigidbody* b : npc->GetComponentsInChildren<Rigidbody>()) EXPECT_TRUE(b->isKinematic);
+  Outline* outline = npc->GetComponent<Outline>();
+  ASSERT_NE(outline, nullptr) << "an enemy is marked for the outline effect";
+  EXPECT_TRUE(outline->enabled());
 
   Shoot(npc->transform()->Find("Chest")->gameObject()->GetComponent<LocationDamage>(), 150);
   ASSERT_FLOAT_EQ(cd->hitPoints, 0);
   EXPECT_TRUE(cd->ragdollActive);
+  EXPECT_FALSE(outline->enabled()) << "the dead keep their outline";
   Frames(1);
   for (Rigidbody* b : npc->GetComponentsInChildren<Rigidbody>()) EXPECT_FALSE(b->isKinematic) << b->name();
   Advance(3.0);
