@@ -17,6 +17,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UIEvent.h"
 #include "player/InputControl.h"
 #include "player/Settings.h"
 #include "save/SaveKeys.h"
@@ -68,6 +69,7 @@ class SettingsTest : public EngineFixture {
     s->Sensitivity = slider->AddComponent<Slider>();
     s->Sensitivity->minValue = 0.5f;
     s->Sensitivity->maxValue = 10.0f;
+    s->Sensitivity->onValueChanged.persistentCalls.push_back(UICall{go, "Settings", "MouseSensitivity", ""});
     s->on = onSprite;
     s->off = offSprite;
     s->selected = selectedSprite;
@@ -113,8 +115,7 @@ TEST_F(SettingsTest, AFirstLaunchShowsTheSliderAt3_3WhileAimingReads3_0UntilTheS
   // Showing the value writes nothing: the look component still reads its own default.
   EXPECT_FALSE(PlayerPrefs::HasKey("mouseSensitivity"));
   EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("mouseSensitivity", 3.0f), 3.0f);
-  s->Sensitivity->SetValue(6.5f);
-  s->MouseSensitivity();
+  s->Sensitivity->SetValue(6.5f);  // the slider's change calls MouseSensitivity
   EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("mouseSensitivity", 3.0f), 6.5f);
 }
 
@@ -280,7 +281,6 @@ TEST_F(SettingsTest, ChoicesMadeInThePanelAreAppliedAtTheNextStart) {
     s->UIControlsToggleMenu();
     s->UIControlsToggleMenu();
     s->Sensitivity->SetValue(7.0f);
-    s->MouseSensitivity();
     PlayerPrefs::SetStore(nullptr);
   }
   TearDown();
