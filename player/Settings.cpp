@@ -51,6 +51,10 @@ void Settings::OnEnable() {
     ShowSprite(Music, music == 0);
   }
 
+  // The stored quality is marked even where it is not applied (the menu
+  // draws at its own level): the panel would otherwise mark no level at all.
+  MarkQuality(SaveKeys::QualityLevel().Get());
+
   // The firing style: only a stored 1 or 0 counts; an absent key (or any
   // other value) leaves the scene as it was placed.
   const IntKey style = SaveKeys::uiControls();
@@ -183,6 +187,10 @@ void Settings::ChangeQualitySetting(int quality) {
   const int level = QualitySettings::GetQualityLevel();
   SaveKeys::QualityLevel().Set(level);
   Flush();
+  MarkQuality(level);
+}
+
+void Settings::MarkQuality(int level) {
   for (size_t i = 0; i < qualityBtns.size(); ++i) {
     GameObject* btn = qualityBtns[i].Get();
     Image* img = btn ? btn->GetComponent<Image>() : nullptr;

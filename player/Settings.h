@@ -65,6 +65,7 @@ class Settings : public Behaviour {
   void ApplyOnScreenStyle(GameObject* player);
   void ApplyZoomReleaseStyle(GameObject* player);
   void ShowSprite(const Ref<Image>& image, bool isOn) const;
+  void MarkQuality(int level);
   // The player the main camera's camera control drives; null without one.
   static GameObject* ControlledPlayer();
 

@@ -82,14 +82,14 @@ PICTURES = {
 
 # ---- the settings prefab -------------------------------------------------------------
 
-def _row_label(name, text, y, x=-600):
-    return label(name, text, (0.5, 0.5), (0.5, 0.5), (x, y), (520, 80), font=40, align="MiddleLeft",
+def _row_label(name, text, y, x=-600, width=560):
+    return label(name, text, (0.5, 0.5), (0.5, 0.5), (x, y), (width, 80), font=40, align="MiddleLeft",
                  pivot=(0, 0.5))
 
 
-def _switch(name, text, y, method, x=-600, switch_x=0):
+def _switch(name, text, y, method, x=-600, switch_x=0, width=480):
     return node(name, comps=[rt((0.5, 0.5), (0.5, 0.5), (0, 0), (0, 0))], children=[
-        _row_label("Label", text, y, x),
+        _row_label("Label", text, y, x, width),
         node("Toggle", comps=[rt((0.5, 0.5), (0.5, 0.5), (switch_x, y), (180, 90)),
                               comp("Image", {"color": WHITE, "sprite": TEXTURES["on"]}),
                               comp("Button", {"onClick": on_click([(".", "Settings", method)])})]),
@@ -122,12 +122,12 @@ def settings_prefab():
             comp("Button", {"onClick": [dict(target=".", component="Settings", method="ChangeQualitySetting",
                                              argument=str(i))]})],
             children=[label("Label", name, (0, 0), (1, 1), font=28, bold=True)]))
-    panel = node("Panel", comps=[rt((0.5, 0.5), (0.5, 0.5), size=(1400, 880)),
+    panel = node("Panel", comps=[rt((0.5, 0.5), (0.5, 0.5), (0, -40), (1400, 800)),
                                  comp("Image", {"color": PANEL, "sprite": ROUNDED, "type": "Sliced",
                                                 "raycastTarget": True})], children=[
         node("Edge", comps=[rt((0, 1), (1, 1), (0, -4), (0, 8)), comp("Image", {"color": ACCENT,
                                                                              "raycastTarget": False})]),
-        label("Title", "SETTINGS", (0, 1), (1, 1), (0, -70), (0, 110), font=64, color=ACCENT, bold=True),
+        label("Title", "SETTINGS", (0, 1), (1, 1), (0, -60), (0, 100), font=60, color=ACCENT, bold=True),
         node("Sensitivity", comps=[rt((0.5, 0.5), (0.5, 0.5))], children=[
             _row_label("Label", "LOOK SENSITIVITY", 235),
             _slider("Panel/Sensitivity/Slider", 3.3, 0.5, 10.0, [(".", "Settings", "MouseSensitivity")],
@@ -135,12 +135,12 @@ def settings_prefab():
         ]),
         _switch("Sound", "SOUND", 120, "SoundControll", switch_x=-110),
         _switch("Music", "MUSIC", 120, "MusicControll", x=90, switch_x=500),
-        _switch("Controls", "ON-SCREEN FIRE (SNIPER)", 5, "UIControlsToggleMenu", switch_x=500),
+        _switch("Controls", "ON-SCREEN FIRE BUTTON (SNIPER)", 5, "UIControlsToggleMenu", switch_x=500, width=1000),
         label("Hint", "Off: hold the scope, lift the finger to shoot", (0.5, 0.5), (0.5, 0.5), (-100, -55),
               (1000, 50), font=28, color=[1, 1, 1, 0.6], align="MiddleLeft", pivot=(0.5, 0.5)),
         _row_label("Quality Label", "GRAPHICS QUALITY", -130),
         node("Quality", comps=[rt((0.5, 0.5), (0.5, 0.5))], children=quality),
-        button("Back", "BACK", (0, -350), (360, 100), []),
+        button("Back", "BACK", (0, -330), (360, 100), []),
     ])
     fields = {
         "sound": "Panel/Sound/Toggle", "Music": "Panel/Music/Toggle", "uiControls": "Panel/Controls/Toggle",
@@ -185,7 +185,7 @@ def game_settings(ui, music=None):
          "fields": {"onClick": on_click([(name, "Settings", "UIControlsToggle")])}},
         back_override([(ui, "UIController", "OnCLickSettingsBack")]),
     ], "children": [
-        button("Layout", "CONTROL LAYOUT", (470, -350), (380, 100),
+        button("Layout", "CONTROL LAYOUT", (470, -370), (380, 100),
                [(ui, "UIController", "OnCLickUnPause"), ("/" + LAYOUT_EDITOR, "UICustomization",
                                                          "CustomizeControll")],
                color=[0.2, 0.26, 0.34, 1], text_color=WHITE, font=34),
