@@ -30,7 +30,7 @@ TOWER = dict(at=(0, 0, 12), size=(6, 4, 6))
 CLIFF = dict(at=(-30, 0, 20), size=(16, 45, 16))
 LADDER_X = 0.0
 LADDER_FACE_Z = TOWER["at"][2] - TOWER["size"][2] / 2  # 9.0
-START = {"Walker": (0, 0.05, 4), "Simple Walker": (3, 0.05, 4), "Flyer": (-3, 3, 2), "Look Only": (6, 1.7, 0)}
+START = {"Walker": (4, 0.05, -8), "Simple Walker": (8, 0.05, -8), "Flyer": (0, 3, -8), "Look Only": (6, 1.7, -4)}
 
 
 def mat(name):
@@ -63,8 +63,9 @@ def camera(look_fields=None, extra=(), pos=(0, 1.75, 0), tag="MainCamera", name=
 
 def walker():
     cam = "Walker/Main Camera"
-    gun = node("Gun", pos=(0.28, -0.25, 0.55), children=[
-        solid("Barrel", "cube", (0, 0, 0), (0.08, 0.1, 0.6), mat("gun"), collider=False, shadows=False)])
+    gun = node("Gun", pos=(0.24, -0.24, 0.5), children=[
+        solid("Barrel", "cube", (0, 0, 0.1), (0.04, 0.05, 0.5), mat("gun"), collider=False, shadows=False),
+        solid("Stock", "cube", (0, -0.04, -0.12), (0.06, 0.12, 0.25), mat("gun"), collider=False, shadows=False)])
     return node("Walker", pos=START["Walker"], layer=RIG_LAYER, tag="Player", comps=[
         comp("CharacterController", {"height": 2.0, "radius": 0.4, "center": [0, 1, 0], "stepOffset": 0.3}),
         comp("AudioSource", {"playOnAwake": False, "spatialBlend": 0}),
