@@ -5,7 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -4,7 +4,7 @@
 // and Q sinks (both at once: neither), through its character controller, so
 // it still stops at walls and floors.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

@@ -1,6 +1,7 @@
 #include "player/LadderZone.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "player/playercontroller.h"

@@ -4,7 +4,7 @@
 // it gets the ladder: climbladder set, drawn to the ladder's line at its own
 // height, facing the ladder, climbing along the ladder's up.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

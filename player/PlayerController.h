@@ -6,7 +6,7 @@
 // tagged "Ladder" it climbs instead: "Vertical" moves it up and down.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

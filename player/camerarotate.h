@@ -3,7 +3,7 @@
 // the view up at once, and it settles back over about a second. Applied
 // after the look has set the camera's rotation for the frame.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

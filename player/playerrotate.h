@@ -3,7 +3,7 @@
 // ladder (ladderforward), otherwise back to the rig's own heading.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 

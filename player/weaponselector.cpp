@@ -1,6 +1,7 @@
 #include "player/weaponselector.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 
 namespace sniper {
 

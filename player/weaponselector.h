@@ -3,7 +3,7 @@
 // is set (the rig sets it while climbing a ladder).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/ReflectionFwd.h"
 
 namespace sniper {
 
