@@ -844,6 +844,8 @@ void GlRenderer::RenderWorldFrame(RenderWorld& world, int width, int height) {
   const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale_)));
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale_)));
   const bool offscreen = sw != width || sh != height || samples > 0;
+  counters_.renderWidth = sw;
+  counters_.renderHeight = sh;
 
   const std::vector<CameraView>& views = world.BuildFrame();
   counters_.cameras = static_cast<int>(views.size());
@@ -857,6 +859,7 @@ void GlRenderer::RenderWorldFrame(RenderWorld& world, int width, int height) {
       QualitySettings::shadows() != ShadowQuality::Disable && QualitySettings::shadowDistance() > 0.0f) {
     RenderShadowMap(world, *lights.sun, *reference);
     shadowOn_ = true;
+    counters_.shadowMapSize = shadowSize_;
   }
 
   GLuint drawFbo = 0;

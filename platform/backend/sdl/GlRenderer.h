@@ -32,6 +32,8 @@ struct FrameCounters {
   int triangles = 0;
   int cameras = 0;
   int shadowCasters = 0;
+  int renderWidth = 0, renderHeight = 0;  // pixels drawn before the blit to the window (the quality's render scale)
+  int shadowMapSize = 0;                  // texels per side of this frame's shadow map; 0: no shadows
 };
 
 class GlRenderer {
