@@ -101,6 +101,10 @@ void UICustomization::CustomizeControll() {
 void UICustomization::Select(int entry) {
   if (!Valid(entry)) return;
   index = entry;
+  // The frame (child 0) of the copy being edited stands out.
+  for (size_t n = 0; n < uiButtons.size(); ++n)
+    if (GameObject* frame = Child(uiButtons[n].dragableButton.Get(), 0))
+      if (Image* img = frame->GetComponent<Image>()) img->color.a = static_cast<int>(n) == entry ? 1.0f : 0.3f;
   RectTransform* copy = uiButtons[static_cast<size_t>(entry)].dragableButton.Get();
   if (!copy) return;
   if (Slider* s = buttonSize.Get()) s->SetValueWithoutNotify(copy->transform()->localScale().x);
