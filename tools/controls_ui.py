@@ -200,7 +200,10 @@ def zoom_release_controls(rig="/SniperPlayer"):
     return [
         node("Zoom Panel", active=False, comps=[
             rt((0.55, 0), (1, 0.85)), comp("Image", {"color": [1, 1, 1, 0.06]}),
-            comp("TouchPad", {"sensitivity": 0.12}), comp("TouchButton", {"buttonName": "Zoom"})],
+            comp("TouchPad", {"sensitivity": 0.12}),
+            # The button shows its own colours in place of the image's: a faint veil, a little brighter held.
+            comp("TouchButton", {"buttonName": "Zoom", "normalColor": [1, 1, 1, 0.06],
+                                 "pressedColor": [1, 1, 1, 0.14]})],
             children=[label("Hint", "HOLD TO AIM  -  LIFT TO SHOOT", (0, 0), (1, 0), (0, 60), (0, 60), font=30,
                             color=[1, 1, 1, 0.55])]),
         node("Zoom Toggle", active=False, comps=[
