@@ -63,8 +63,8 @@ def camera(look_fields=None, extra=(), pos=(0, 1.75, 0), tag="MainCamera", name=
 
 def walker():
     cam = "Walker/Main Camera"
-    gun = node("Gun", pos=(0.24, -0.24, 0.5), children=[
-        solid("Barrel", "cube", (0, 0, 0.1), (0.04, 0.05, 0.5), mat("gun"), collider=False, shadows=False),
+    gun = node("Gun", pos=(0.22, -0.2, 0.65), children=[
+        solid("Barrel", "cube", (0, 0, 0.1), (0.03, 0.035, 0.42), mat("gun"), collider=False, shadows=False),
         solid("Stock", "cube", (0, -0.04, -0.12), (0.06, 0.12, 0.25), mat("gun"), collider=False, shadows=False)])
     return node("Walker", pos=START["Walker"], layer=RIG_LAYER, tag="Player", comps=[
         comp("CharacterController", {"height": 2.0, "radius": 0.4, "center": [0, 1, 0], "stepOffset": 0.3}),

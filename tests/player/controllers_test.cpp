@@ -11,6 +11,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/Text.h"
 #include "player/ControllerPicker.h"
+#include "player/camerarotate.h"
 #include "player/FlyingPlayerController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerMouseLook.h"
@@ -300,8 +301,11 @@ TEST_F(ControllersTest, OnlyAFallLongerThanTheThresholdHurts) {
 TEST_F(ControllersTest, HitPointsComeBackAndAtZeroTheCorpseTakesTheRigsPlace) {
   Use(kWalker);
   auto* w = GameObject::Find("Walker")->GetComponent<playercontroller>();
+  auto* kick = GameObject::Find("Walker/Main Camera")->GetComponent<camerarotate>();
   w->Damage(500);
+  EXPECT_NEAR(kick->kick, 500 / 3.0f > kick->maxKick ? kick->maxKick : 500 / 3.0f, 1e-3) << "the view kicks by a third";
   Advance(1.0);
+  EXPECT_LT(kick->kick, 5.0f) << "and settles";
   EXPECT_NEAR(w->hitpoints, 600, 3) << "100 a second";
   w->Damage(2000);
   Frames(3);
