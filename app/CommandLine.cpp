@@ -9,7 +9,7 @@ std::string CommandLine::Usage(const std::string& scenes, const std::string& lev
   std::string text =
       "usage: sniper [options]\n"
          "       sniper validate-levels [scene ...]   (sniper validate-levels --help)\n"
-         "       sniper validate-catalogue [index file]\n"
+         "       sniper validate-catalogue [index file]   (sniper validate-catalogue --help)\n"
          "  --help               show this help and exit\n"
          "  --version            print the version and exit\n"
          "  --headless           run without a window on the virtual clock (the default without a display)\n"

@@ -401,19 +401,54 @@ bool LevelInRange(const CommandLine& cl) {
   return false;
 }
 
-// sniper validate-catalogue [index file]: the shop's catalogue checked as the
-// game reads it; one line per category, or the first problem (exit 2).
-int ValidateCatalogue(const std::vector<std::string>& args) {
-  if (args.size() > 1 || (!args.empty() && !args[0].empty() && args[0][0] == '-')) {
-    std::fprintf(stderr, "usage: sniper validate-catalogue [index file]\n");
+// sniper validate-catalogue [global options] [index file]: the shop's
+// catalogue checked as the game reads it; one line per category, or the first
+// problem (exit 2).
+constexpr const char* kCatalogueUsage =
+    "usage: sniper validate-catalogue [index file]\n"
+    "  Reads the shop's weapon catalogue (the index file, by default the game's own,\n"
+    "  relative to the assets folder) as the game reads it and prints one line per\n"
+    "  category: its file, weapon type, guns and upgrade items.\n"
+    "  Exit 0 when it reads, 2 with the first problem or for a bad option.\n"
+    "  --help   show this help and exit\n"
+    "  It takes the global options --assets and --log-level (the reader's own log\n"
+    "  lines from that level up) too; --data-dir and --seed are accepted and have\n"
+    "  no effect, as the catalogue reads no save data.\n";
+
+int ValidateCatalogue(const std::vector<std::string>& allArgs) {
+  CommandLine cl;
+  std::vector<std::string> args;
+  std::string error;
+  if (!CommandLine::ParseForSubcommand(allArgs, "validate-catalogue", cl, args, error)) {
+    std::fprintf(stderr, "sniper: %s\n%s", error.c_str(), kCatalogueUsage);
     return 2;
   }
-  CommandLine none;
+  if (cl.help) {
+    std::fputs(kCatalogueUsage, stdout);
+    return 0;
+  }
+  if (cl.version) {
+    std::printf("sniper %s\n", SNIPER_VERSION);
+    return 0;
+  }
+  for (const std::string& arg : args) {
+    if (!arg.empty() && arg[0] == '-') {
+      std::fprintf(stderr, "sniper: unknown option '%s' for validate-catalogue\n%s", arg.c_str(), kCatalogueUsage);
+      return 2;
+    }
+  }
+  if (args.size() > 1) {
+    std::fprintf(stderr, "sniper: validate-catalogue takes one index file, got %zu\n%s", args.size(), kCatalogueUsage);
+    return 2;
+  }
+  if (!cl.dataDir.empty()) std::fprintf(stderr, "sniper: '--data-dir' has no effect on validate-catalogue\n");
+  if (cl.seed) std::fprintf(stderr, "sniper: '--seed' has no effect on validate-catalogue\n");
   EngineConfig cfg;
-  cfg.assetsDir = FindAssets(none);
-  cfg.quietLog = true;
+  cfg.assetsDir = FindAssets(cl);
+  // Quiet unless a log level asks for the reader's own lines.
+  cfg.quietLog = cl.logLevel.empty() || cl.logLevel == "none";
   Engine engine(cfg);
-  std::string error;
+  if (LogLevel level; ParseLogLevel(cl.logLevel, level)) Log::SetConsoleLevel(level);
   auto catalogue = WeaponCatalogue::Read(args.empty() ? WeaponCatalogue::kDefaultPath : args[0], error);
   if (!catalogue) {
     std::fprintf(stderr, "%s\n", error.c_str());

@@ -53,3 +53,18 @@ if(NOT last MATCHES "^[0-9]+ passed, [0-9]+ failed$")
 endif()
 run(2 --log-level loud)
 expect_in("${err}" "option '--log-level' takes info, warning, error or none, got 'loud'" "--log-level loud")
+
+# validate-catalogue takes the global options, refuses a plain run's, and says
+# which have no effect on it.
+run(0 validate-catalogue --help)
+expect_in("${out}" "usage: sniper validate-catalogue [index file]" "validate-catalogue --help")
+run(0 validate-catalogue --assets ${SOURCE_DIR}/assets --log-level error)
+expect_in("${out}" "guns" "validate-catalogue --assets")
+run(0 validate-catalogue --data-dir ${WORK}/catalogue --seed 3)
+expect_in("${err}" "'--data-dir' has no effect on validate-catalogue" "validate-catalogue --data-dir")
+if(EXISTS ${WORK}/catalogue/prefs.db)
+  message(FATAL_ERROR "validate-catalogue --data-dir wrote save data")
+endif()
+run(2 validate-catalogue --window)
+expect_in("${err}" "option '--window' does not apply to validate-catalogue" "validate-catalogue --window")
+run(2 validate-catalogue --assets ${WORK}/no-such-assets)
