@@ -20,7 +20,7 @@ void ArrowIndicat::Update() {
 
 void ArrowIndicat::Reflect(TypeBuilder<ArrowIndicat>& t) {
   ReflectMarker(t);
-  t.Field("Hight", &ArrowIndicat::Hight);
+  SNIPER_FIELDS(t, ArrowIndicat, Hight);
 }
 
 SNIPER_COMPONENT(ArrowIndicat)

@@ -21,7 +21,7 @@ void BillboardMove::Update() {
   r->material()->SetMainTextureOffset(Vec2(Time::time() * scrollSpeed, 0.0f));
 }
 
-void BillboardMove::Reflect(TypeBuilder<BillboardMove>& t) { t.Field("scrollSpeed", &BillboardMove::scrollSpeed); }
+void BillboardMove::Reflect(TypeBuilder<BillboardMove>& t) { SNIPER_FIELDS(t, BillboardMove, scrollSpeed); }
 
 SNIPER_COMPONENT(BillboardMove)
 

@@ -48,7 +48,7 @@ void ControlsList::OnEnable() {
 }
 
 void ControlsList::Reflect(TypeBuilder<ControlsList>& t) {
-  t.Field("list", &ControlsList::list).Field("buttons", &ControlsList::buttons);
+  SNIPER_FIELDS(t, ControlsList, list, buttons);
 }
 SNIPER_COMPONENT(ControlsList)
 

@@ -36,11 +36,8 @@ void FPSCount::OnGUI() {
 }
 
 void FPSCount::Reflect(TypeBuilder<FPSCount>& t) {
-  t.Field("frequency", &FPSCount::frequency)
-      .Field("fps", &FPSCount::fps)
-      .Field("FPSText", &FPSCount::FPSText)
-      .Field("FramesPerSec", &FPSCount::FramesPerSec)
-      .Coroutine("FPS", &FPSCount::FPS);
+  SNIPER_FIELDS(t, FPSCount, frequency, fps, FPSText, FramesPerSec);
+  t.Coroutine("FPS", &FPSCount::FPS);
 }
 
 SNIPER_COMPONENT(FPSCount)

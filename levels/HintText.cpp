@@ -22,7 +22,7 @@ void HintText::Start() {
 }
 
 void HintText::Reflect(TypeBuilder<HintText>& t) {
-  t.Field("allHints", &HintText::allHints).Field("_currentHint", &HintText::_currentHint);
+  SNIPER_FIELDS(t, HintText, allHints, _currentHint);
 }
 
 SNIPER_COMPONENT(HintText)

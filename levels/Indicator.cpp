@@ -23,7 +23,7 @@ void Indicator::Update() {
 
 void Indicator::Reflect(TypeBuilder<Indicator>& t) {
   ReflectMarker(t);
-  t.Field("Parent", &Indicator::Parent).Field("Hight", &Indicator::Hight);
+  SNIPER_FIELDS(t, Indicator, Parent, Hight);
 }
 
 SNIPER_COMPONENT(Indicator)

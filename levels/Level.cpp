@@ -6,9 +6,7 @@
 namespace sniper {
 
 void Level::Wave::ReflectStruct(TypeBuilder<Wave>& t) {
-  t.Field("waveParent", &Wave::waveParent)
-      .Field("levelsEnemy", &Wave::levelsEnemy)
-      .Field("levelsFriendly", &Wave::levelsFriendly);
+  SNIPER_FIELDS(t, Wave, waveParent, levelsEnemy, levelsFriendly);
 }
 SNIPER_STRUCT(Level::Wave, "Level.Wave")
 SNIPER_ENUM(LevelMode, "LevelMode", {{"TimeTrial", 0}, {"FreeTime", 1}})
@@ -42,9 +40,7 @@ void LevelTimeTrial::Settime2Star(int) { time2Star = timeFor2Star; }
 
 void LevelTimeTrial::Reflect(TypeBuilder<LevelTimeTrial>& t) {
   ReflectLevel(t);
-  t.Field("levelsTime", &LevelTimeTrial::levelsTime)
-      .Field("timeFor3Star", &LevelTimeTrial::timeFor3Star)
-      .Field("timeFor2Star", &LevelTimeTrial::timeFor2Star);
+  SNIPER_FIELDS(t, LevelTimeTrial, levelsTime, timeFor3Star, timeFor2Star);
 }
 SNIPER_COMPONENT(LevelTimeTrial)
 
@@ -61,7 +57,7 @@ void LevelFreeTime::Settime2Star(int) { time2Star = timeFor2Star; }
 
 void LevelFreeTime::Reflect(TypeBuilder<LevelFreeTime>& t) {
   ReflectLevel(t);
-  t.Field("timeFor3Star", &LevelFreeTime::timeFor3Star).Field("timeFor2Star", &LevelFreeTime::timeFor2Star);
+  SNIPER_FIELDS(t, LevelFreeTime, timeFor3Star, timeFor2Star);
 }
 SNIPER_COMPONENT(LevelFreeTime)
 

@@ -47,7 +47,7 @@ void LevelScrollView::Update() {
   }
 }
 
-void LevelScrollView::Reflect(TypeBuilder<LevelScrollView>& t) { t.Field("Panels", &LevelScrollView::Panels); }
+void LevelScrollView::Reflect(TypeBuilder<LevelScrollView>& t) { SNIPER_FIELDS(t, LevelScrollView, Panels); }
 SNIPER_COMPONENT(LevelScrollView)
 
 }  // namespace sniper

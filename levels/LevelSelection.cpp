@@ -109,20 +109,10 @@ void LevelSelection::OnNextButton() {
 void LevelSelection::loadLevel() { OnNextButton(); }
 
 void LevelSelection::Reflect(TypeBuilder<LevelSelection>& t) {
-  t.Field("mode", &LevelSelection::mode)
-      .Field("modeType", &LevelSelection::modeType)
-      .Field("levelNo", &LevelSelection::levelNo)
-      .Field("LevelText", &LevelSelection::LevelText)
-      .Field("levelChainLock", &LevelSelection::levelChainLock)
-      .Field("levelChain", &LevelSelection::levelChain)
-      .Field("Stars", &LevelSelection::Stars)
-      .Field("LoadingPanel", &LevelSelection::LoadingPanel)
-      .Field("CompleteSprite", &LevelSelection::CompleteSprite)
-      .Field("UnlockSprite", &LevelSelection::UnlockSprite)
-      .Field("lockedSprite", &LevelSelection::lockedSprite)
-      .Field("levelButton", &LevelSelection::levelButton)
-      .Field("snowScene", &LevelSelection::snowScene)
-      .Method("OnNextButton", &LevelSelection::OnNextButton)
+  SNIPER_FIELDS(t, LevelSelection,
+                mode, modeType, levelNo, LevelText, levelChainLock, levelChain, Stars, LoadingPanel, CompleteSprite,
+                UnlockSprite, lockedSprite, levelButton, snowScene);
+  t.Method("OnNextButton", &LevelSelection::OnNextButton)
       .Method("loadLevel", &LevelSelection::loadLevel);
 }
 SNIPER_COMPONENT(LevelSelection)

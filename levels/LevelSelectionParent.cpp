@@ -28,9 +28,8 @@ void LevelSelectionParent::OnNextLevelButton() {
 }
 
 void LevelSelectionParent::Reflect(TypeBuilder<LevelSelectionParent>& t) {
-  t.Field("TopBar", &LevelSelectionParent::TopBar)
-      .Field("Levels", &LevelSelectionParent::Levels)
-      .Method("OnNextLevelButton", &LevelSelectionParent::OnNextLevelButton);
+  SNIPER_FIELDS(t, LevelSelectionParent, TopBar, Levels);
+  t.Method("OnNextLevelButton", &LevelSelectionParent::OnNextLevelButton);
 }
 SNIPER_COMPONENT(LevelSelectionParent)
 

@@ -292,25 +292,11 @@ void LevelsController::ApplyLookLimits(Level& level) {
 // ---- registration -------------------------------------------------------------
 
 void LevelsController::Reflect(TypeBuilder<LevelsController>& t) {
-  t.Field("CrossHair", &LevelsController::CrossHair)
-      .Field("deleteAllPrefs", &LevelsController::deleteAllPrefs)
-      .Field("levels", &LevelsController::levels)
-      .Field("_UIController", &LevelsController::_UIController)
-      .Field("player", &LevelsController::player)
-      .Field("MouseLook", &LevelsController::MouseLook)
-      .Field("ourPlayer", &LevelsController::ourPlayer)
-      .Field("levelsWave", &LevelsController::levelsWave)
-      .Field("wavesEnemy", &LevelsController::wavesEnemy)
-      .Field("levelsFriendly", &LevelsController::levelsFriendly)
-      .Field("levelsTime", &LevelsController::levelsTime)
-      .Field("levelsMin3StarTime", &LevelsController::levelsMin3StarTime)
-      .Field("levelsMin2StarTime", &LevelsController::levelsMin2StarTime)
-      .Field("levelsStar", &LevelsController::levelsStar)
-      .Field("levelsBullet", &LevelsController::levelsBullet)
-      .Field("levelsHeadshot", &LevelsController::levelsHeadshot)
-      .Field("levelsReward", &LevelsController::levelsReward)
-      .Field("currentLevel", &LevelsController::currentLevel)
-      .StaticField("instence", &LevelsController::instence)
+  SNIPER_FIELDS(t, LevelsController,
+                CrossHair, deleteAllPrefs, levels, _UIController, player, MouseLook, ourPlayer, levelsWave, wavesEnemy,
+                levelsFriendly, levelsTime, levelsMin3StarTime, levelsMin2StarTime, levelsStar, levelsBullet,
+                levelsHeadshot, levelsReward, currentLevel);
+  t.StaticField("instence", &LevelsController::instence)
       .StaticField("isGameOver", &LevelsController::isGameOver)
       .StaticField("isLevelComplete", &LevelsController::isLevelComplete)
       .Method("activeLevel", &LevelsController::activeLevel)

@@ -4,7 +4,7 @@
 namespace sniper {
 
 void LevelsOrientation::Reflect(TypeBuilder<LevelsOrientation>& t) {
-  t.Field("SceneName", &LevelsOrientation::SceneName);
+  SNIPER_FIELDS(t, LevelsOrientation, SceneName);
 }
 SNIPER_COMPONENT(LevelsOrientation)
 

@@ -22,8 +22,7 @@ void Lightflicker::Update() {
 }
 
 void Lightflicker::Reflect(TypeBuilder<Lightflicker>& t) {
-  t.Field("minFlickerIntensity", &Lightflicker::minFlickerIntensity)
-      .Field("maxFlickerIntensity", &Lightflicker::maxFlickerIntensity);
+  SNIPER_FIELDS(t, Lightflicker, minFlickerIntensity, maxFlickerIntensity);
 }
 
 SNIPER_COMPONENT(Lightflicker)

@@ -149,13 +149,8 @@ bool LoadAssetBundles::MountCached(const std::string& address, int bundleVersion
 }
 
 void LoadAssetBundles::Reflect(TypeBuilder<LoadAssetBundles>& t) {
-  t.Field("url", &LoadAssetBundles::url)
-      .Field("version", &LoadAssetBundles::version)
-      .Field("errorDownloadDb", &LoadAssetBundles::errorDownloadDb)
-      .Field("errorText", &LoadAssetBundles::errorText)
-      .Field("downloadProgress", &LoadAssetBundles::downloadProgress)
-      .Field("downloadProgressText", &LoadAssetBundles::downloadProgressText)
-      .Method("NetError", &LoadAssetBundles::NetError)
+  SNIPER_FIELDS(t, LoadAssetBundles, url, version, errorDownloadDb, errorText, downloadProgress, downloadProgressText);
+  t.Method("NetError", &LoadAssetBundles::NetError)
       .Method("NetError2", &LoadAssetBundles::NetError2);
 }
 SNIPER_COMPONENT(LoadAssetBundles)

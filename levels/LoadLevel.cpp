@@ -44,9 +44,8 @@ void LoadLevel::nextLevel() {
 }
 
 void LoadLevel::Reflect(TypeBuilder<LoadLevel>& t) {
-  t.Field("assetCanvas", &LoadLevel::assetCanvas)
-      .Field("version", &LoadLevel::version)
-      .Method("nextLevel", &LoadLevel::nextLevel);
+  SNIPER_FIELDS(t, LoadLevel, assetCanvas, version);
+  t.Method("nextLevel", &LoadLevel::nextLevel);
 }
 SNIPER_COMPONENT(LoadLevel)
 

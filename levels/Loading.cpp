@@ -65,9 +65,8 @@ void Loading::Update() {
 }
 
 void Loading::Reflect(TypeBuilder<Loading>& t) {
-  t.Field("loadingBar", &Loading::loadingBar)
-      .Field("LoadingCounter", &Loading::LoadingCounter)
-      .Method("JustWait", &Loading::JustWait);
+  SNIPER_FIELDS(t, Loading, loadingBar, LoadingCounter);
+  t.Method("JustWait", &Loading::JustWait);
 }
 SNIPER_COMPONENT(Loading)
 

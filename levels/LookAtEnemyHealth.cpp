@@ -64,7 +64,7 @@ void LookAtEnemyHealth::Update() {
 }
 
 void LookAtEnemyHealth::Reflect(TypeBuilder<LookAtEnemyHealth>& t) {
-  t.Field("cameraToLookAt", &LookAtEnemyHealth::cameraToLookAt);
+  SNIPER_FIELDS(t, LookAtEnemyHealth, cameraToLookAt);
 }
 
 SNIPER_COMPONENT(LookAtEnemyHealth)

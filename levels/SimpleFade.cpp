@@ -14,11 +14,7 @@ void SimpleFade::OnEnable() {
 void SimpleFade::OnDisable() { tween_.Cancel(); }
 
 void SimpleFade::Reflect(TypeBuilder<SimpleFade>& t) {
-  t.Field("alphaSizeFrom", &SimpleFade::alphaSizeFrom)
-      .Field("alphaSizeTo", &SimpleFade::alphaSizeTo)
-      .Field("time", &SimpleFade::time)
-      .Field("easeType", &SimpleFade::easeType)
-      .Field("isLoop", &SimpleFade::isLoop);
+  SNIPER_FIELDS(t, SimpleFade, alphaSizeFrom, alphaSizeTo, time, easeType, isLoop);
 }
 
 SNIPER_COMPONENT(SimpleFade)

@@ -17,9 +17,7 @@ void SimpleMove::OnDisable() {
 }
 
 void SimpleMove::Reflect(TypeBuilder<SimpleMove>& t) {
-  t.Field("finalPosition", &SimpleMove::finalPosition)
-      .Field("time", &SimpleMove::time)
-      .Field("easeType", &SimpleMove::easeType);
+  SNIPER_FIELDS(t, SimpleMove, finalPosition, time, easeType);
 }
 
 SNIPER_COMPONENT(SimpleMove)

@@ -13,7 +13,7 @@ void SimpleRotate::OnEnable() {
 void SimpleRotate::OnDisable() { tween_.Cancel(); }
 
 void SimpleRotate::Reflect(TypeBuilder<SimpleRotate>& t) {
-  t.Field("time", &SimpleRotate::time).Field("angle", &SimpleRotate::angle).Field("easeType", &SimpleRotate::easeType);
+  SNIPER_FIELDS(t, SimpleRotate, time, angle, easeType);
 }
 
 SNIPER_COMPONENT(SimpleRotate)

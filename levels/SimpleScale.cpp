@@ -13,10 +13,7 @@ void SimpleScale::OnEnable() {
 void SimpleScale::OnDisable() { tween_.Cancel(); }
 
 void SimpleScale::Reflect(TypeBuilder<SimpleScale>& t) {
-  t.Field("finalSize", &SimpleScale::finalSize)
-      .Field("time", &SimpleScale::time)
-      .Field("easeType", &SimpleScale::easeType)
-      .Field("isLoop", &SimpleScale::isLoop);
+  SNIPER_FIELDS(t, SimpleScale, finalSize, time, easeType, isLoop);
 }
 
 SNIPER_COMPONENT(SimpleScale)

@@ -44,10 +44,8 @@ Routine TyperWriter::PlayText() {
 }
 
 void TyperWriter::Reflect(TypeBuilder<TyperWriter>& t) {
-  t.Field("txt", &TyperWriter::txt)
-      .Field("story", &TyperWriter::story)
-      .Field("textTimer", &TyperWriter::textTimer)
-      .Coroutine("PlayText", &TyperWriter::PlayText);
+  SNIPER_FIELDS(t, TyperWriter, txt, story, textTimer);
+  t.Coroutine("PlayText", &TyperWriter::PlayText);
 }
 
 SNIPER_COMPONENT(TyperWriter)

@@ -9,7 +9,7 @@ void animHandle::Update() {
   if (GameObject* fan = Fan) fan->transform()->Rotate(Vec3(0, 1, 0), kStep, Space::Self);
 }
 
-void animHandle::Reflect(TypeBuilder<animHandle>& t) { t.Field("Fan", &animHandle::Fan); }
+void animHandle::Reflect(TypeBuilder<animHandle>& t) { SNIPER_FIELDS(t, animHandle, Fan); }
 
 SNIPER_COMPONENT(animHandle)
 

@@ -125,14 +125,9 @@ void BackClick::OnBackKey() {
 }
 
 void BackClick::Reflect(TypeBuilder<BackClick>& t) {
-  t.Field("QuitBtn", &BackClick::QuitBtn)
-      .Field("Effect", &BackClick::Effect)
-      .Field("QuitMainSprite", &BackClick::QuitMainSprite)
-      .Field("QuitMainEffectSprite", &BackClick::QuitMainEffectSprite)
-      .Field("BackMainSprite", &BackClick::BackMainSprite)
-      .Field("BackMainEffectSprite", &BackClick::BackMainEffectSprite)
-      .Field("Panels", &BackClick::Panels)
-      .Method("CurrentPanel", &BackClick::CurrentPanel)
+  SNIPER_FIELDS(t, BackClick,
+                QuitBtn, Effect, QuitMainSprite, QuitMainEffectSprite, BackMainSprite, BackMainEffectSprite, Panels);
+  t.Method("CurrentPanel", &BackClick::CurrentPanel)
       .Method("ZeroPanel", &BackClick::ZeroPanel)
       .Method("EnableQuitPanel", &BackClick::EnableQuitPanel)
       .Method("ChangeToQuitBtnSprite", &BackClick::ChangeToQuitBtnSprite)

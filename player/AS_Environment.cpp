@@ -14,7 +14,7 @@ void AS_Environment::OnDisable() {
   windSource_ = 0;
 }
 
-void AS_Environment::Reflect(TypeBuilder<AS_Environment>& t) { t.Field("WindSpeed", &AS_Environment::WindSpeed); }
+void AS_Environment::Reflect(TypeBuilder<AS_Environment>& t) { SNIPER_FIELDS(t, AS_Environment, WindSpeed); }
 
 SNIPER_COMPONENT(AS_Environment)
 

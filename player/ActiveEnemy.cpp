@@ -52,12 +52,8 @@ Routine ActiveEnemy::ActivateEnemy() {
 }
 
 void ActiveEnemy::Reflect(TypeBuilder<ActiveEnemy>& t) {
-  t.Field("enemyAI", &ActiveEnemy::enemyAI)
-      .Field("enemyHealth", &ActiveEnemy::enemyHealth)
-      .Field("shootRange", &ActiveEnemy::shootRange)
-      .Field("attackRange", &ActiveEnemy::attackRange)
-      .Field("listenRange", &ActiveEnemy::listenRange)
-      .Field("isActive", &ActiveEnemy::isActive_)
+  SNIPER_FIELDS(t, ActiveEnemy, enemyAI, enemyHealth, shootRange, attackRange, listenRange);
+  t.Field("isActive", &ActiveEnemy::isActive_)
       .Coroutine("ActivateEnemy", &ActiveEnemy::ActivateEnemy);
 }
 

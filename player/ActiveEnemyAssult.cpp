@@ -39,12 +39,8 @@ Routine ActiveEnemyAssult::ActivateEnemy() {
 }
 
 void ActiveEnemyAssult::Reflect(TypeBuilder<ActiveEnemyAssult>& t) {
-  t.Field("enemyAI", &ActiveEnemyAssult::enemyAI)
-      .Field("enemyHealth", &ActiveEnemyAssult::enemyHealth)
-      .Field("shootRange", &ActiveEnemyAssult::shootRange)
-      .Field("attackRange", &ActiveEnemyAssult::attackRange)
-      .Field("listenRange", &ActiveEnemyAssult::listenRange)
-      .Field("isActive", &ActiveEnemyAssult::isActive_)
+  SNIPER_FIELDS(t, ActiveEnemyAssult, enemyAI, enemyHealth, shootRange, attackRange, listenRange);
+  t.Field("isActive", &ActiveEnemyAssult::isActive_)
       .Coroutine("ActivateEnemy", &ActiveEnemyAssult::ActivateEnemy);
 }
 

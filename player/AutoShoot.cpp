@@ -52,10 +52,7 @@ void AutoShoot::FixedUpdate() {
 }
 
 void AutoShoot::Reflect(TypeBuilder<AutoShoot>& t) {
-  t.Field("reachDistance", &AutoShoot::reachDistance)
-      .Field("rayMask", &AutoShoot::rayMask)
-      .Field("TagFilter", &AutoShoot::TagFilter)
-      .Field("playerWeaponComponent", &AutoShoot::playerWeaponComponent);
+  SNIPER_FIELDS(t, AutoShoot, reachDistance, rayMask, TagFilter, playerWeaponComponent);
 }
 
 SNIPER_COMPONENT(AutoShoot)

@@ -235,18 +235,10 @@ void BulletTimeManager::ToggleOffscreenIndicator(bool status) {
 void BulletTimeManager::ToggleEnemyHealthBar(bool status) { SetAllActive(EnemyHealthBars, status); }
 
 void BulletTimeManager::Reflect(TypeBuilder<BulletTimeManager>& t) {
-  t.Field("myBulletProperties", &BulletTimeManager::myBulletProperties)
-      .Field("defaultHitPooler", &BulletTimeManager::defaultHitPooler)
-      .Field("myBulletTimeObject", &BulletTimeManager::myBulletTimeObject)
-      .Field("mainCamera", &BulletTimeManager::mainCamera)
-      .Field("EnemyHealthBars", &BulletTimeManager::EnemyHealthBars)
-      .Field("OffScreenIndicators", &BulletTimeManager::OffScreenIndicators)
-      .Field("IndicatorStatus", &BulletTimeManager::IndicatorStatus)
-      .Field("indicatorRoot", &BulletTimeManager::indicatorRoot)
-      .Field("outlineEffect", &BulletTimeManager::outlineEffect)
-      .Field("tempNpc", &BulletTimeManager::tempNpc)
-      .Field("requests", &BulletTimeManager::requests)
-      .StaticField("instance", &BulletTimeManager::instance)
+  SNIPER_FIELDS(t, BulletTimeManager,
+                myBulletProperties, defaultHitPooler, myBulletTimeObject, mainCamera, EnemyHealthBars,
+                OffScreenIndicators, IndicatorStatus, indicatorRoot, outlineEffect, tempNpc, requests);
+  t.StaticField("instance", &BulletTimeManager::instance)
       .StaticField("isBulletTime", &BulletTimeManager::isBulletTime)
       .Method("StartBulletTime", &BulletTimeManager::StartBulletTime)
       .Method("OnBulletTimeEnd", &BulletTimeManager::OnBulletTimeEnd)

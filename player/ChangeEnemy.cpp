@@ -39,10 +39,8 @@ void ChangeEnemy::DoChangeEnemy() {
 }
 
 void ChangeEnemy::Reflect(TypeBuilder<ChangeEnemy>& t) {
-  t.Field("ObjToDisable", &ChangeEnemy::ObjToDisable)
-      .Field("ObjToEnable", &ChangeEnemy::ObjToEnable)
-      .Field("enemyHealth", &ChangeEnemy::enemyHealth)
-      .Field("isActive", &ChangeEnemy::isActive_)
+  SNIPER_FIELDS(t, ChangeEnemy, ObjToDisable, ObjToEnable, enemyHealth);
+  t.Field("isActive", &ChangeEnemy::isActive_)
       .Method("DoChangeEnemy", &ChangeEnemy::DoChangeEnemy);
 }
 

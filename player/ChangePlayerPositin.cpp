@@ -19,7 +19,7 @@ void ChangePlayerPositin::Update() {
 }
 
 void ChangePlayerPositin::Reflect(TypeBuilder<ChangePlayerPositin>& t) {
-  t.Field("Player", &ChangePlayerPositin::Player).Field("PlayerCamera", &ChangePlayerPositin::PlayerCamera);
+  SNIPER_FIELDS(t, ChangePlayerPositin, Player, PlayerCamera);
 }
 
 SNIPER_COMPONENT(ChangePlayerPositin)

@@ -23,7 +23,7 @@ void DistanceDrawByLayer::Update() {
 }
 
 void DistanceDrawByLayer::Reflect(TypeBuilder<DistanceDrawByLayer>& t) {
-  t.Field("roomPropsDis", &DistanceDrawByLayer::roomPropsDis).Field("roomWallDis", &DistanceDrawByLayer::roomWallDis);
+  SNIPER_FIELDS(t, DistanceDrawByLayer, roomPropsDis, roomWallDis);
 }
 
 SNIPER_COMPONENT(DistanceDrawByLayer)

@@ -13,7 +13,7 @@ void EdgeClimbTriggerActivate::OnTriggerEnter(Collider* other) {
 }
 
 void EdgeClimbTriggerActivate::Reflect(TypeBuilder<EdgeClimbTriggerActivate>& t) {
-  t.Field("triggerToActivate", &EdgeClimbTriggerActivate::triggerToActivate);
+  SNIPER_FIELDS(t, EdgeClimbTriggerActivate, triggerToActivate);
 }
 
 SNIPER_COMPONENT(EdgeClimbTriggerActivate)

@@ -15,7 +15,7 @@ void InvisiblePlayer::OnTriggerExit(Collider* other) {
   Log::Info("other.transform.root.tag " + other->transform()->root()->gameObject()->tag());
 }
 
-void InvisiblePlayer::Reflect(TypeBuilder<InvisiblePlayer>& t) { t.Field("player", &InvisiblePlayer::player); }
+void InvisiblePlayer::Reflect(TypeBuilder<InvisiblePlayer>& t) { SNIPER_FIELDS(t, InvisiblePlayer, player); }
 
 SNIPER_COMPONENT(InvisiblePlayer)
 

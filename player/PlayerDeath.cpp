@@ -44,11 +44,8 @@ Routine PlayerDeath::DO() {
 }
 
 void PlayerDeath::Reflect(TypeBuilder<PlayerDeath>& t) {
-  t.Field("RagDoll", &PlayerDeath::RagDoll)
-      .Field("ActiveBike", &PlayerDeath::ActiveBike)
-      .Field("DeathBike", &PlayerDeath::DeathBike)
-      .Field("RagDollDeath", &PlayerDeath::RagDollDeath)
-      .Field("isActive", &PlayerDeath::isActive_)
+  SNIPER_FIELDS(t, PlayerDeath, RagDoll, ActiveBike, DeathBike, RagDollDeath);
+  t.Field("isActive", &PlayerDeath::isActive_)
       .Method("DoChanges", &PlayerDeath::DoChanges)
       .Coroutine("DO", &PlayerDeath::DO);
 }

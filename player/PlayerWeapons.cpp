@@ -58,62 +58,18 @@ void Trigger(Animator* a, const char* name) {
 }  // namespace
 
 void PlayerWeapons::Reflect(TypeBuilder<PlayerWeapons>& t) {
-  t.Field("playerObj", &PlayerWeapons::playerObj)
-      .Field("cameraObj", &PlayerWeapons::cameraObj)
-      .Field("InputComponent", &PlayerWeapons::InputComponent)
-      .Field("FPSWalkerComponent", &PlayerWeapons::FPSWalkerComponent)
-      .Field("FPSPlayerComponent", &PlayerWeapons::FPSPlayerComponent)
-      .Field("CurrentWeaponBehaviorComponent", &PlayerWeapons::CurrentWeaponBehaviorComponent)
-      .Field("IronsightsComponent", &PlayerWeapons::IronsightsComponent)
-      .Field("CameraControlComponent", &PlayerWeapons::CameraControlComponent)
-      .Field("WeaponObjAnimatorComponent", &PlayerWeapons::WeaponObjAnimatorComponent)
-      .Field("CurWeaponObjAnimatorComponent", &PlayerWeapons::CurWeaponObjAnimatorComponent)
-      .Field("CameraAnimatorComponent", &PlayerWeapons::CameraAnimatorComponent)
-      .Field("firstWeapon", &PlayerWeapons::firstWeapon)
-      .Field("maxWeapons", &PlayerWeapons::maxWeapons)
-      .Field("backupWeapon", &PlayerWeapons::backupWeapon)
-      .Field("grenadeWeapon", &PlayerWeapons::grenadeWeapon)
-      .Field("totalWeapons", &PlayerWeapons::totalWeapons)
-      .Field("currentWeapon", &PlayerWeapons::currentWeapon)
-      .Field("currentGrenade", &PlayerWeapons::currentGrenade)
-      .Field("weaponOrder", &PlayerWeapons::weaponOrder)
-      .Field("weaponBehaviors", &PlayerWeapons::weaponBehaviors)
-      .Field("grenadeOrder", &PlayerWeapons::grenadeOrder)
-      .Field("myTransform", &PlayerWeapons::myTransform)
-      .Field("mainCamTransform", &PlayerWeapons::mainCamTransform)
-      .Field("waterMuzzleFlashColor", &PlayerWeapons::waterMuzzleFlashColor)
-      .Field("switchTime", &PlayerWeapons::switchTime)
-      .Field("sprintSwitchTime", &PlayerWeapons::sprintSwitchTime)
-      .Field("switching", &PlayerWeapons::switching)
-      .Field("displayingGrenade", &PlayerWeapons::displayingGrenade)
-      .Field("grenDisplayTime", &PlayerWeapons::grenDisplayTime)
-      .Field("sprintSwitching", &PlayerWeapons::sprintSwitching)
-      .Field("proneMove", &PlayerWeapons::proneMove)
-      .Field("cameraToggleState", &PlayerWeapons::cameraToggleState)
-      .Field("cameraToggleTime", &PlayerWeapons::cameraToggleTime)
-      .Field("dropWeapon", &PlayerWeapons::dropWeapon)
-      .Field("deadDropped", &PlayerWeapons::deadDropped)
-      .Field("changesnd", &PlayerWeapons::changesnd)
-      .Field("audioPaused", &PlayerWeapons::audioPaused)
-      .Field("aSources", &PlayerWeapons::aSources)
-      .Field("aSource", &PlayerWeapons::aSource)
-      .Field("sunLightObj", &PlayerWeapons::sunLightObj)
-      .Field("shadeColor", &PlayerWeapons::shadeColor)
-      .Field("prevWepToGrenIndex", &PlayerWeapons::prevWepToGrenIndex)
-      .Field("pullGrenadeState", &PlayerWeapons::pullGrenadeState)
-      .Field("grenadeThrownState", &PlayerWeapons::grenadeThrownState)
-      .Field("offhandThrowActive", &PlayerWeapons::offhandThrowActive)
-      .Field("GrenadeWeaponBehaviorComponent", &PlayerWeapons::GrenadeWeaponBehaviorComponent)
-      .Field("shellParentTime", &PlayerWeapons::shellParentTime)
-      .Field("shellDzParentTime", &PlayerWeapons::shellDzParentTime)
-      .Field("shellBtParentTime", &PlayerWeapons::shellBtParentTime)
-      .Field("ZoomImageSniperMode", &PlayerWeapons::ZoomImageSniperMode)
-      .Field("ZoomImageAssultMode", &PlayerWeapons::ZoomImageAssultMode)
-      .Field("WeaponCamera", &PlayerWeapons::WeaponCamera)
-      .Field("IndicatorCanvas", &PlayerWeapons::IndicatorCanvas)
-      .Field("Bullet", &PlayerWeapons::Bullet)
-      .Field("bulletMatDefault", &PlayerWeapons::bulletMatDefault)
-      .Method("SelectWeapon", &PlayerWeapons::StartSelectWeapon)
+  SNIPER_FIELDS(t, PlayerWeapons,
+                playerObj, cameraObj, InputComponent, FPSWalkerComponent, FPSPlayerComponent,
+                CurrentWeaponBehaviorComponent, IronsightsComponent, CameraControlComponent, WeaponObjAnimatorComponent,
+                CurWeaponObjAnimatorComponent, CameraAnimatorComponent, firstWeapon, maxWeapons, backupWeapon,
+                grenadeWeapon, totalWeapons, currentWeapon, currentGrenade, weaponOrder, weaponBehaviors, grenadeOrder,
+                myTransform, mainCamTransform, waterMuzzleFlashColor, switchTime, sprintSwitchTime, switching,
+                displayingGrenade, grenDisplayTime, sprintSwitching, proneMove, cameraToggleState, cameraToggleTime,
+                dropWeapon, deadDropped, changesnd, audioPaused, aSources, aSource, sunLightObj, shadeColor,
+                prevWepToGrenIndex, pullGrenadeState, grenadeThrownState, offhandThrowActive,
+                GrenadeWeaponBehaviorComponent, shellParentTime, shellDzParentTime, shellBtParentTime,
+                ZoomImageSniperMode, ZoomImageAssultMode, WeaponCamera, IndicatorCanvas, Bullet, bulletMatDefault);
+  t.Method("SelectWeapon", &PlayerWeapons::StartSelectWeapon)
       .Method("DropWeapon", &PlayerWeapons::DropWeapon)
       .Method("UpdateTotalWeapons", &PlayerWeapons::UpdateTotalWeapons)
       .Method("SwitchZoom", &PlayerWeapons::SwitchZoom)

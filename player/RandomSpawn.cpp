@@ -30,7 +30,7 @@ void RandomSpawn::OnEnable() {
   }
 }
 
-void RandomSpawn::Reflect(TypeBuilder<RandomSpawn>& t) { t.Field("Enemy", &RandomSpawn::Enemy); }
+void RandomSpawn::Reflect(TypeBuilder<RandomSpawn>& t) { SNIPER_FIELDS(t, RandomSpawn, Enemy); }
 
 SNIPER_COMPONENT(RandomSpawn)
 

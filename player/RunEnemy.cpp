@@ -31,9 +31,8 @@ void RunEnemy::Update() {
 }
 
 void RunEnemy::Reflect(TypeBuilder<RunEnemy>& t) {
-  t.Field("enemyAI", &RunEnemy::enemyAI)
-      .Field("enemyHealth", &RunEnemy::enemyHealth)
-      .Field("isActive", &RunEnemy::isActive_);
+  SNIPER_FIELDS(t, RunEnemy, enemyAI, enemyHealth);
+  t.Field("isActive", &RunEnemy::isActive_);
 }
 
 SNIPER_COMPONENT(RunEnemy)

@@ -41,9 +41,8 @@ void RunHostage::Update() {
 }
 
 void RunHostage::Reflect(TypeBuilder<RunHostage>& t) {
-  t.Field("Hostage", &RunHostage::Hostage)
-      .Field("enemyHealth", &RunHostage::enemyHealth)
-      .Field("isActive", &RunHostage::isActive_);
+  SNIPER_FIELDS(t, RunHostage, Hostage, enemyHealth);
+  t.Field("isActive", &RunHostage::isActive_);
 }
 
 SNIPER_COMPONENT(RunHostage)

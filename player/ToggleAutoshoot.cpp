@@ -46,12 +46,8 @@ void ToggleAutoshoot::ToggleAutoShoot() {
 }
 
 void ToggleAutoshoot::Reflect(TypeBuilder<ToggleAutoshoot>& t) {
-  t.Field("btnAutoshoot", &ToggleAutoshoot::btnAutoshoot)
-      .Field("On", &ToggleAutoshoot::On)
-      .Field("off", &ToggleAutoshoot::off)
-      .Field("btnShoot", &ToggleAutoshoot::btnShoot)
-      .Field("IsSniperMode", &ToggleAutoshoot::IsSniperMode)
-      .Method("ToggleButton", &ToggleAutoshoot::ToggleButton)
+  SNIPER_FIELDS(t, ToggleAutoshoot, btnAutoshoot, On, off, btnShoot, IsSniperMode);
+  t.Method("ToggleButton", &ToggleAutoshoot::ToggleButton)
       .Method("ToggleAutoShoot", &ToggleAutoshoot::ToggleAutoShoot);
 }
 

@@ -30,12 +30,7 @@ void TriggerHandler::OnTriggerEnter(Collider* other) {
 }
 
 void TriggerHandler::Reflect(TypeBuilder<TriggerHandler>& t) {
-  t.Field("Tag", &TriggerHandler::Tag)
-      .Field("IslevelFail", &TriggerHandler::IslevelFail)
-      .Field("startShooting", &TriggerHandler::startShooting)
-      .Field("attactRange", &TriggerHandler::attactRange)
-      .Field("shootRange", &TriggerHandler::shootRange)
-      .Field("listenRange", &TriggerHandler::listenRange);
+  SNIPER_FIELDS(t, TriggerHandler, Tag, IslevelFail, startShooting, attactRange, shootRange, listenRange);
 }
 
 SNIPER_COMPONENT(TriggerHandler)

@@ -12,7 +12,7 @@ void destroyAfter::Update() {
 }
 
 void destroyAfter::Reflect(TypeBuilder<destroyAfter>& t) {
-  t.Field("destroyTime", &destroyAfter::destroyTime).Field("timer", &destroyAfter::timer);
+  SNIPER_FIELDS(t, destroyAfter, destroyTime, timer);
 }
 
 SNIPER_COMPONENT(destroyAfter)

@@ -41,12 +41,8 @@ Routine level_11_sniper::ActivateEnemy() {
 }
 
 void level_11_sniper::Reflect(TypeBuilder<level_11_sniper>& t) {
-  t.Field("enemyAI", &level_11_sniper::enemyAI)
-      .Field("enemyHealth", &level_11_sniper::enemyHealth)
-      .Field("shootRange", &level_11_sniper::shootRange)
-      .Field("attackRange", &level_11_sniper::attackRange)
-      .Field("listenRange", &level_11_sniper::listenRange)
-      .Field("isActive", &level_11_sniper::isActive_)
+  SNIPER_FIELDS(t, level_11_sniper, enemyAI, enemyHealth, shootRange, attackRange, listenRange);
+  t.Field("isActive", &level_11_sniper::isActive_)
       .Coroutine("ActivateEnemy", &level_11_sniper::ActivateEnemy);
 }
 

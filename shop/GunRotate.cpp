@@ -50,12 +50,8 @@ void GunRotate::rotationStop() {
 void GunRotate::rotationStart() { check2 = false; }
 
 void GunRotate::Reflect(TypeBuilder<GunRotate>& t) {
-  t.Field("speed", &GunRotate::speed)
-      .Field("rotatespeed", &GunRotate::rotatespeed)
-      .Field("check", &GunRotate::check)
-      .Field("check2", &GunRotate::check2)
-      .Field("gunrotation", &GunRotate::gunrotation)
-      .Method("rotationStop", &GunRotate::rotationStop)
+  SNIPER_FIELDS(t, GunRotate, speed, rotatespeed, check, check2, gunrotation);
+  t.Method("rotationStop", &GunRotate::rotationStop)
       .Method("rotationStart", &GunRotate::rotationStart);
 }
 SNIPER_COMPONENT(GunRotate)

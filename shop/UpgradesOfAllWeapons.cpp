@@ -332,18 +332,10 @@ void UpgradesOfAllWeapons::backBtnFromWeaponUpgrades() {
 }
 
 void UpgradesOfAllWeapons::Reflect(TypeBuilder<UpgradesOfAllWeapons>& t) {
-  t.Field("AllUpgradesBtn", &UpgradesOfAllWeapons::AllUpgradesBtn)
-      .Field("btnBuy", &UpgradesOfAllWeapons::btnBuy)
-      .Field("btnEquip", &UpgradesOfAllWeapons::btnEquip)
-      .Field("btnEquiped", &UpgradesOfAllWeapons::btnEquiped)
-      .Field("PriceOfWeaponUpgrade", &UpgradesOfAllWeapons::PriceOfWeaponUpgrade)
-      .Field("BuyUpgradeWithAdsButton", &UpgradesOfAllWeapons::BuyUpgradeWithAdsButton)
-      .Field("popupBuyUpgrade", &UpgradesOfAllWeapons::popupBuyUpgrade)
-      .Field("btnBuyPopup", &UpgradesOfAllWeapons::btnBuyPopup)
-      .Field("btnCloseBuyPopup", &UpgradesOfAllWeapons::btnCloseBuyPopup)
-      .Field("particleOnEquipUpgrade", &UpgradesOfAllWeapons::particleOnEquipUpgrade)
-      .Field("particleAttachSound", &UpgradesOfAllWeapons::particleAttachSound)
-      .Method("LaserOfWeapon", static_cast<void (UpgradesOfAllWeapons::*)(int)>(&UpgradesOfAllWeapons::LaserOfWeapon))
+  SNIPER_FIELDS(t, UpgradesOfAllWeapons,
+                AllUpgradesBtn, btnBuy, btnEquip, btnEquiped, PriceOfWeaponUpgrade, BuyUpgradeWithAdsButton,
+                popupBuyUpgrade, btnBuyPopup, btnCloseBuyPopup, particleOnEquipUpgrade, particleAttachSound);
+  t.Method("LaserOfWeapon", static_cast<void (UpgradesOfAllWeapons::*)(int)>(&UpgradesOfAllWeapons::LaserOfWeapon))
       .Method("ButtsOfWeapon", static_cast<void (UpgradesOfAllWeapons::*)(int)>(&UpgradesOfAllWeapons::ButtsOfWeapon))
       .Method("SilencerOfWeapon",
               static_cast<void (UpgradesOfAllWeapons::*)(int)>(&UpgradesOfAllWeapons::SilencerOfWeapon))

@@ -131,41 +131,19 @@ void WeaponType::CheckIfWeaponIsLocked() {
 }
 
 void WeaponPaint::ReflectStruct(TypeBuilder<WeaponPaint>& t) {
-  t.Field("PaintMaterial", &WeaponPaint::PaintMaterial)
-      .Field("weaponBodyEffect", &WeaponPaint::weaponBodyEffect)
-      .Field("weaponBody2Effect", &WeaponPaint::weaponBody2Effect)
-      .Field("weaponBody3Effect", &WeaponPaint::weaponBody3Effect)
-      .Field("weaponBody4Effect", &WeaponPaint::weaponBody4Effect)
-      .Field("weaponBody5Effect", &WeaponPaint::weaponBody5Effect)
-      .Field("bulletEffect", &WeaponPaint::bulletEffect);
+  SNIPER_FIELDS(t, WeaponPaint,
+                PaintMaterial, weaponBodyEffect, weaponBody2Effect, weaponBody3Effect, weaponBody4Effect,
+                weaponBody5Effect, bulletEffect);
 }
 SNIPER_STRUCT(WeaponPaint, "WeaponPaint")
 
 void WeaponType::Reflect(TypeBuilder<WeaponType>& t) {
-  t.Field("_weaponType", &WeaponType::_weaponType)
-      .Field("WeaponId", &WeaponType::WeaponId)
-      .Field("weaponIndexInGamePlay", &WeaponType::weaponIndexInGamePlay)
-      .Field("PriceOfWeapon", &WeaponType::PriceOfWeapon)
-      .Field("LaserLights", &WeaponType::LaserLights)
-      .Field("Butt", &WeaponType::Butt)
-      .Field("Silencer", &WeaponType::Silencer)
-      .Field("Magzines", &WeaponType::Magzines)
-      .Field("Scope", &WeaponType::Scope)
-      .Field("LaserLightsPos", &WeaponType::LaserLightsPos)
-      .Field("ButtPos", &WeaponType::ButtPos)
-      .Field("SilencerPos", &WeaponType::SilencerPos)
-      .Field("MagzinesPos", &WeaponType::MagzinesPos)
-      .Field("ScopePos", &WeaponType::ScopePos)
-      .Field("weaponRendrer", &WeaponType::weaponRendrer)
-      .Field("bulletRendrer", &WeaponType::bulletRendrer)
-      .Field("weaponPaint", &WeaponType::weaponPaint)
-      .Field("otherWeaponPaints", &WeaponType::otherWeaponPaints)
-      .Field("ButtTextures", &WeaponType::ButtTextures)
-      .Field("ButtTexturesSpec", &WeaponType::ButtTexturesSpec)
-      .Field("ButtTexturesNormal", &WeaponType::ButtTexturesNormal)
-      .Field("ButtMaterails", &WeaponType::ButtMaterails)
-      .Field("WeaponBuyBtn", &WeaponType::WeaponBuyBtn)
-      .Method("Equip", &WeaponType::Equip)
+  SNIPER_FIELDS(t, WeaponType,
+                _weaponType, WeaponId, weaponIndexInGamePlay, PriceOfWeapon, LaserLights, Butt, Silencer, Magzines,
+                Scope, LaserLightsPos, ButtPos, SilencerPos, MagzinesPos, ScopePos, weaponRendrer, bulletRendrer,
+                weaponPaint, otherWeaponPaints, ButtTextures, ButtTexturesSpec, ButtTexturesNormal, ButtMaterails,
+                WeaponBuyBtn);
+  t.Method("Equip", &WeaponType::Equip)
       .Method("equipedWeapon", &WeaponType::equipedWeapon)
       .Method("onClickBuyWeapon", &WeaponType::onClickBuyWeapon)
       .Method("onClickYesConfirm", &WeaponType::onClickYesConfirm)

@@ -251,11 +251,8 @@ void WeaponUpgrades::closepopup() {
 }
 
 void WeaponUpgrades::Reflect(TypeBuilder<WeaponUpgrades>& t) {
-  t.Field("weaponUpgradeNumber", &WeaponUpgrades::weaponUpgradeNumber)
-      .Field("Price", &WeaponUpgrades::Price)
-      .Field("stats", &WeaponUpgrades::stats)
-      .Field("_lock", &WeaponUpgrades::_lock)
-      .Method("Select", &WeaponUpgrades::Select)
+  SNIPER_FIELDS(t, WeaponUpgrades, weaponUpgradeNumber, Price, stats, _lock);
+  t.Method("Select", &WeaponUpgrades::Select)
       .Method("BuybuttonSelection", &WeaponUpgrades::BuybuttonSelection)
       .Method("BuyUpgradeAds", &WeaponUpgrades::BuyUpgradeAds)
       .Method("buyUpgrade", &WeaponUpgrades::buyUpgrade)
