@@ -74,6 +74,10 @@ void UnlockUpgrades(const std::string& kind) {
 
 void Pay(const std::string& kind, int amount) {
   if (kind == "cash") {
+    // Free cash lands where the player sees and spends it, as the double
+    // cash does; the second wallet is credited too.
+    PrefsTransaction payout;
+    PrefsManager::setTotalCash(amount);
     AddCash(amount);
   } else if (kind == "cash2x") {
     {

@@ -58,13 +58,13 @@ def button(name, text, pos, size, calls, color=ACCENT, text_color=TEXT_DARK, fon
 
 def chest_picture(name, open_lid, pos=(0, 40), active=None):
     # A chest of rounded boxes: body, band, lid (raised when open) and lock.
-    lid_y = 62 if open_lid else 34
+    lid_y = 50 if open_lid else 34
     parts = [image("Body", (0.5, 0.5), (0.5, 0.5), (0, -20), (170, 96), WOOD),
              image("Band", (0.5, 0.5), (0.5, 0.5), (0, -20), (170, 14), WOOD_DARK),
              image("Lid", (0.5, 0.5), (0.5, 0.5), (0, lid_y), (182, 50), WOOD_DARK)]
     if open_lid:
         parts.insert(0, image("Glow", (0.5, 0.5), (0.5, 0.5), (0, 20), (150, 70), [1, 0.86, 0.35, 0.9]))
-        parts += [image("Coin %d" % i, (0.5, 0.5), (0.5, 0.5), (x, 40), (46, 46), GOLD, STAR)
+        parts += [image("Coin %d" % i, (0.5, 0.5), (0.5, 0.5), (x, 30), (46, 46), GOLD, STAR)
                   for i, x in enumerate((-48, 0, 48))]
     else:
         parts.append(image("Lock", (0.5, 0.5), (0.5, 0.5), (0, 10), (34, 42), GOLD))
@@ -84,8 +84,8 @@ def chest():
     ])
     unlocked = node("Unlocked", active=False, comps=[kit.fill()], children=[
         chest_picture("Picture", True),
-        label("Cash", "", (0.5, 0), (0.5, 0), (0, 150), (240, 56), font=44, color=GOLD, bold=True),
-        button("Claim", "", (0, 70), (230, 80), [(CHEST, "ChestByTime", "GetReward")], color=GREEN, font=26,
+        label("Cash", "", (0.5, 0), (0.5, 0), (0, 120), (240, 56), font=44, color=GOLD, bold=True),
+        button("Claim", "", (0, 55), (230, 70), [(CHEST, "ChestByTime", "GetReward")], color=GREEN, font=26,
                amin=(0.5, 0), amax=(0.5, 0)),
     ])
     fields = {"rewardCash": CHEST_CASH, "timeInHours": CHEST_HOURS,
@@ -93,7 +93,7 @@ def chest():
               "cashDisplayerText": CHEST + "/Unlocked/Cash", "recievedCash": CHEST + "/Unlocked/Claim/Label",
               "hours": CHEST + "/Locked/Count/Hours", "min": CHEST + "/Locked/Count/Minutes",
               "sec": CHEST + "/Locked/Count/Seconds", "chestInfo": CHEST + "/Locked/Info"}
-    return node("Chest", comps=[rt((0, 0.5), (0, 0.5), (165, -110), (270, 420)),
+    return node("Chest", comps=[rt((0, 0.5), (0, 0.5), (165, -60), (270, 360)),
                                 comp("Image", {"color": PANEL, "sprite": kit.ROUNDED, "type": "Sliced"}),
                                 comp("ChestByTime", fields)], children=[
         label("Title", "CASH CHEST", (0, 1), (1, 1), (0, -38), (0, 60), font=32, color=ACCENT, bold=True),
@@ -103,13 +103,13 @@ def chest():
 def daily_button():
     badge = image("Badge", (1, 1), (1, 1), (-14, -14), (56, 56), [0.92, 0.24, 0.2, 1], active=False, children=[
         label("Mark", "!", (0, 0), (1, 1), font=40, color=WHITE, bold=True)])
-    return node("Daily Button", comps=[rt((1, 0.5), (1, 0.5), (-165, -110), (270, 420)),
+    return node("Daily Button", comps=[rt((1, 0.5), (1, 0.5), (-165, -60), (270, 360)),
                                        comp("Image", {"color": PANEL, "sprite": kit.ROUNDED, "type": "Sliced"}),
                                        comp("Button", {"onClick": kit.on_click([(REWARDS, "DailyRewardsPanel",
                                                                                   "Open")])})], children=[
-        label("Title", "DAILY", (0, 1), (1, 1), (0, -50), (0, 70), font=44, color=ACCENT, bold=True),
-        label("Subtitle", "REWARD", (0, 1), (1, 1), (0, -105), (0, 50), font=34, color=WHITE, bold=True),
-        node("Calendar", comps=[rt((0.5, 0.5), (0.5, 0.5), (0, -20), (170, 150))], children=[
+        label("Title", "DAILY", (0, 1), (1, 1), (0, -45), (0, 70), font=44, color=ACCENT, bold=True),
+        label("Subtitle", "REWARD", (0, 1), (1, 1), (0, -95), (0, 50), font=34, color=WHITE, bold=True),
+        node("Calendar", comps=[rt((0.5, 0.5), (0.5, 0.5), (0, -15), (150, 130))], children=[
             image("Sheet", (0, 0), (1, 1), color=LIGHT),
             image("Top", (0, 1), (1, 1), (0, -18), (0, 36), [0.9, 0.35, 0.3, 1]),
             label("Day", "7", (0, 0), (1, 1), (0, -14), (0, -36), font=72, color=TEXT_DARK, bold=True)]),

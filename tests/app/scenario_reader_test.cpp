@@ -52,5 +52,23 @@ TEST(ScenarioReaderTest, TheLongestWaitsStillRead) {
   EXPECT_EQ(out.steps.size(), 4u);
 }
 
+TEST(ScenarioReaderTest, TheWallClockIsALocalTimeWithItsOffset) {
+  ScenarioFile out;
+  std::string error;
+  ASSERT_TRUE(ScenarioFile::Parse(Json::parse(R"({"steps": []})"), "s.json", out, error)) << error;
+  EXPECT_EQ(out.wallClockUnix, 1798804800);  // the default, 2027-01-01 12:00 UTC
+  EXPECT_EQ(out.wallClockOffset, 0);
+  ASSERT_TRUE(ScenarioFile::Parse(Json::parse(R"({"wall_clock": "2027-01-01T00:30:00+01:00", "steps": []})"),
+                                  "s.json", out, error))
+      << error;
+  EXPECT_EQ(out.wallClockUnix, 1798761600 - 1800);  // 23:30 UTC the day before
+  EXPECT_EQ(out.wallClockOffset, 3600);
+  for (const char* bad : {R"("2027-01-01 00:30")", "1798761600"}) {
+    EXPECT_FALSE(ScenarioFile::Parse(Json::parse(std::string(R"({"wall_clock": )") + bad + R"(, "steps": []})"),
+                                     "s.json", out, error));
+    EXPECT_EQ(error.rfind("s.json: /wall_clock: expected a local date and time with its offset", 0), 0u) << error;
+  }
+}
+
 }  // namespace
 }  // namespace sniper

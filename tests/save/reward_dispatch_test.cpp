@@ -119,7 +119,7 @@ struct KindCase {
 
 TEST_F(RewardDispatchTest, EachKindPaysOnceWithItsAmount) {
   const KindCase cases[] = {
-      {"cash", 250, {}, 350, 0, 550, 0},
+      {"cash", 250, {}, 350, 0, 800, 0},
       {"cash2x", 550, {"RewardedAdCompleted", "DoubleCashWatched"}, 650, 0, 1100, 1},
       {"gold", 30, {}, 100, 30, 550, 0},
       {"continue", 0, {"OnContinueButton"}, 100, 0, 550, 0},
