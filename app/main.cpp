@@ -30,6 +30,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PreferenceStore.h"
+#include "player/Settings.h"
 #include "save/SaveKeys.h"
 #include "shop/WeaponCatalogue.h"
 
@@ -176,6 +177,7 @@ int Run(const CommandLine& cl) {
   if (!cl.dataDir.empty() || !haveScenario) store = PreferenceStore::Open(cl.dataDir);
   else store = std::make_unique<PreferenceStore>();
   PlayerPrefs::SetStore(store.get());
+  Settings::ApplyStoredSound();
   if (!cl.mode.empty()) {
     // What the main menu's level buttons would store before loading the mission.
     const bool sniperMode = cl.mode == "sniper";

@@ -40,11 +40,9 @@ void Settings::ShowSprite(const Ref<Image>& image, bool isOn) const {
 void Settings::OnEnable() {
   if (Slider* slider = Sensitivity.Get()) slider->SetValueWithoutNotify(SaveKeys::mouseSensitivity().Get());
 
+  ApplyStoredSound();
   const int soundStored = SaveKeys::gameSound().Get();
-  if (soundStored == 0 || soundStored == 1) {
-    AudioListener::volume = soundStored == 0 ? 1.0f : 0.0f;
-    ShowSprite(sound, soundStored == 0);
-  }
+  if (soundStored == 0 || soundStored == 1) ShowSprite(sound, soundStored == 0);
   const int music = SaveKeys::gameMusic().Get();
   if (music == 0 || music == 1) {
     SetActive(MusicObject, music == 0);
@@ -79,6 +77,11 @@ void Settings::OnEnable() {
     Log::Info("UI Control = OFF");
     ShowSprite(uiControls, false);
   }
+}
+
+void Settings::ApplyStoredSound() {
+  const int stored = SaveKeys::gameSound().Get();
+  if (stored == 0 || stored == 1) AudioListener::volume = stored == 0 ? 1.0f : 0.0f;
 }
 
 void Settings::Start() {

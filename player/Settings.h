@@ -59,6 +59,11 @@ class Settings : public Behaviour {
   void ChangeQualitySetting(int quality);
   void ZoomToggleButtonEnable();
 
+  // The listener's volume from the stored sound choice. The panel applies it
+  // when it opens; a run calls this as it starts, so a muted game is silent
+  // from its first frame, before any panel has been opened.
+  static void ApplyStoredSound();
+
   static void Reflect(TypeBuilder<Settings>& t);
 
  private:

@@ -268,6 +268,22 @@ TEST_F(SettingsTest, PlacedShownThePanelAppliesTheStoreAndHidesBeforeTheFirstFra
   EXPECT_TRUE(s->gameObject()->activeSelf());
 }
 
+// A run starts with the stored sound choice, before any panel is opened.
+TEST_F(SettingsTest, TheStoredSoundChoiceIsAppliedAsARunStarts) {
+  struct Case {
+    int stored;  // -1: absent, which reads as 0 (sound on)
+    float volume;
+  };
+  // Any other stored value leaves the volume as it was (0.5 here).
+  for (Case c : {Case{-1, 1.0f}, Case{0, 1.0f}, Case{1, 0.0f}, Case{3, 0.5f}}) {
+    PlayerPrefs::DeleteAll();
+    if (c.stored >= 0) SaveKeys::gameSound().Set(c.stored);
+    AudioListener::volume = 0.5f;
+    Settings::ApplyStoredSound();
+    EXPECT_FLOAT_EQ(AudioListener::volume, c.volume) << c.stored;
+  }
+}
+
 // The choices of one run, made in the panel, are in effect at the next
 // start: the store on disk is closed and opened again by a new engine.
 TEST_F(SettingsTest, ChoicesMadeInThePanelAreAppliedAtTheNextStart) {
