@@ -1,6 +1,17 @@
-// Engine core costs: tick dispatch against a plain virtual loop, routine
-// resumes, delayed calls, scene loading against parsing alone, and memory
-// per object.
+// Engine core costs, each beside the baseline it is judged against:
+// - Tick dispatch against a plain virtual loop over the same component
+//   objects (the engine's own, made by AddComponent): a loop over a vector of
+//   Behaviour* calling Update() is what a programmer who kept their own list
+//   would write, and it pays the same cache misses, so the difference is the
+//   scheduler's own work (flags test and the failure guard).
+// - Lookups by type (FindObjectOfType) from the type index against the walk
+//   over every object asking each for the component, which is the answer a
+//   user of the scene graph writes without an index, at 100 to 10,000 objects.
+// - Delayed calls and routines that are not due, in a timer queue, against a
+//   plain vector of the same records tested one by one every frame (the
+//   obvious list a competent programmer writes first).
+// - Routine resumes, delayed calls scheduled and run, scene loading against
+//   parsing alone, and memory per object.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -85,6 +96,21 @@ void BM_TickDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_TickDispatch);
 
+// The same components as BM_TickDispatch, called through their own virtual
+// Update from a plain list.
+void BM_PlainLoopSameComponents(benchmark::State& state) {
+  Engine engine(Quiet());
+  std::vector<Behaviour*> list;
+  for (int i = 0; i < kComponents; ++i) list.push_back(GameObject::Create("t")->AddComponent<Ticker>());
+  engine.Frame(1.0 / 60);
+  for (auto _ : state) {
+    for (Behaviour* b : list) b->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_PlainLoopSameComponents);
+
 void BM_PlainVirtualLoop(benchmark::State& state) {
   std::vector<std::unique_ptr<Plain>> objs;
   for (int i = 0; i < kComponents; ++i) {
@@ -128,6 +154,101 @@ void BM_DelayedCall(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100);  // scheduled and run
 }
 BENCHMARK(BM_DelayedCall);
+
+class Target : public Behaviour {
+ public:
+  static void Reflect(TypeBuilder<Target>&) {}
+};
+SNIPER_COMPONENT(Target)
+
+// n objects with two components each, and one with the Target half-way.
+void MakeScene(int n) {
+  for (int i = 0; i < n; ++i) {
+    GameObject* go = GameObject::Create("o");
+    go->AddComponent<Filler>();
+    go->AddComponent<Ticker>();
+    if (i == n / 2) go->AddComponent<Target>();
+  }
+}
+
+void BM_FindObjectOfType(benchmark::State& state) {
+  Engine engine(Quiet());
+  MakeScene(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(GameObject::FindObjectOfType<Target>());
+}
+BENCHMARK(BM_FindObjectOfType)->Arg(100)->Arg(1000)->Arg(10000);
+
+void BM_FindObjectOfTypeWalk(benchmark::State& state) {
+  Engine engine(Quiet());
+  MakeScene(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    Target* found = nullptr;
+    for (GameObject* go : GameObject::AllObjects()) {
+      if (go->isPendingDestroy() || !go->activeInHierarchy()) continue;
+      if ((found = go->GetComponent<Target>())) break;
+    }
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_FindObjectOfTypeWalk)->Arg(100)->Arg(1000)->Arg(10000);
+
+// n delayed calls and n routines waiting far ahead, and the frame's pass
+// over them while none is due.
+void BM_TimersNotDue(benchmark::State& state) {
+  Engine engine(Quiet());
+  auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+  const int n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) {
+    w->Invoke("Tick", 1000.0f + i);
+    w->StartCoroutine("long", [](float t) -> Routine { co_await WaitForSeconds(t); }(1000.0f + i));
+  }
+  TimeState& t = engine.time();
+  Scheduler& s = engine.scheduler();
+  for (auto _ : state) {
+    ++t.frameCount;
+    t.scaledTime += 1.0 / 60;
+    s.RunDelayedCalls();
+    s.RunRoutines(false);
+  }
+  state.counters["waiting"] = 2.0 * n;
+}
+BENCHMARK(BM_TimersNotDue)->Arg(100)->Arg(1000)->Arg(10000);
+
+// The baseline: the same count of records in plain vectors, each tested
+// against the clock every frame.
+void BM_TimersNotDueScanned(benchmark::State& state) {
+  struct Call {
+    Behaviour* owner;
+    double due;
+    bool cancelled;
+  };
+  struct Wait {
+    Behaviour* owner;
+    double until;
+    int64_t frame;
+  };
+  const int n = static_cast<int>(state.range(0));
+  std::vector<Call> calls;
+  std::vector<Wait> waits;
+  for (int i = 0; i < n; ++i) {
+    calls.push_back({nullptr, 1000.0 + i, false});
+    waits.push_back({nullptr, 1000.0 + i, 0});
+  }
+  double now = 0;
+  int64_t frame = 0;
+  int ran = 0;
+  for (auto _ : state) {
+    ++frame;
+    now += 1.0 / 60;
+    for (Call& c : calls)
+      if (!c.cancelled && c.due <= now) ++ran;
+    for (Wait& r : waits)
+      if (frame > r.frame && now >= r.until) ++ran;
+    benchmark::DoNotOptimize(ran);
+  }
+  state.counters["waiting"] = 2.0 * n;
+}
+BENCHMARK(BM_TimersNotDueScanned)->Arg(100)->Arg(1000)->Arg(10000);
 
 Json GeneratedScene(int n) {
   Json objects = Json::array();

@@ -8,7 +8,9 @@
 
 namespace sniper {
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() {
+  SNIPER_ASSERT(indexSlot_ == kNotIndexed, "a component leaves the type index when it is destroyed, before it is freed");
+}
 
 void* Behaviour::operator new(std::size_t size) { return SmallObjectPool::Allocate(size); }
 void Behaviour::operator delete(void* p, std::size_t size) { SmallObjectPool::Free(p, size); }

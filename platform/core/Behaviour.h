@@ -1,6 +1,7 @@
 #pragma once
 // Base of every component. The scheduler calls the lifecycle hooks in the
 // order written down in Engine.h; a component never calls another's tick.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -115,9 +116,12 @@ class Behaviour : public Object {
  private:
   friend class GameObject;
   friend class Scheduler;
+  friend class ComponentIndex;
+  static constexpr uint32_t kNotIndexed = UINT32_MAX;
   GameObject* gameObject_ = nullptr;
   Behaviour* next_ = nullptr;  // next component on the same object
   uint32_t flags_ = kEnabled;
+  uint32_t indexSlot_ = kNotIndexed;  // place in its type's list (ComponentIndex)
 };
 
 using Component = Behaviour;

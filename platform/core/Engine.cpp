@@ -56,14 +56,19 @@ Engine& Engine::Get() {
 }
 
 
-void Engine::RegisterObject(GameObject* go) { objects_.push_back(go); }
+void Engine::RegisterObject(GameObject* go) {
+  SNIPER_ASSERT(objects_.size() < (1u << 24), "more objects than the registry index holds");
+  go->registryIndex_ = static_cast<uint32_t>(objects_.size());
+  objects_.push_back(go);
+}
 
 void Engine::UnregisterObject(GameObject* go) {
-  auto it = std::find(objects_.begin(), objects_.end(), go);
-  if (it != objects_.end()) {
-    *it = objects_.back();
-    objects_.pop_back();
-  }
+  size_t i = go->registryIndex_;
+  if (i >= objects_.size() || objects_[i] != go) return;  // never registered
+  // The last one takes its place, as the lookups by type expect.
+  objects_[i] = objects_.back();
+  objects_[i]->registryIndex_ = static_cast<uint32_t>(i);
+  objects_.pop_back();
 }
 
 void Engine::NotifySceneUnloading(int sceneHandle) {

@@ -45,6 +45,7 @@ GameObject::~GameObject() {
   Behaviour* c = components_;
   while (c) {
     Behaviour* next = c->next_;
+    ComponentIndex::Remove(c);  // one added during its object's destruction
     delete c;
     c = next;
   }
@@ -209,6 +210,7 @@ void GameObject::UpdateHierarchyActive(bool parentActive) {
 
 void GameObject::AttachComponent(Behaviour* c, uint32_t tickMask) {
   c->gameObject_ = this;
+  ComponentIndex::Add(c);
   c->flags_ |= tickMask;
   Behaviour** link = &components_;
   while (*link) link = &(*link)->next_;
@@ -269,6 +271,17 @@ int GameObject::BroadcastMessage(const std::string& method) const {
 }
 
 const std::vector<GameObject*>& GameObject::AllObjects() { return Engine::Get().objects(); }
+
+bool GameObject::ComesBefore(const Behaviour* a, const Behaviour* b) {
+  const GameObject* ga = a->gameObject();
+  const GameObject* gb = b->gameObject();
+  if (ga != gb) return ga->registryIndex_ < gb->registryIndex_;
+  for (const Behaviour* c = ga->components_; c; c = c->next_) {
+    if (c == a) return c != b;
+    if (c == b) return false;
+  }
+  return false;
+}
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
   Engine& e = Engine::Get();

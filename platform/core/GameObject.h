@@ -1,12 +1,14 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, one Transform and its
 // components. Created and destroyed through the engine; never on the stack.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/ComponentCast.h"
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -98,25 +100,33 @@ class GameObject final : public Object {
   static GameObject* Find(std::string_view nameOrPath);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+  // Both read the type index: their cost grows with the components of the
+  // matching types, not with the scene. The answer is the one a walk of
+  // AllObjects() asking each object for its components would give.
   template <typename T>
   static T* FindObjectOfType(bool includeInactive = false) {
-    for (GameObject* go : AllObjects()) {
-      if (go->isPendingDestroy() || (!includeInactive && !go->activeInHierarchy())) continue;
-      if (T* t = go->GetComponent<T>()) return t;
-    }
-    return nullptr;
+    Behaviour* best = nullptr;
+    for (const ComponentIndex::Bucket* b : ComponentIndex::BucketsOf<T>())
+      for (Behaviour* c : b->items)
+        if (Eligible(c, includeInactive) && (!best || ComesBefore(c, best))) best = c;
+    return best ? ComponentCast<T>(best) : nullptr;
   }
   template <typename T>
   static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<Behaviour*> found;
+    for (const ComponentIndex::Bucket* b : ComponentIndex::BucketsOf<T>())
+      for (Behaviour* c : b->items)
+        if (Eligible(c, includeInactive)) found.push_back(c);
+    std::sort(found.begin(), found.end(), &ComesBefore);
     std::vector<T*> out;
-    for (GameObject* go : AllObjects()) {
-      if (go->isPendingDestroy() || (!includeInactive && !go->activeInHierarchy())) continue;
-      for (Behaviour* c = go->components_; c; c = c->next_)
-        if (T* t = ComponentCast<T>(c)) out.push_back(t);
-    }
+    out.reserve(found.size());
+    for (Behaviour* c : found) out.push_back(ComponentCast<T>(c));
     return out;
   }
   static const std::vector<GameObject*>& AllObjects();
+
+  // Earlier in AllObjects(), or on the same object earlier in its list.
+  static bool ComesBefore(const Behaviour* a, const Behaviour* b);
 
   static std::size_t TransformOffset();
   static void* operator new(std::size_t size);
@@ -156,6 +166,10 @@ class GameObject final : public Object {
       c->gameObject()->CollectInChildren<T>(out, includeInactive);
   }
   void UpdateHierarchyActive(bool parentActive);
+  static bool Eligible(const Behaviour* c, bool includeInactive) {
+    const GameObject* go = c->gameObject();
+    return !go->isPendingDestroy() && (includeInactive || go->activeInHierarchy());
+  }
 
   enum : uint8_t {
     kActiveSelf = 1,
@@ -170,7 +184,8 @@ class GameObject final : public Object {
   uint16_t tag_ = 0;         // index into the tag table; 0 is "Untagged"
   uint8_t layer_ = 0;
   uint8_t flags_ = kActiveSelf;
-  uint8_t scene_ = 0;
+  uint32_t scene_ : 8 = 0;
+  uint32_t registryIndex_ : 24 = 0;  // place in AllObjects()
   Behaviour* components_ = nullptr;
   Transform transform_;
 };

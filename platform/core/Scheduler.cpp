@@ -1,7 +1,9 @@
 #include "platform/core/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -63,23 +65,44 @@ constexpr uint32_t kTickReady = Behaviour::kActive | Behaviour::kStarted;
 }  // namespace
 
 void Scheduler::RunFixedUpdate() {
-  for (size_t i = 0; i < fixed_.size(); ++i) {
-    Behaviour* b = fixed_[i];
-    if ((b->flags_ & kTickMask) == kTickReady) Guard(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+  Behaviour* const* data = fixed_.data();
+  size_t n = fixed_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = data[i];
+    if ((b->flags_ & kTickMask) != kTickReady) [[unlikely]]
+      continue;
+    Guard(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+    data = fixed_.data();
+    n = fixed_.size();
   }
 }
 
 void Scheduler::RunUpdate() {
-  for (size_t i = 0; i < update_.size(); ++i) {
-    Behaviour* b = update_[i];
-    if ((b->flags_ & kTickMask) == kTickReady) Guard(b, "Update", [b] { b->Update(); });
+  // The list may grow under a tick (a component enabled again joins it and
+  // ticks in this pass), so its end is read again after every call; the
+  // element pointer is read once per element.
+  Behaviour* const* data = update_.data();
+  size_t n = update_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = data[i];
+    if ((b->flags_ & kTickMask) != kTickReady) [[unlikely]]
+      continue;
+    Guard(b, "Update", [b] { b->Update(); });
+    data = update_.data();
+    n = update_.size();
   }
 }
 
 void Scheduler::RunLateUpdate() {
-  for (size_t i = 0; i < late_.size(); ++i) {
-    Behaviour* b = late_[i];
-    if ((b->flags_ & kTickMask) == kTickReady) Guard(b, "LateUpdate", [b] { b->LateUpdate(); });
+  Behaviour* const* data = late_.data();
+  size_t n = late_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = data[i];
+    if ((b->flags_ & kTickMask) != kTickReady) [[unlikely]]
+      continue;
+    Guard(b, "LateUpdate", [b] { b->LateUpdate(); });
+    data = late_.data();
+    n = late_.size();
   }
 }
 
@@ -94,6 +117,31 @@ void Scheduler::Compact(std::vector<Behaviour*>& list, uint32_t, uint32_t inBit)
 
 // ---- routines ------------------------------------------------------------
 
+namespace {
+// Min-heaps: earliest key first, and of equal keys the earliest started.
+template <typename E>
+bool Later(const E& a, const E& b) {
+  if constexpr (requires { a.key; }) {
+    return a.key != b.key ? a.key > b.key : a.seq > b.seq;
+  } else {
+    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+  }
+}
+template <typename E>
+void HeapPush(std::vector<E>& heap, const E& e) {
+  heap.push_back(e);
+  std::push_heap(heap.begin(), heap.end(), Later<E>);
+}
+template <typename E>
+E HeapPop(std::vector<E>& heap) {
+  std::pop_heap(heap.begin(), heap.end(), Later<E>);
+  E e = heap.back();
+  heap.pop_back();
+  return e;
+}
+bool BySeq(const auto& a, const auto& b) { return a.seq < b.seq; }
+}  // namespace
+
 RoutineRecord* Scheduler::StartRoutine(Behaviour* owner, const std::string& name, Routine routine) {
   if (!routine.valid()) return nullptr;
   auto rec = std::make_unique<RoutineRecord>();
@@ -103,7 +151,15 @@ RoutineRecord* Scheduler::StartRoutine(Behaviour* owner, const std::string& name
   r->root = std::move(routine);
   r->root.handle().promise().record = r;
   r->current = r->root.handle();
-  routines_.push_back(std::move(rec));
+  r->seq = nextRoutineSeq_++;
+  if (!freeRoutineSlots_.empty()) {
+    r->slot = freeRoutineSlots_.back();
+    freeRoutineSlots_.pop_back();
+    routines_[r->slot] = std::move(rec);
+  } else {
+    r->slot = static_cast<uint32_t>(routines_.size());
+    routines_.push_back(std::move(rec));
+  }
   Resume(r);  // runs at once up to its first wait
   return r;
 }
@@ -125,10 +181,77 @@ void Scheduler::Resume(RoutineRecord* r) {
   } else if (r->root.handle().done()) {
     r->state = RoutineRecord::State::Done;
   }
-  if (r->state != RoutineRecord::State::Running) routinesToDrop_ = true;
   if (r->state != RoutineRecord::State::Running) {
+    Finish(r);
     r->root = Routine();  // frees the frames
     r->predicate = nullptr;
+    return;
+  }
+  Place(r);
+}
+
+void Scheduler::Place(RoutineRecord* r) {
+  // A wait that never ends (NaN) sorts last rather than breaking the heap.
+  Waiting w{std::isnan(r->until) ? HUGE_VAL : r->until, r->seq, r->slot, ++r->placement};
+  switch (r->wait) {
+    case WaitKind::ScaledTime: HeapPush(scaledQueue_, w); break;
+    case WaitKind::RealTime: HeapPush(realQueue_, w); break;
+    case WaitKind::Frames: HeapPush(frameQueue_, w); break;
+    case WaitKind::FixedStep: fixedWaiters_.push_back(w); break;
+    case WaitKind::None:
+    case WaitKind::NextFrame:
+    case WaitKind::Until: polled_.push_back(w); break;
+  }
+}
+
+RoutineRecord* Scheduler::Live(const Waiting& w) const {
+  if (w.slot >= routines_.size()) return nullptr;
+  RoutineRecord* r = routines_[w.slot].get();
+  if (!r || r->seq != w.seq || r->placement != w.placement) return nullptr;
+  if (r->state != RoutineRecord::State::Running || r->resuming) return nullptr;
+  return r;
+}
+
+bool Scheduler::DueNow(RoutineRecord* r, bool fixedStepOnly) {
+  TimeState& t = Engine::Get().time();
+  if (fixedStepOnly) return r->wait == WaitKind::FixedStep;
+  switch (r->wait) {
+    case WaitKind::None:
+    case WaitKind::NextFrame: return t.frameCount > r->frame;
+    case WaitKind::ScaledTime: return t.frameCount > r->frame && t.scaledTime >= r->until;
+    case WaitKind::RealTime: return t.frameCount > r->frame && t.realTime >= r->until;
+    case WaitKind::Frames: return static_cast<double>(t.frameCount) >= r->until;
+    case WaitKind::FixedStep: return false;
+    case WaitKind::Until: {
+      bool v = false;
+      try {
+        v = r->predicate && r->predicate();
+      } catch (const std::exception& e) {
+        ReportFailure(r->owner, r->name->c_str(), e.what());
+        r->state = RoutineRecord::State::Stopped;
+        Finish(r);
+        r->root = Routine();
+        return false;
+      }
+      return v == r->untilValue;
+    }
+  }
+  return false;
+}
+
+// Resumes, in start order, the records of the batch that are due; the others
+// wait again where they were.
+void Scheduler::ResumeBatch(std::vector<Waiting>& batch, bool fixedStepOnly) {
+  std::sort(batch.begin(), batch.end(), BySeq<Waiting, Waiting>);
+  for (const Waiting& w : batch) {
+    RoutineRecord* r = Live(w);
+    if (!r) continue;
+    r->visitedPass = passCount_;
+    if (DueNow(r, fixedStepOnly)) {
+      Resume(r);
+    } else if (r->state == RoutineRecord::State::Running) {
+      Place(r);
+    }
   }
 }
 
@@ -136,59 +259,77 @@ void Scheduler::RunRoutines(bool fixedStepOnly) {
   TimeState& t = Engine::Get().time();
   bool outer = !inRoutinePass_;
   inRoutinePass_ = true;
-  for (size_t i = 0; i < routines_.size(); ++i) {
-    RoutineRecord* r = routines_[i].get();
-    if (r->state != RoutineRecord::State::Running || r->resuming) continue;
-    bool due = false;
-    if (fixedStepOnly) {
-      due = r->wait == WaitKind::FixedStep;
-    } else {
-      switch (r->wait) {
-        case WaitKind::None:
-        case WaitKind::NextFrame: due = t.frameCount > r->frame; break;
-        case WaitKind::ScaledTime: due = t.frameCount > r->frame && t.scaledTime >= r->until; break;
-        case WaitKind::RealTime: due = t.frameCount > r->frame && t.realTime >= r->until; break;
-        case WaitKind::Frames: due = static_cast<double>(t.frameCount) >= r->until; break;
-        case WaitKind::FixedStep: due = false; break;
-        case WaitKind::Until: {
-          bool v = false;
-          try {
-            v = r->predicate && r->predicate();
-          } catch (const std::exception& e) {
-            ReportFailure(r->owner, r->name->c_str(), e.what());
-            r->state = RoutineRecord::State::Stopped;
-            routinesToDrop_ = true;
-            r->root = Routine();
-            continue;
-          }
-          due = v == r->untilValue;
-          break;
-        }
+  ++passCount_;
+  const uint64_t firstNew = nextRoutineSeq_;
+  // Records to look at: every fixed-step waiter, or the polled ones and the
+  // heads of the queues whose time has come.
+  std::vector<Waiting> batch;
+  batch.swap(batch_);  // a nested pass gets its own
+  batch.clear();
+  if (fixedStepOnly) {
+    batch.swap(fixedWaiters_);
+  } else {
+    batch.swap(polled_);
+    while (!scaledQueue_.empty() && scaledQueue_.front().key <= t.scaledTime) batch.push_back(HeapPop(scaledQueue_));
+    while (!realQueue_.empty() && realQueue_.front().key <= t.realTime) batch.push_back(HeapPop(realQueue_));
+    while (!frameQueue_.empty() && frameQueue_.front().key <= static_cast<double>(t.frameCount))
+      batch.push_back(HeapPop(frameQueue_));
+  }
+  ResumeBatch(batch, fixedStepOnly);
+  // Routines started during the pass are looked at in it too, after the
+  // others, as a walk of every record in start order would; only those
+  // waiting on a condition (or, in a fixed pass, on the fixed step) can be
+  // due before the next frame.
+  const WaitKind sameFrame = fixedStepOnly ? WaitKind::FixedStep : WaitKind::Until;
+  std::vector<Waiting>& list = fixedStepOnly ? fixedWaiters_ : polled_;
+  for (;;) {
+    batch.clear();
+    for (size_t i = 0; i < list.size();) {
+      RoutineRecord* r = Live(list[i]);
+      if (r && r->seq >= firstNew && r->visitedPass != passCount_ && r->wait == sameFrame) {
+        batch.push_back(list[i]);
+        list[i] = list.back();
+        list.pop_back();
+      } else {
+        ++i;
       }
     }
-    if (due) Resume(r);
+    if (batch.empty()) break;
+    ResumeBatch(batch, fixedStepOnly);
   }
-  if (outer && routinesToDrop_) DropFinishedRoutines();
+  batch.swap(batch_);
+  if (outer && !finishedRoutines_.empty()) DropFinishedRoutines();
   if (outer) inRoutinePass_ = false;
 }
 
+void Scheduler::Finish(RoutineRecord* r) {
+  if (r->dropQueued) return;
+  r->dropQueued = true;
+  finishedRoutines_.push_back(r);
+}
+
 void Scheduler::DropFinishedRoutines() {
-  // Only between passes, so no record is resuming.
-  routinesToDrop_ = false;
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const std::unique_ptr<RoutineRecord>& r) {
-                                   return r->state != RoutineRecord::State::Running && !r->resuming;
-                                 }),
-                  routines_.end());
+  // Between passes; one still resuming (stopped from its own first run) waits.
+  size_t kept = 0;
+  for (RoutineRecord* r : finishedRoutines_) {
+    if (r->resuming) {
+      finishedRoutines_[kept++] = r;
+      continue;
+    }
+    uint32_t slot = r->slot;
+    routines_[slot].reset();
+    freeRoutineSlots_.push_back(slot);
+  }
+  finishedRoutines_.resize(kept);
 }
 
 void Scheduler::StopRoutines(Behaviour* owner, const std::string* name) {
   for (auto& rp : routines_) {
     RoutineRecord* r = rp.get();
-    if (r->owner != owner || r->state != RoutineRecord::State::Running) continue;
+    if (!r || r->owner != owner || r->state != RoutineRecord::State::Running) continue;
     if (name && r->name != name) continue;
     r->state = RoutineRecord::State::Stopped;
-    routinesToDrop_ = true;
+    Finish(r);
     // A routine that stops itself is freed when its resume returns.
     if (!r->resuming) {
       r->root = Routine();
@@ -199,14 +340,14 @@ void Scheduler::StopRoutines(Behaviour* owner, const std::string* name) {
 
 bool Scheduler::IsRunning(const Behaviour* owner, const std::string* name) const {
   for (auto& r : routines_)
-    if (r->owner == owner && r->state == RoutineRecord::State::Running && (!name || r->name == name)) return true;
+    if (r && r->owner == owner && r->state == RoutineRecord::State::Running && (!name || r->name == name)) return true;
   return false;
 }
 
 size_t Scheduler::RoutineCount() const {
   size_t n = 0;
   for (auto& r : routines_)
-    if (r->state == RoutineRecord::State::Running) ++n;
+    if (r && r->state == RoutineRecord::State::Running) ++n;
   return n;
 }
 
@@ -220,41 +361,58 @@ void Scheduler::AddInvoke(Behaviour* owner, const std::string& method, float del
     return;
   }
   void* self = info->self ? info->self(owner) : owner;
-  invokes_.push_back(InvokeRecord{owner, InternString(method), m, self, Engine::Get().time().scaledTime + delay, repeat});
+  InvokeRecord rec{owner, InternString(method), m, self, Engine::Get().time().scaledTime + delay, repeat};
+  rec.seq = nextInvokeSeq_++;
+  uint32_t slot;
+  if (!freeInvokeSlots_.empty()) {
+    slot = freeInvokeSlots_.back();
+    freeInvokeSlots_.pop_back();
+    invokes_[slot] = rec;
+  } else {
+    slot = static_cast<uint32_t>(invokes_.size());
+    invokes_.push_back(rec);
+  }
+  HeapPush(invokeQueue_, DueCall{rec.due, rec.seq, slot});
+}
+
+void Scheduler::FreeInvoke(uint32_t slot) {
+  invokes_[slot].owner = nullptr;
+  invokes_[slot].cancelled = true;
+  freeInvokeSlots_.push_back(slot);
 }
 
 void Scheduler::RunDelayedCalls() {
-  if (invokes_.empty()) return;
+  if (invokeQueue_.empty()) return;
   double now = Engine::Get().time().scaledTime;
-  size_t n = invokes_.size();  // calls added by a call wait for the next pass
-  bool anyDone = false;
-  for (size_t i = 0; i < n; ++i) {
-    InvokeRecord& rec = invokes_[i];
-    if (rec.cancelled || rec.due > now) {
-      anyDone |= rec.cancelled;
-      continue;
-    }
+  // Calls added by a call wait for the next pass: only these are run.
+  std::vector<DueCall> due;
+  due.swap(dueCalls_);
+  due.clear();
+  while (!invokeQueue_.empty() && invokeQueue_.front().due <= now) due.push_back(HeapPop(invokeQueue_));
+  std::sort(due.begin(), due.end(), BySeq<DueCall, DueCall>);  // in the order they were asked for
+  for (const DueCall& d : due) {
+    InvokeRecord& rec = invokes_[d.slot];
+    if (!rec.owner || rec.seq != d.seq || rec.cancelled) continue;  // cancelled, maybe by an earlier call
     Behaviour* b = rec.owner;
     const MethodInfo* m = rec.info;
+    void* self = rec.self;
     if (rec.repeatRate > 0) {
       rec.due += rec.repeatRate;
+      HeapPush(invokeQueue_, DueCall{rec.due, rec.seq, d.slot});
     } else {
-      rec.cancelled = true;
-      anyDone = true;
+      FreeInvoke(d.slot);
     }
     if (b->flags_ & Behaviour::kDestroyed) continue;
-    void* self = rec.self;
     Guard(b, m->name.c_str(), [m, self] { m->call(self, nullptr); });
   }
-  if (anyDone) {
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeRecord& r) { return r.cancelled; }),
-                   invokes_.end());
-  }
+  due.swap(dueCalls_);
 }
 
 void Scheduler::CancelInvokes(Behaviour* owner, const std::string* method) {
-  for (auto& r : invokes_)
-    if (r.owner == owner && (!method || r.method == method)) r.cancelled = true;
+  for (uint32_t i = 0; i < invokes_.size(); ++i) {
+    InvokeRecord& r = invokes_[i];
+    if (r.owner == owner && !r.cancelled && (!method || r.method == method)) FreeInvoke(i);
+  }
 }
 
 bool Scheduler::IsInvoking(const Behaviour* owner, const std::string* method) const {
@@ -308,6 +466,7 @@ void Scheduler::DestroyNow(Behaviour* b, bool runHooks) {
   b->flags_ &= ~Behaviour::kActive;
   b->flags_ |= Behaviour::kDestroyed;
   if (runHooks && (b->flags_ & Behaviour::kAwoken)) Guard(b, "OnDestroy", [b] { b->OnDestroy(); });
+  ComponentIndex::Remove(b);  // after its own OnDestroy, which may still look itself up
   ObjectTable::Release(b->id());
   listsDirty_ = true;
 }
@@ -373,9 +532,7 @@ void Scheduler::RunDestruction(bool freeMemory) {
     starts_.erase(std::remove_if(starts_.begin(), starts_.end(),
                                  [](Behaviour* b) { return (b->flags_ & Behaviour::kDestroyed) != 0; }),
                   starts_.end());
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeRecord& r) { return r.cancelled; }),
-                   invokes_.end());
-    if (!inRoutinePass_ && routinesToDrop_) DropFinishedRoutines();
+    if (!inRoutinePass_ && !finishedRoutines_.empty()) DropFinishedRoutines();
     listsDirty_ = false;
   }
   // Nothing refers to the zombies any more: free them.
@@ -396,7 +553,16 @@ void Scheduler::DestroyEverything() {
     if (!go->transform()->parent()) QueueDestroy(go);
   RunDestruction(true);
   routines_.clear();
+  freeRoutineSlots_.clear();
+  finishedRoutines_.clear();
+  scaledQueue_.clear();
+  realQueue_.clear();
+  frameQueue_.clear();
+  polled_.clear();
+  fixedWaiters_.clear();
   invokes_.clear();
+  freeInvokeSlots_.clear();
+  invokeQueue_.clear();
   update_.clear();
   late_.clear();
   fixed_.clear();

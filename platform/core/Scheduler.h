@@ -32,6 +32,12 @@ struct RoutineRecord {
   bool untilValue = true;  // WaitUntil resumes when the predicate equals this
   bool resuming = false;
   State state = State::Running;
+  // Scheduler bookkeeping: start order, slot, and which queue entry is current.
+  uint64_t seq = 0;
+  uint32_t slot = 0;
+  uint32_t placement = 0;
+  uint64_t visitedPass = 0;
+  bool dropQueued = false;
 };
 
 struct InvokeRecord {
@@ -42,6 +48,7 @@ struct InvokeRecord {
   double due;
   float repeatRate;  // <= 0: once
   bool cancelled = false;
+  uint64_t seq = 0;  // order of the Invoke calls: calls due together run in it
 };
 
 class Scheduler {
@@ -98,15 +105,48 @@ class Scheduler {
   size_t updateListSize() const { return update_.size(); }
 
  private:
+  // A routine waits in one place: a queue ordered by the time, real time or
+  // frame it waits for, the list of fixed-step waiters, or the list looked at
+  // every pass (the next frame, or a condition to test). A pass reads only
+  // the heads of the queues, so routines not due cost nothing.
+  struct Waiting {
+    double key;     // when it is due, in the queue's clock
+    uint64_t seq;   // the record's start order
+    uint32_t slot;
+    uint32_t placement;  // stale when the record has waited again since
+  };
   void Resume(RoutineRecord* r);
+  void Finish(RoutineRecord* r);
+  void Place(RoutineRecord* r);
+  RoutineRecord* Live(const Waiting& w) const;
+  bool DueNow(RoutineRecord* r, bool fixedStepOnly);
+  void ResumeBatch(std::vector<Waiting>& batch, bool fixedStepOnly);
   void DropFinishedRoutines();
+  // Delayed calls wait in a queue ordered by their due time.
+  struct DueCall {
+    double due;
+    uint64_t seq;
+    uint32_t slot;
+  };
+  void FreeInvoke(uint32_t slot);
   void Compact(std::vector<Behaviour*>& list, uint32_t wantBit, uint32_t inBit);
   void DestroyNow(Behaviour* b, bool runHooks);
   void DestroyObjectNow(GameObject* go);
 
   std::vector<Behaviour*> update_, late_, fixed_, starts_;
-  std::vector<std::unique_ptr<RoutineRecord>> routines_;
-  std::vector<InvokeRecord> invokes_;
+  std::vector<std::unique_ptr<RoutineRecord>> routines_;  // by slot; null: free
+  std::vector<uint32_t> freeRoutineSlots_;
+  std::vector<RoutineRecord*> finishedRoutines_;  // done or stopped, freed between passes
+  std::vector<Waiting> scaledQueue_, realQueue_, frameQueue_;  // heaps
+  std::vector<Waiting> polled_, fixedWaiters_;
+  std::vector<Waiting> batch_;
+  uint64_t nextRoutineSeq_ = 1;
+  uint64_t passCount_ = 0;
+  std::vector<InvokeRecord> invokes_;  // by slot; owner null: free
+  std::vector<uint32_t> freeInvokeSlots_;
+  std::vector<DueCall> invokeQueue_;  // heap
+  std::vector<DueCall> dueCalls_;
+  uint64_t nextInvokeSeq_ = 1;
   struct Timed {
     ObjectId id;
     double due;
@@ -118,7 +158,6 @@ class Scheduler {
   std::vector<GameObject*> zombieObjects_;
   bool listsDirty_ = false;
   bool inRoutinePass_ = false;
-  bool routinesToDrop_ = false;  // a record has finished or stopped since the last clean-up
 };
 
 }  // namespace sniper

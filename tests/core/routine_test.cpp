@@ -50,9 +50,34 @@ class Sequencer : public Behaviour {
     co_await NextFrame();
     throw std::runtime_error("broken sequence");
   }
+  Routine Named(std::string label, float t) {
+    co_await WaitForSeconds(t);
+    steps.push_back(label);
+  }
+  Routine WhenTrue(std::string label) {
+    co_await WaitUntil([] { return true; });
+    steps.push_back(label);
+  }
+  // Started from another routine's resume: looked at in the same pass.
+  Routine Starter() {
+    co_await NextFrame();
+    steps.push_back("starter");
+    StartCoroutine("started", WhenTrue("started"));
+  }
   void Count() { ++calls; }
+  void First() {
+    steps.push_back("first");
+    CancelInvoke("Third");
+    Invoke("Count", 0.0f);  // waits for the next pass
+  }
+  void Second() { steps.push_back("second"); }
+  void Third() { steps.push_back("third"); }
   static void Reflect(TypeBuilder<Sequencer>& t) {
-    t.Method("Count", &Sequencer::Count).Coroutine("Parent", &Sequencer::Parent);
+    t.Method("Count", &Sequencer::Count)
+        .Method("First", &Sequencer::First)
+        .Method("Second", &Sequencer::Second)
+        .Method("Third", &Sequencer::Third)
+        .Coroutine("Parent", &Sequencer::Parent);
   }
 };
 SNIPER_COMPONENT(Sequencer)
@@ -171,6 +196,42 @@ TEST_F(RoutineTest, DelayedCallsRunCancelAndRepeat) {
   seq->Invoke("Count", 0.01f);
   Frames(30);
   EXPECT_EQ(seq->calls, 5) << "delayed calls wait in scaled time";
+}
+
+// Waits kept in time order must still resume, within one frame, in the
+// order the routines were started, and calls in the order they were asked for.
+TEST_F(RoutineTest, ThoseDueInOneFrameResumeInStartOrderWhateverTheirDueTime) {
+  seq->StartCoroutine("a", seq->Named("a", 0.30f));
+  seq->StartCoroutine("b", seq->Named("b", 0.10f));
+  seq->StartCoroutine("c", seq->Named("c", 0.20f));
+  seq->StartCoroutine("long", seq->Named("long", 50.0f));
+  seq->StartCoroutine("starter", seq->Starter());
+  seq->StartCoroutine("w", seq->WhenTrue("w"));
+  EXPECT_TRUE(seq->steps.empty());
+  Frames(1);
+  EXPECT_EQ(seq->steps, (std::vector<std::string>{"starter", "w", "started"}));
+  seq->steps.clear();
+  engine->Frame(0.5);  // one long frame: a, b and c all due
+  EXPECT_EQ(seq->steps, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(engine->scheduler().RoutineCount(), 1u);
+  seq->StopCoroutine("long");
+  Advance(60);
+  EXPECT_EQ(seq->steps.size(), 3u);
+}
+
+TEST_F(RoutineTest, CallsDueInOnePassRunInTheOrderAskedForAndSeeEarlierCancels) {
+  seq->Invoke("Second", 0.25f);
+  seq->Invoke("First", 0.3f);
+  seq->Invoke("Third", 0.1f);
+  seq->InvokeRepeating("Count", 0.2f, 10.0f);
+  engine->Frame(0.5);  // a third of a second at most: all four due
+  EXPECT_EQ(seq->steps, (std::vector<std::string>{"second", "first"}));
+  EXPECT_EQ(seq->calls, 1) << "the call First added waits for the next pass";
+  Frames(1);
+  EXPECT_EQ(seq->calls, 2);
+  EXPECT_TRUE(seq->IsInvoking("Count"));
+  Advance(10);
+  EXPECT_EQ(seq->calls, 3);
 }
 
 TEST_F(RoutineTest, InvokeOfUnknownMethodIsLoggedNotRun) {
