@@ -2,7 +2,14 @@
 // straight on the Bullet world underneath, over a level-sized scene: 1,000
 // static boxes and 20 characters of 10 capsule parts (kinematic, as animated
 // enemies are). Half the rays are aimed at a character part from 30-80 m, the
-// other half look around at eye height. Run with
+// other half look around at eye height.
+//
+// BM_PlayedFrame / BM_PlayedFrameBullet measure what play costs: the 20
+// characters move every step (their roots written, as AI and animation do),
+// the world steps, and the frame casts 1, 4 or 16 rays. The baseline casts
+// the same rays with btCollisionWorld::rayTest on the same world right after
+// the same step: what a programmer using Bullet directly writes, and Bullet
+// keeps its broadphase up to date in the step itself. Run with
 //   physics_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -17,7 +24,6 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/RayTree.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace {
@@ -31,7 +37,19 @@ struct Scene {
   std::vector<Ray> rays;
   std::vector<btVector3> from, to;
   btDiscreteDynamicsWorld* world = nullptr;
+  std::vector<Transform*> characters;
+  std::vector<Vec3> homes;
+  int64_t moves = 0;
 };
+
+// Every character a few centimetres along its own circle: all 200 parts move.
+void MoveCharacters(Scene& s) {
+  ++s.moves;
+  for (size_t c = 0; c < s.characters.size(); ++c) {
+    float a = 0.05f * static_cast<float>(s.moves) + static_cast<float>(c);
+    s.characters[c]->SetPosition(s.homes[c] + Vec3(std::cos(a), 0, std::sin(a)) * 0.5f);
+  }
+}
 
 Scene& TheScene() {
   static Scene* scene = [] {
@@ -55,6 +73,8 @@ Scene& TheScene() {
     for (int c = 0; c < 20; ++c) {
       GameObject* root = GameObject::Create("Character");
       root->transform()->SetPosition({across(rng) * 0.8f, 0, across(rng) * 0.8f});
+      s->characters.push_back(root->transform());
+      s->homes.push_back(root->transform()->position());
       for (int p = 0; p < 10; ++p) {
         GameObject* part = GameObject::Create("Part");
         part->SetLayer(13);
@@ -170,17 +190,35 @@ void BM_FixedStep(benchmark::State& state) {
   }
 }
 
-// What a query pays after objects joined or left the world (a shell
-// ejected, a soldier spawned): the ray tree built again over every object.
-void BM_RayTreeBuild(benchmark::State& state) {
+template <bool kBullet>
+void PlayedFrame(benchmark::State& state) {
   Scene& s = TheScene();
-  RayTree tree;
+  PhysicsSystem& ps = PhysicsSystem::Get();
+  const int rays = static_cast<int>(state.range(0));
+  size_t i = 0, hits = 0;
+  RaycastHit hit;
   for (auto _ : state) {
-    tree.Build(s.world->getCollisionObjectArray());
-    benchmark::DoNotOptimize(tree.nodes().data());
+    MoveCharacters(s);
+    ps.FixedStep(0.02f);
+    ps.AfterFixedStep();
+    for (int r = 0; r < rays; ++r, i = (i + 1) & 1023) {
+      if constexpr (kBullet) {
+        btCollisionWorld::ClosestRayResultCallback cb(s.from[i], s.to[i]);
+        s.world->rayTest(s.from[i], s.to[i], cb);
+        hits += cb.hasHit();
+        benchmark::DoNotOptimize(cb.m_hitPointWorld);
+      } else {
+        hits += Physics::Raycast(s.rays[i], hit, kRange);
+        benchmark::DoNotOptimize(hit.point);
+      }
+    }
   }
-  state.counters["items"] = static_cast<double>(tree.items().size());
+  state.counters["hitRate"] = static_cast<double>(hits) / static_cast<double>(state.iterations() * rays);
 }
+void BM_PlayedFrame(benchmark::State& state) { PlayedFrame<false>(state); }
+void BM_PlayedFrameBullet(benchmark::State& state) { PlayedFrame<true>(state); }
+BENCHMARK(BM_PlayedFrame)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayedFrameBullet)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_OurClosestHit);
 BENCHMARK(BM_RawClosestHit);
@@ -189,7 +227,6 @@ BENCHMARK(BM_OurAllHitsNewVector);
 BENCHMARK(BM_RawAllHits);
 BENCHMARK(BM_FullSync)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FixedStep)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RayTreeBuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -13,34 +13,6 @@ namespace sniper {
 
 // ---- what a query reads ----------------------------------------------------
 
-const RayTree& PhysicsWorld::RayTreeForQuery() {
-  // Refitting keeps the shape of the tree; after many refits of moving
-  // objects it is worth building again.
-  constexpr int kRefitsBeforeRebuild = 50;
-  if (rayTreeRebuild || (rayTreeRefit && rayTree.refitsSinceBuild() >= kRefitsBeforeRebuild)) {
-    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-    rayTree.Build(objects);
-    for (int i = 0; i < objects.size(); ++i) {
-      if (auto* r = static_cast<RecordBase*>(objects[i]->getUserPointer())) r->rayItem = -1;
-    }
-    const std::vector<RayTree::Item>& items = rayTree.items();
-    for (size_t i = 0; i < items.size(); ++i) {
-      if (auto* r = static_cast<RecordBase*>(items[i].object->getUserPointer())) r->rayItem = static_cast<int>(i);
-    }
-    rayTreeRebuild = rayTreeRefit = false;
-  } else if (rayTreeRefit) {
-    if (rayMovedAll) {
-      rayTree.Refit();
-    } else {
-      rayTree.Refit(rayMoved);
-    }
-    rayTreeRefit = false;
-  }
-  rayMoved.clear();
-  rayMovedAll = false;
-  return rayTree;
-}
-
 ColliderRecord* PhysicsWorld::ColliderAt(const btCollisionObject* o, int child) const {
   auto* r = static_cast<RecordBase*>(o->getUserPointer());
   if (!r) return nullptr;

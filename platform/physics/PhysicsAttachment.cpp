@@ -182,14 +182,12 @@ void PhysicsWorld::AddStandalone(ColliderRecord* c) {
   int group = GroupOf(c);
   world.addCollisionObject(obj.get(), group, group ? static_cast<int>(collides[static_cast<size_t>(c->layer)]) : 0);
   ++addedSinceOptimize;
-  rayTreeRebuild = true;
   c->object3d = std::move(obj);
   c->inWorld = true;
 }
 
 void PhysicsWorld::RemoveStandalone(ColliderRecord* c) {
   if (c->inWorld) world.removeCollisionObject(c->object3d.get());
-  rayTreeRebuild = true;
   c->inWorld = false;
   c->object3d.reset();
 }

@@ -209,7 +209,6 @@ void PhysicsWorld::AddBodyToWorld(BodyRecord* b) {
   }
   world.addRigidBody(b->body.get(), group, mask);
   ++addedSinceOptimize;
-  rayTreeRebuild = true;
   b->inWorld = true;
   if (b->kinematic) {
     MarkSaveDue(b);
@@ -227,7 +226,6 @@ void PhysicsWorld::RemoveBodyFromWorld(BodyRecord* b) {
   for (JointRecord* j : linked) DropJoint(j);
   if (b->inWorld) world.removeRigidBody(b->body.get());
   b->inWorld = false;
-  rayTreeRebuild = true;
   structureDirty = true;  // the joints come back at the next sync
   auto it = std::find(simulated.begin(), simulated.end(), b);
   if (it != simulated.end()) simulated.erase(it);
@@ -280,7 +278,6 @@ void PhysicsWorld::RefreshFilter(btCollisionObject* o) {
   proxy->m_collisionFilterMask = mask;
   // A new proxy makes the broadphase pair everything again under the new rules.
   world.refreshBroadphaseProxy(o);
-  rayTreeRebuild = true;
   if (btRigidBody* rb = btRigidBody::upcast(o)) {
     if (!rb->isStaticOrKinematicObject()) rb->activate(true);
   }

@@ -212,7 +212,6 @@ void PhysicsWorld::RemoveBody(BodyRecord* b) {
   }
   if (b->inWorld) world.removeRigidBody(b->body.get());
   b->inWorld = false;
-  rayTreeRebuild = true;
   if (auto s = std::find(simulated.begin(), simulated.end(), b); s != simulated.end()) simulated.erase(s);
   auto it = bodyByObject.find(b->object);
   if (it != bodyByObject.end() && it->second == b) bodyByObject.erase(it);

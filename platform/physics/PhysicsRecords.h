@@ -55,7 +55,6 @@ struct RecordBase {
   // RescanBody and RescanCollider); cleared by whatever else changes the record.
   bool clean = false;
   bool pending = false;  // on the world's list of records to look at again
-  int rayItem = -1;      // the object's place in the ray tree, -1: not in it
 };
 
 // Roles that decide which pairs need the narrow phase at all.

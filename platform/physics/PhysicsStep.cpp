@@ -106,7 +106,6 @@ void PhysicsWorld::UpdateSimulatedAabbs() {
     btRigidBody* body = b->body.get();
     if (!body->isActive()) continue;
     world.updateSingleAabb(body);
-    RayItemMoved(body);
   }
 }
 
@@ -227,8 +226,7 @@ void PhysicsWorld::Step(float dt) {
   if (structureDirty) SyncStructure();
   world.stepSimulation(dt, 0, dt);
   ++steps;
-  rayTreeRefit = true;
-  OptimizeTrees();
+  TuneTrees();
   WriteBack();
   CollectContacts();
 }

@@ -24,8 +24,11 @@ namespace sniper {
 
 namespace {
 
-// Objects added before the broadphase trees are rebuilt.
+// Objects added in one go (a scene, a batch of prefabs) for which the
+// broadphase trees are rebuilt at once.
 constexpr int kOptimizeAfter = 64;
+// Leaves of each tree reinserted per step while changes of play are owed.
+constexpr int kPassesPerStep = 8;
 
 }  // namespace
 
@@ -55,15 +58,33 @@ void PhysicsWorld::SyncStructure() {
 }
 
 void PhysicsWorld::OptimizeTrees() {
-  // A scene's worth of objects inserted one by one (or moving into the tree of
-  // still ones a few steps later) leaves lopsided trees; rebuilt from the top
-  // they make every cast cheaper.
-  int fixedLeaves = broadphase.m_sets[1].m_leaves;
-  if (addedSinceOptimize >= kOptimizeAfter || std::abs(fixedLeaves - fixedLeavesAtOptimize) >= kOptimizeAfter) {
+  // A scene's worth of objects inserted one by one leaves lopsided trees;
+  // rebuilt from the top they make every cast cheaper. Only for a load's
+  // worth of objects, whose frame is long anyway: rebuilding both trees costs
+  // 1 to 10 ms, a spike no frame of play may have.
+  if (addedSinceOptimize >= kOptimizeAfter) {
     broadphase.optimize();
-    addedSinceOptimize = 0;
-    fixedLeavesAtOptimize = fixedLeaves;
+    owedPasses = 0;
+    fixedLeavesAtOptimize = broadphase.m_sets[1].m_leaves;
+  } else {
+    owedPasses += addedSinceOptimize;
   }
+  addedSinceOptimize = 0;
+}
+
+void PhysicsWorld::TuneTrees() {
+  // What play changes (an object added now and then, moving objects passing
+  // between the tree of still ones and the tree of moving ones) is paid for
+  // a few leaves per step: each tree reinserts up to kPassesPerStep leaves
+  // while changes are owed, on top of Bullet's own pass per step.
+  const int fixedLeaves = broadphase.m_sets[1].m_leaves;
+  owedPasses += std::abs(fixedLeaves - fixedLeavesAtOptimize);
+  fixedLeavesAtOptimize = fixedLeaves;
+  if (owedPasses <= 0) return;
+  const int passes = std::min(owedPasses, kPassesPerStep);
+  broadphase.m_sets[0].optimizeIncremental(passes);
+  broadphase.m_sets[1].optimizeIncremental(passes);
+  owedPasses -= passes;
 }
 
 void PhysicsWorld::RescanBody(BodyRecord* b) {

@@ -24,7 +24,6 @@
 #include "platform/physics/PhysicsContacts.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsRecords.h"
-#include "platform/physics/RayTree.h"
 
 namespace sniper {
 
@@ -83,13 +82,7 @@ class PhysicsWorld {
   // Whether a controller's capsule stops at this collider.
   bool ControllerBlocks(const ColliderRecord* self, const ColliderRecord* other) const;
 
-  const RayTree& RayTreeForQuery();
-  // Bullet's updateSingleAabb, also telling the ray tree.
-  void UpdateAabb(btCollisionObject* o) {
-    world.updateSingleAabb(o);
-    rayTreeRefit = true;
-    RayItemMoved(o);
-  }
+  void UpdateAabb(btCollisionObject* o) { world.updateSingleAabb(o); }
   btTransform StandaloneTransform(const ColliderRecord* c, const Pose& world) const;
   void RefreshFilter(btCollisionObject* o);
   void RefreshAllFilters();
@@ -115,8 +108,9 @@ class PhysicsWorld {
   std::vector<std::unique_ptr<JointRecord>> joints;
   std::unordered_map<const GameObject*, BodyRecord*> bodyByObject;
   bool structureDirty = false;
-  int addedSinceOptimize = 0;
-  int fixedLeavesAtOptimize = 0;
+  int addedSinceOptimize = 0;     // objects added since the last structure sync
+  int fixedLeavesAtOptimize = 0;  // still objects' tree at the last look
+  int owedPasses = 0;             // leaf reinsertions owed to the trees (see TuneTrees)
   bool attachAll = false;  // every collider's body and mode may have changed (see ResolveMayChange)
   // Objects of bodies added since then: the colliders below them may belong
   // to them now. Past a few, every collider is looked at again.
@@ -173,23 +167,6 @@ class PhysicsWorld {
   void UpdateSimulatedAabbs();
   void MarkSaveDue(BodyRecord* b);
 
-  // ---- rays ----
-  RayTree rayTree;
-  bool rayTreeRebuild = true;  // objects joined or left the world
-  bool rayTreeRefit = false;   // objects moved
-  std::vector<int> rayMoved;   // items of the ray tree whose boxes changed since its last refit
-  bool rayMovedAll = false;    // too many to list
-  void RayItemMoved(const btCollisionObject* o) {
-    const auto* r = static_cast<const RecordBase*>(o->getUserPointer());
-    if (!r || r->rayItem < 0 || rayMovedAll) return;
-    if (rayMoved.size() >= rayTree.items().size()) {
-      rayMovedAll = true;
-      rayMoved.clear();
-    } else {
-      rayMoved.push_back(r->rayItem);
-    }
-  }
-
   // ---- contacts ----
   std::vector<ContactPair> pairs;  // sorted by key
   std::vector<ContactPair> scratchPairs;
@@ -198,6 +175,7 @@ class PhysicsWorld {
   // ---- sync ----
   void SyncStructure();
   void OptimizeTrees();
+  void TuneTrees();
   void RescanBody(BodyRecord* b);
   void RescanCollider(ColliderRecord* c);
   void Resolve(ColliderRecord* c);

@@ -92,10 +92,12 @@ RayCaster::RayCaster(PhysicsWorld& w, const btVector3& origin, const btVector3& 
 
 
 namespace {
-inline bool NodeSlab(const RayTree::Node& n, const float o[3], const float inv[3], float limit, float& enter) {
-  float x1 = (n.mn[0] - o[0]) * inv[0], x2 = (n.mx[0] - o[0]) * inv[0];
-  float y1 = (n.mn[1] - o[1]) * inv[1], y2 = (n.mx[1] - o[1]) * inv[1];
-  float z1 = (n.mn[2] - o[2]) * inv[2], z2 = (n.mx[2] - o[2]) * inv[2];
+inline bool NodeSlab(const btDbvtNode* n, const float o[3], const float inv[3], float limit, float& enter) {
+  const btVector3& mn = n->volume.Mins();
+  const btVector3& mx = n->volume.Maxs();
+  float x1 = (mn.x() - o[0]) * inv[0], x2 = (mx.x() - o[0]) * inv[0];
+  float y1 = (mn.y() - o[1]) * inv[1], y2 = (mx.y() - o[1]) * inv[1];
+  float z1 = (mn.z() - o[2]) * inv[2], z2 = (mx.z() - o[2]) * inv[2];
   float t0 = std::max(std::max(std::min(x1, x2), std::min(y1, y2)), std::max(std::min(z1, z2), 0.0f));
   float t1 = std::min(std::min(std::max(x1, x2), std::max(y1, y2)), std::min(std::max(z1, z2), limit));
   enter = t0;
@@ -104,35 +106,45 @@ inline bool NodeSlab(const RayTree::Node& n, const float o[3], const float inv[3
 }  // namespace
 
 template <typename Leaf>
-void RayCaster::Walk(const RayTree& tree, Leaf&& leaf) {
-  const std::vector<RayTree::Node>& nodes = tree.nodes();
-  if (nodes.empty()) return;
+void RayCaster::Walk(Leaf&& leaf) {
   const float o[3] = {origin_.x(), origin_.y(), origin_.z()};
   const float inv[3] = {inv_.x(), inv_.y(), inv_.z()};
-  int stack[128];
+  // Bullet keeps moving objects and still ones in two trees; both are walked,
+  // nearer boxes first, so that a hit shortens the ray for what lies behind.
+  constexpr int kStack = 512;
+  const btDbvtNode* stack[kStack];
   int top = 0;
-  float enter;
-  if (!NodeSlab(nodes[0], o, inv, best_, enter)) return;
-  stack[top++] = 0;
+  float e0, e1;
+  const btDbvtNode* r0 = w_.broadphase.m_sets[0].m_root;
+  const btDbvtNode* r1 = w_.broadphase.m_sets[1].m_root;
+  bool h0 = r0 && NodeSlab(r0, o, inv, best_, e0);
+  bool h1 = r1 && NodeSlab(r1, o, inv, best_, e1);
+  if (h0 && h1 && e0 < e1) {
+    stack[top++] = r1;
+    stack[top++] = r0;
+  } else {
+    if (h0) stack[top++] = r0;
+    if (h1) stack[top++] = r1;
+  }
   while (top > 0) {
-    const RayTree::Node& n = nodes[static_cast<size_t>(stack[--top])];
-    if (n.count) {
-      for (int k = 0; k < n.count; ++k) leaf(tree.items()[static_cast<size_t>(n.first + k)]);
+    const btDbvtNode* n = stack[--top];
+    if (n->isleaf()) {
+      leaf(static_cast<const btBroadphaseProxy*>(n->data));
       continue;
     }
-    // Nearer child on top, so that its hits shorten the ray for the other.
-    float e0, e1;
-    bool h0 = NodeSlab(nodes[static_cast<size_t>(n.first)], o, inv, best_, e0);
-    bool h1 = NodeSlab(nodes[static_cast<size_t>(n.first + 1)], o, inv, best_, e1);
-    if (top + 2 > 128) break;  // deeper than any tree we build
+    const btDbvtNode* a = n->childs[0];
+    const btDbvtNode* b = n->childs[1];
+    h0 = NodeSlab(a, o, inv, best_, e0);
+    h1 = NodeSlab(b, o, inv, best_, e1);
+    if (top + 2 > kStack) break;  // deeper than Bullet builds its trees
     if (h0 && h1) {
       bool nearFirst = e0 < e1;
-      stack[top++] = n.first + (nearFirst ? 1 : 0);
-      stack[top++] = n.first + (nearFirst ? 0 : 1);
+      stack[top++] = nearFirst ? b : a;
+      stack[top++] = nearFirst ? a : b;
     } else if (h0) {
-      stack[top++] = n.first;
+      stack[top++] = a;
     } else if (h1) {
-      stack[top++] = n.first + 1;
+      stack[top++] = b;
     }
   }
 }
@@ -252,26 +264,26 @@ bool RayCaster::One(const btCollisionObject* o, int child, RayHitRecord& out) co
 
 bool RayCaster::Closest(RayHitRecord& out) {
   out.object = nullptr;
-  auto leaf = [&](const RayTree::Item& item) {
-    if (!filter_.Accept(item)) return;
-    const btCollisionObject* o = item.object;
+  auto leaf = [&](const btBroadphaseProxy* proxy) {
+    if (!filter_.Accept(proxy)) return;
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     TestObject(o, best_, [&](float d, int child, const btVector3& n) {
       if (d > best_ || (out.object && d == best_)) return;
       best_ = d;
       out = RayHitRecord{d, o, child, n};
     });
   };
-  Walk(w_.RayTreeForQuery(), leaf);
+  Walk(leaf);
   return out.object != nullptr;
 }
 
 void RayCaster::All(std::vector<RayHitRecord>& out) {
-  auto leaf = [&](const RayTree::Item& item) {
-    if (!filter_.Accept(item)) return;
-    const btCollisionObject* o = item.object;
+  auto leaf = [&](const btBroadphaseProxy* proxy) {
+    if (!filter_.Accept(proxy)) return;
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     TestObject(o, length_, [&](float d, int child, const btVector3& n) { out.push_back(RayHitRecord{d, o, child, n}); });
   };
-  Walk(w_.RayTreeForQuery(), leaf);
+  Walk(leaf);
 }
 
 }  // namespace sniper

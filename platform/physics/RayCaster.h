@@ -1,11 +1,12 @@
 #pragma once
 // Rays through the world, for Physics::Raycast and RaycastAll. Bullet's own
 // ray test walks the whole length of the ray through its broadphase trees and
-// runs a GJK cast on every candidate; this one walks our RayTree nearest
-// first, stops at the nearest hit found so far, and meets boxes, spheres,
-// capsules and compounds of them with exact ray tests (other shapes go to
-// Bullet). A ray that starts inside a solid does not hit it. Only the physics
-// folder includes this.
+// runs a GJK cast on every candidate; this one walks the same trees (Bullet
+// keeps them up to date in every step, so there is nothing of ours to
+// refit) nearest first, stops at the nearest hit found so far, and meets
+// boxes, spheres, capsules and compounds of them with exact ray tests (other
+// shapes go to Bullet). A ray that starts inside a solid does not hit it.
+// Only the physics folder includes this.
 #include <vector>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -23,7 +24,6 @@ struct QueryFilter {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     return !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
   }
-  bool Accept(const RayTree::Item& item) const { return (item.group & mask) && (triggers || !item.trigger); }
   // A body whose colliders sit on several layers is checked child by child.
   bool AcceptChild(const btCollisionObject* o, int child) const {
     int group = o->getBroadphaseHandle()->m_collisionFilterGroup;
@@ -57,7 +57,7 @@ class RayCaster {
 
  private:
   template <typename Leaf>
-  void Walk(const RayTree& tree, Leaf&& leaf);
+  void Walk(Leaf&& leaf);
   // Tests one object; calls `hit` for each child struck nearer than `limit`.
   template <typename Hit>
   void TestObject(const btCollisionObject* o, float limit, Hit&& hit) const;
