@@ -4,6 +4,8 @@
 // a beam, the jump interval, fall damage, regeneration and death.
 #include <cmath>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
@@ -314,6 +316,34 @@ TEST_F(ControllersTest, HitPointsComeBackAndAtZeroTheCorpseTakesTheRigsPlace) {
   for (GameObject* go : GameObject::AllObjects())
     if (go->name().rfind("Corpse", 0) == 0 && go->activeInHierarchy() && !go->isPendingDestroy()) ++corpses;
   EXPECT_EQ(corpses, 1);
+}
+
+}  // namespace
+}  // namespace sniper::test
+
+namespace sniper::test {
+namespace {
+
+// Each hurt sound played goes to entry 0, out of the next draw, so the same
+// clip never plays twice running; the pitch varies a little.
+TEST_F(ControllersTest, AHurtNeverRepeatsTheSoundJustPlayed) {
+  Use(kWalker);
+  GameObject* walker = GameObject::Find("Walker");
+  auto* w = walker->GetComponent<playercontroller>();
+  w->regen = 0;
+  std::vector<AudioSource*> sources = walker->GetComponents<AudioSource>();
+  ASSERT_EQ(sources.size(), 2u);
+  w->myAudioSource2 = sources[1];
+  for (int i = 0; i < 3; ++i) w->hurtsounds.push_back(AudioClip::Create("hurt" + std::to_string(i), 441, 1, 44100));
+  auto last = w->hurtsounds[0];
+  for (int hit = 0; hit < 12; ++hit) {
+    w->Damage(1);
+    EXPECT_NE(w->hurtsounds[0], last) << "hit " << hit;
+    last = w->hurtsounds[0];
+    EXPECT_GE(sources[1]->pitch, 0.9f);
+    EXPECT_LE(sources[1]->pitch, 1.0f);
+  }
+  EXPECT_FLOAT_EQ(w->hitpoints, 1000 - 12);
 }
 
 }  // namespace
