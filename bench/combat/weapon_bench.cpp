@@ -1,14 +1,20 @@
 // The weapon on a range of 60 soldier templates (twelve body parts each):
 //   * one shot resolved end to end: recoil, spread, the all-hits ray, the
-//     hand-over through the struck body parts to their characters;
+//     hand-over through the struck body parts to their characters; in
+//     BM_OneShotAfterAFrame a whole frame (untimed) runs before every shot,
+//     as in play, so the shot pays for bringing the world up to date after
+//     the soldiers moved;
 //   * a whole frame of game logic with the 60 soldiers awake and the player
-//     holding fire on an automatic rifle (p99 reported as a counter).
+//     holding fire on an automatic rifle: 10,000 frames, the median, p99 and
+//     the slowest reported as counters (a spike of one frame in 10,000 is
+//     what a player sees as a hitch).
 // Run with
 //   combat_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +36,14 @@
 namespace {
 
 using namespace sniper;
+
+// On a shared machine a frame can be paused by the scheduler; the thread's
+// own CPU time says what the frame cost, the wall time what it took.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 struct Range {
   std::unique_ptr<Engine> engine;
@@ -109,6 +123,25 @@ void BM_OneShotThroughTheRange(benchmark::State& state) {
 }
 BENCHMARK(BM_OneShotThroughTheRange)->Unit(benchmark::kMicrosecond);
 
+void BM_OneShotAfterAFrame(benchmark::State& state) {
+  auto range = MakeRange();
+  if (!range) {
+    state.SkipWithError("no range");
+    return;
+  }
+  WeaponBehavior* w = range->rifle;
+  Transform* cam = Camera::main()->transform();
+  for (auto _ : state) {
+    state.PauseTiming();
+    range->engine->Frame(1.0 / 60.0);
+    range->look->AimAt(range->aim);
+    cam->SetLocalRotation(Quaternion::Identity());
+    state.ResumeTiming();
+    w->StartCoroutine("FireOneShot", w->FireOneShot());
+  }
+}
+BENCHMARK(BM_OneShotAfterAFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
 void BM_LogicFrameFiring(benchmark::State& state) {
   auto range = MakeRange();
   if (!range) {
@@ -116,8 +149,9 @@ void BM_LogicFrameFiring(benchmark::State& state) {
     return;
   }
   InputSystem::Get().SimulateButton("Fire", true);
-  std::vector<double> ms;
-  ms.reserve(4096);
+  std::vector<double> ms, cpu;  // wall and this thread's CPU time of each frame
+  ms.reserve(10000);
+  cpu.reserve(10000);
   int frame = 0;
   for (auto _ : state) {
     if (++frame % 30 == 0) {
@@ -125,17 +159,23 @@ void BM_LogicFrameFiring(benchmark::State& state) {
       range->look->AimAt(range->aim);
       state.ResumeTiming();
     }
+    const double c0 = ThreadCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     range->engine->Frame(1.0 / 60.0);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    cpu.push_back(ThreadCpuMs() - c0);
   }
   std::sort(ms.begin(), ms.end());
   if (!ms.empty()) {
     state.counters["p50_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["max_ms"] = ms.back();
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["cpu_p50_ms"] = cpu[cpu.size() / 2];
+    state.counters["cpu_max_ms"] = cpu.back();
   }
 }
-BENCHMARK(BM_LogicFrameFiring)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_LogicFrameFiring)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
 }  // namespace
 

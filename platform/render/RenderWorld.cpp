@@ -28,7 +28,7 @@ RenderWorld* RenderWorld::Find() {
 void RenderWorld::OnSceneUnloading(int) {
   // Entries of the unloaded objects read null from now on; drop them at once
   // so the lists do not hold dead slots until the next query.
-  Live(renderers_, liveRenderers_);
+  LiveRenderers();
   Live(lights_, liveLights_);
   Live(cameras_, liveCameras_);
   Live(particleSystems_, liveParticles_);
@@ -64,8 +64,29 @@ const std::vector<U*>& RenderWorld::Live(std::vector<Ref<T>>& list, std::vector<
   return out;
 }
 
-void RenderWorld::Add(Renderer* r) { AddTo(renderers_, r); }
-void RenderWorld::Remove(Renderer* r) { RemoveFrom(renderers_, r); }
+void RenderWorld::Add(Renderer* r) {
+  if (r->listSlot_ < renderers_.size() && renderers_[r->listSlot_].Get() == r) return;
+  r->listSlot_ = static_cast<uint32_t>(renderers_.size());
+  renderers_.push_back(r);
+}
+void RenderWorld::Remove(Renderer* r) {
+  if (r->listSlot_ < renderers_.size() && renderers_[r->listSlot_].Get() == r) renderers_[r->listSlot_] = nullptr;
+  r->listSlot_ = UINT32_MAX;
+}
+
+const std::vector<Renderer*>& RenderWorld::LiveRenderers() {
+  liveRenderers_.clear();
+  size_t keep = 0;
+  for (size_t i = 0; i < renderers_.size(); ++i) {
+    Renderer* p = renderers_[i].Get();
+    if (!p) continue;
+    renderers_[keep] = renderers_[i];
+    p->listSlot_ = static_cast<uint32_t>(keep++);
+    liveRenderers_.push_back(p);
+  }
+  renderers_.resize(keep);
+  return liveRenderers_;
+}
 void RenderWorld::Add(Light* l) { AddTo(lights_, l); }
 void RenderWorld::Remove(Light* l) { RemoveFrom(lights_, l); }
 void RenderWorld::Add(Camera* c) { AddTo(cameras_, c); }
@@ -78,7 +99,7 @@ void RenderWorld::Add(RenderSettings* s) {
 }
 void RenderWorld::Remove(RenderSettings* s) { RemoveFrom(settings_, s); }
 
-const std::vector<Renderer*>& RenderWorld::renderers() { return Live(renderers_, liveRenderers_); }
+const std::vector<Renderer*>& RenderWorld::renderers() { return LiveRenderers(); }
 const std::vector<Light*>& RenderWorld::lights() { return Live(lights_, liveLights_); }
 const std::vector<ParticleSystem*>& RenderWorld::particleSystems() { return Live(particleSystems_, liveParticles_); }
 

@@ -128,6 +128,10 @@ class RenderWorld : public EngineSystem {
   static void RemoveFrom(std::vector<Ref<T>>& list, T* item);
   template <typename T, typename U = T>
   static const std::vector<U*>& Live(std::vector<Ref<T>>& list, std::vector<U*>& out);
+  // Renderers come and go often (pooled effects on every shot): each knows
+  // its place in the list, so joining and leaving are no search, and a
+  // leaving one leaves a hole that the next read of the list closes, in order.
+  const std::vector<Renderer*>& LiveRenderers();
 
   std::vector<Ref<Renderer>> renderers_;
   std::vector<Ref<Light>> lights_;

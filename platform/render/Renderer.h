@@ -4,6 +4,7 @@
 // `materials()` / `material()` clone each shared material into an instance
 // owned by this renderer on first access (and put the instance into
 // `sharedMaterials`), so changing it changes this renderer only.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -53,8 +54,10 @@ class Renderer : public Behaviour {
   virtual bool WorldBounds(Bounds& out) const { return false; }
 
  private:
+  friend class RenderWorld;
   void CloneSlot(size_t i);
   std::vector<std::shared_ptr<Material>> instances_;  // clones this renderer made, by slot
+  uint32_t listSlot_ = UINT32_MAX;  // place in the render world's list while enabled
 };
 
 }  // namespace sniper

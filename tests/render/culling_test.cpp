@@ -122,5 +122,32 @@ TEST_F(CullingTest, FrameCountsItemsAndSurvivesDestroyedObjects) {
   EXPECT_EQ(RenderWorld::Get().lineRenderers().size(), 1u);
 }
 
+// The render world's list of renderers as enabling, disabling and destroying
+// leave it: in the order they were (last) enabled, each once, the gone ones
+// out, whether or not the list was read in between.
+TEST_F(CullingTest, RendererListKeepsEnablingOrderThroughTheirComingsAndGoings) {
+  std::vector<MeshRenderer*> r;
+  for (int i = 0; i < 6; ++i) r.push_back(Cube("r" + std::to_string(i), {0, 0, 5.0f + static_cast<float>(i)}));
+  auto names = [] {
+    std::vector<std::string> out;
+    for (Renderer* x : RenderWorld::Get().renderers()) out.push_back(x->name());
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"r0", "r1", "r2", "r3", "r4", "r5"}));
+  r[1]->SetEnabled(false);
+  r[3]->gameObject()->SetActive(false);
+  r[1]->SetEnabled(true);  // joins at the end, before the list is read again
+  EXPECT_EQ(names(), (std::vector<std::string>{"r0", "r2", "r4", "r5", "r1"}));
+  r[0]->SetEnabled(false);
+  r[0]->SetEnabled(true);
+  r[0]->SetEnabled(true);  // already listed: not twice
+  r[3]->gameObject()->SetActive(true);
+  Object::Destroy(r[4]->gameObject());
+  Frames(1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"r2", "r5", "r1", "r0", "r3"}));
+  r[2]->SetEnabled(false);
+  EXPECT_EQ(names(), (std::vector<std::string>{"r5", "r1", "r0", "r3"}));
+}
+
 }  // namespace
 }  // namespace sniper::test
