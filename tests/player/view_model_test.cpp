@@ -1,5 +1,6 @@
 // The shipped rigs draw the held gun with the weapon camera alone, at the
-// lower right of the view and wholly in front of its near plane.
+// lower right of the view and wholly in front of its near plane; aimed down
+// the sights, the gun sits under the cross-hair and leaves it clear.
 #include <algorithm>
 
 #include "platform/core/Assets.h"
@@ -77,6 +78,58 @@ TEST_P(ViewModelTest, HeldGunShowsAtTheLowerRightOfTheWeaponCamera) {
   EXPECT_LT((hi.x - lo.x) * (hi.y - lo.y), 0.25f);
   EXPECT_LT(hi.z, weaponCam->farClipPlane);
 }
+
+// Aimed down the sights the gun is centred under the cross-hair: its top stays
+// below the cross-hair's lower edge (the 64-pixel cross-hair of the 720-pixel
+// HUD), so neither the cross-hair nor what it covers is hidden.
+class AimedViewTest : public ViewModelTest {};
+
+TEST_P(AimedViewTest, AimedGunLeavesTheCrossHairClear) {
+  const ViewModelCase& c = GetParam();
+  PrefsManager::setModeType(c.mode);
+  PrefsManager::setCurrentLevel(3);
+  PrefsManager::SetSelectedWeaponIndex(c.index);
+  GameObject* ground = Make("Ground");
+  ground->transform()->SetPosition({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
+  std::string error;
+  auto prefab = Assets::Load<Prefab>(std::string("prefabs/rigs/") + c.rig, &error);
+  ASSERT_TRUE(prefab) << error;
+  GameObject* rig = Instantiate(prefab);
+  ASSERT_TRUE(rig);
+  rig->transform()->SetPosition({0, 1, 0});
+  Advance(PlayerWeapons::kInputDelay + 0.5);
+  InputSystem::Get().SimulatePress("Zoom");
+  Advance(1.0);  // the pose eases in
+  auto* fps = rig->GetComponent<FPSPlayer>();
+  ASSERT_TRUE(fps && fps->zoomed) << "the zoom press did not aim";
+
+  auto* weaponCam = rig->transform()->Find("CameraPivot/Main Camera/Weapon Camera")->gameObject()->GetComponent<Camera>();
+  Transform* gun = rig->transform()->Find(std::string("CameraPivot/WeaponPivot/Weapons/") + c.weapon);
+  ASSERT_TRUE(weaponCam && gun && gun->gameObject()->activeInHierarchy()) << c.weapon;
+  std::vector<MeshRenderer*> parts;
+  Renderers(gun, parts);
+  ASSERT_GE(parts.size(), 3u);
+  Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+  for (MeshRenderer* r : parts) {
+    for (int k = 0; k < 8; ++k) {
+      const Vec3 corner((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f);
+      const Vec3 v = weaponCam->WorldToViewportPoint(r->transform()->TransformPoint(corner));
+      lo = glm::min(lo, v);
+      hi = glm::max(hi, v);
+    }
+  }
+  constexpr float kCrossHairHalf = 32.0f / 720.0f;  // of the view's height
+  EXPECT_LT(lo.x, 0.5f) << "not in the aimed pose";
+  EXPECT_GT(hi.x, 0.5f) << "not in the aimed pose";
+  EXPECT_LT(hi.y, 0.5f - kCrossHairHalf) << c.weapon << " covers the cross-hair";
+  EXPECT_GT(hi.y, 0.5f - 4 * kCrossHairHalf) << c.weapon << " sits too low to aim along";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rigs, AimedViewTest,
+                         ::testing::Values(ViewModelCase{"AssaultRig.json", "AssultMode", 0, "AssaultRifle"},
+                                           ViewModelCase{"AssaultRig.json", "AssultMode", 2, "BattleRifle"},
+                                           ViewModelCase{"AssaultRig.json", "AssultMode", 3, "Shotgun"}));
 
 INSTANTIATE_TEST_SUITE_P(Rigs, ViewModelTest,
                          ::testing::Values(ViewModelCase{"SniperRig.json", "SniperMode", 0, "SniperRifle"},
