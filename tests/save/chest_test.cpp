@@ -172,6 +172,17 @@ TEST_F(ChestTest, AClockMovedBackNeverMakesTheWaitLongerThanOnePeriod) {
   EXPECT_EQ(PrefsManager::getTotalCash(), 500);  // and it paid nothing more
 }
 
+TEST_F(ChestTest, TheCheckStartsAgainWhenTheMenuShowsTheChestAgain) {
+  ChestByTime* chest = MakeChest(1.0);
+  chest->gameObject()->SetActive(false);  // the player went to the shop: its routines stop
+  clock.AdvanceSeconds(2 * 3600);
+  Frames(120);
+  EXPECT_FALSE(chest->IsReady());
+  chest->gameObject()->SetActive(true);
+  EXPECT_TRUE(chest->IsReady());
+  EXPECT_TRUE(unlocked->activeSelf());
+}
+
 TEST_F(ChestTest, AnUnreadableDueTimeIsReportedAndKept) {
   SaveKeys::UnlockChestTime().Set("tomorrow");
   ChestByTime* chest = MakeChest();

@@ -254,8 +254,10 @@ TEST_F(RewardDispatchTest, APaidRewardIsWrittenThrough) {
   // The second wallet's setter does not flush; the dispatch does, so a reward
   // is not lost to a crash right after the video.
   int flushes = 0;
-  PlayerPrefs::Store().AddWriteListener([&](const PrefWrite& w) { flushes += w.kind == PrefWriteKind::Flush; });
-  Constants::RewardedAd("cash", 250);
+  const int listener =
+      PlayerPrefs::Store().AddWriteListener([&](const PrefWrite& w) { flushes += w.kind == PrefWriteKind::Flush; });
+  Constants::RewardedAd("gold", 5);  // a kind whose own writes do not flush
+  PlayerPrefs::Store().RemoveWriteListener(listener);
   EXPECT_GE(flushes, 1);
 }
 
