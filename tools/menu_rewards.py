@@ -11,9 +11,6 @@ tools/make_menu.py calls add_to_main(scene) once, on the finished scene.
                                         next-day videos, close
     Menu/Rewards                        DailyRewardsPanel (always active, so
                                         the video rewards find it)
-
-free_cash_dialog(yes_calls, no_calls) builds the free-cash offer ("cash",
-250) for the menu controller's panel, bound to the calls it is given.
 """
 import scene_kit as kit
 from scene_kit import ACCENT, DIM, PANEL, WHITE, comp, label, node, rt
@@ -157,25 +154,6 @@ def daily_panel():
               "infoText": DAILY + "/Panel/Info", "badge": MAIN_PANEL + "/Daily Button/Badge"}
     keeper = node("Rewards", comps=[kit.fill(), comp("DailyRewardsPanel", fields)])
     return dialog, keeper
-
-
-def free_cash_dialog(yes_calls, no_calls, name="Free Cash"):
-    """The free-cash offer: a video for 250 cash. The calls are (target,
-    component, method) triples; YES should ask for reward kind "cash"."""
-    box = image("Panel", (0.5, 0.5), (0.5, 0.5), size=(1100, 600), color=[0.06, 0.08, 0.11, 0.96], block=True,
-                children=[
-                    label("Title", "FREE CASH", (0, 1), (1, 1), (0, -85), (0, 110), font=72, color=ACCENT,
-                          bold=True),
-                    image("Coin", (0.5, 0.5), (0.5, 0.5), (0, 40), (120, 120), GOLD, STAR),
-                    label("Text", "Watch a video and get 250 cash.", (0, 0.5), (1, 0.5), (0, -70), (-100, 70),
-                          font=44, color=WHITE),
-                    button("Yes", "WATCH", (-200, 90), (320, 120), yes_calls, color=GREEN, amin=(0.5, 0),
-                           amax=(0.5, 0)),
-                    button("No", "NO THANKS", (200, 90), (320, 120), no_calls, color=LIGHT, amin=(0.5, 0),
-                           amax=(0.5, 0)),
-                ])
-    return node(name, active=False, comps=[kit.fill(), comp("Image", {"color": DIM, "raycastTarget": True})],
-                children=[box])
 
 
 def _child(doc, name):
