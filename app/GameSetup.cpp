@@ -18,6 +18,9 @@
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AdPopup.h"
 #include "platform/services/MainThreadDispatcher.h"
+#include "platform/core/SceneManager.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace sniper {
 
@@ -42,7 +45,9 @@ void InstallServices(Engine& engine) {
   });
   // Ad callbacks come from the network's worker and reach the game through the dispatcher.
   MainThreadDispatcher::Get();
-  (void)engine;
+  // A scene change is a long frame anyway: the save file's log is copied
+  // back into it there, never in a frame of play.
+  engine.scenes().AddLoadedListener([](const SceneInfo&) { PlayerPrefs::Store().CheckpointIfDue(); });
 }
 
 ScenarioHooks MakeScenarioHooks() {

@@ -1,10 +1,24 @@
 // Preference store costs: flushed writes (set + Save each) against raw
 // prepared SQLite statements doing the same commits on the same kind of
 // file, reads against a prepared SELECT, and opening a filled store.
+//
+// What a frame may be blocked by (no more than 4 ms):
+// - BM_SaveBurst: 50 set + Save pairs in one frame, as a purchase or a reward
+//   that writes cash, an unlock and a dozen upgrade keys does, one after the
+//   other, each flushed.
+// - BM_CheckpointCommit: 5,000 commits of a long session, the slowest and the
+//   median. SQLite on its own copies the write-ahead log back into the file
+//   (a checkpoint) inside the commit that fills it past 1000 pages; the store
+//   leaves that to CheckpointIfDue at a scene change, measured by
+//   BM_StoreCheckpoint. The baseline is SQLite's own: a raw file set up as
+//   the store's with its automatic checkpoint left on (BM_RawCheckpointCommit),
+//   and a checkpoint of a thousand pages asked for by hand (BM_RawCheckpoint).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -127,6 +141,98 @@ void BM_RawGetInt(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RawGetInt)->Unit(benchmark::kNanosecond);
+
+void BM_SaveBurst(benchmark::State& state) {
+  ScratchDir dir;
+  auto store = sniper::PreferenceStore::Open(dir.path);
+  if (!store->IsPersistent()) return state.SkipWithError("store did not open");
+  int n = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 50; ++i, ++n) {
+      store->SetInt(Keys()[n % kKeys], n);
+      if (!store->Save()) return state.SkipWithError("save failed");
+    }
+  }
+}
+BENCHMARK(BM_SaveBurst)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckpointCommit(benchmark::State& state) {
+  ScratchDir dir;
+  auto store = sniper::PreferenceStore::Open(dir.path);
+  if (!store->IsPersistent()) return state.SkipWithError("store did not open");
+  std::vector<double> ms;
+  ms.reserve(20000);
+  int n = 0;
+  for (auto _ : state) {
+    store->SetInt(Keys()[n % kKeys], n);
+    ++n;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!store->Save()) return state.SkipWithError("save failed");
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["p50_ms"] = ms[ms.size() / 2];
+  state.counters["max_ms"] = ms.back();
+}
+BENCHMARK(BM_CheckpointCommit)->Unit(benchmark::kMicrosecond)->Iterations(5000);
+
+void BM_RawCheckpointCommit(benchmark::State& state) {
+  ScratchDir dir;
+  RawDb raw(dir.path + "/prefs.db");
+  std::vector<double> ms;
+  ms.reserve(20000);
+  int n = 0;
+  for (auto _ : state) {
+    const std::string& key = Keys()[n % kKeys];
+    sqlite3_bind_text(raw.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(raw.upsert, 2, n++);
+    const auto t0 = std::chrono::steady_clock::now();
+    sqlite3_step(raw.upsert);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    sqlite3_reset(raw.upsert);
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["p50_ms"] = ms[ms.size() / 2];
+  state.counters["max_ms"] = ms.back();
+}
+BENCHMARK(BM_RawCheckpointCommit)->Unit(benchmark::kMicrosecond)->Iterations(5000);
+
+void BM_StoreCheckpoint(benchmark::State& state) {
+  ScratchDir dir;
+  auto store = sniper::PreferenceStore::Open(dir.path);
+  if (!store->IsPersistent()) return state.SkipWithError("store did not open");
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 1000; ++i, ++n) {
+      store->SetInt(Keys()[n % kKeys], n);
+      store->Save();
+    }
+    state.ResumeTiming();
+    if (!store->CheckpointIfDue()) return state.SkipWithError("checkpoint failed");
+  }
+}
+BENCHMARK(BM_StoreCheckpoint)->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+void BM_RawCheckpoint(benchmark::State& state) {
+  ScratchDir dir;
+  RawDb raw(dir.path + "/prefs.db");
+  sqlite3_exec(raw.db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 1000; ++i, ++n) {
+      const std::string& key = Keys()[n % kKeys];
+      sqlite3_bind_text(raw.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      sqlite3_bind_int(raw.upsert, 2, n);
+      sqlite3_step(raw.upsert);
+      sqlite3_reset(raw.upsert);
+    }
+    state.ResumeTiming();
+    sqlite3_exec(raw.db, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr);
+  }
+}
+BENCHMARK(BM_RawCheckpoint)->Unit(benchmark::kMicrosecond)->Iterations(5);
 
 // Opening reads and checks the whole file, so it is measured with a store
 // of the size the game reaches (a few hundred keys).

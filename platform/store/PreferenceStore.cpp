@@ -173,6 +173,14 @@ bool PreferenceStore::Save() {
   return ok;
 }
 
+bool PreferenceStore::CheckpointIfDue() {
+  if (!db_ || readOnly_ || db_->walPages() < PrefsDatabase::kCheckpointPages) return true;
+  std::string error;
+  if (db_->Checkpoint(error)) return true;
+  Log::Warning(Str("Preference store ", filePath_, ": checkpoint failed (", error, ")"));
+  return false;
+}
+
 bool PreferenceStore::Close(std::string* why) {
   batchDepth_ = 0;
   saveWanted_ = false;

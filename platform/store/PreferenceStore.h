@@ -55,6 +55,12 @@ class PreferenceStore {
   // Commits the pending changes durably. Returns false (logged) when the
   // commit failed; the changes then stay pending for the next Save.
   bool Save();
+  // Copies the write-ahead log into the file when it has grown past a
+  // thousand pages. A commit no longer does this itself (it would stall the
+  // frame that saves): call it where a long frame is expected, such as a
+  // scene change. True when nothing was due or it worked.
+  bool CheckpointIfDue();
+
   // Saves and closes the file; the store then keeps working in memory only.
   // False when changes of this run could not be saved (logged, and why in
   // `error` when given).

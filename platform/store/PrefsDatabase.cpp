@@ -383,6 +383,15 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, std:
     }
   }
   std::unique_ptr<PrefsDatabase> store(new PrefsDatabase(path, db));
+  // Our own hook after each commit in WAL mode: it replaces SQLite's
+  // automatic checkpoint, and tells how long the log is.
+  sqlite3_wal_hook(
+      db,
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<PrefsDatabase*>(self)->walPages_ = pages;
+        return SQLITE_OK;
+      },
+      store.get());
   struct {
     sqlite3_stmt** stmt;
     const char* sql;
@@ -448,6 +457,21 @@ bool PrefsDatabase::Commit(bool clearAll, const std::vector<Change>& changes, st
     if (!Run(upsert_)) return failed("write");
   }
   if (!single && !Run(commit_)) return failed("commit");
+  if (walPages_ >= kForcedCheckpointPages) {
+    std::string why;
+    if (!Checkpoint(why)) Log::Warning(Str("Preference store ", path_, ": checkpoint failed (", why, ")"));
+  }
+  return true;
+}
+
+bool PrefsDatabase::Checkpoint(std::string& error) {
+  if (readOnly_) return true;
+  int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
+    return false;
+  }
+  walPages_ = 0;  // the next commit starts the log again
   return true;
 }
 

@@ -41,6 +41,17 @@ class PrefsDatabase {
   // On failure nothing is applied and `error` says why.
   bool Commit(bool clearAll, const std::vector<Change>& changes, std::string& error);
 
+  // SQLite would copy the write-ahead log back into the file (a checkpoint,
+  // a few milliseconds of syncing) inside whichever commit filled it past
+  // 1000 pages: a frame of play could pay for it. Here a commit never does,
+  // unless the log has grown past kForcedCheckpointPages; the store asks for
+  // checkpoints where a long frame is expected (see PreferenceStore::CheckpointIfDue).
+  static constexpr int kCheckpointPages = 1000;
+  static constexpr int kForcedCheckpointPages = 20000;  // about 20 MB of log
+  int walPages() const { return walPages_; }
+  // Copies the log into the file; false (and why) when it could not.
+  bool Checkpoint(std::string& error);
+
   const std::string& Path() const { return path_; }
   bool ReadOnly() const { return readOnly_; }
 
@@ -54,6 +65,7 @@ class PrefsDatabase {
   std::string path_;
   sqlite3* db_ = nullptr;
   bool readOnly_ = false;  // every commit fails
+  int walPages_ = 0;       // pages in the write-ahead log after the last commit
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;

@@ -378,5 +378,30 @@ TEST(PreferenceStoreDirTest, OpenWithoutADirCreatesTheDefaultFolder) {
   EXPECT_TRUE(fs::exists(root.File("data/sniper/prefs.db")));
 }
 
+// A save in a frame of play never copies the log back into the file (a
+// checkpoint syncs the disk for milliseconds): the log grows past SQLite's
+// usual thousand pages until the store is asked, at a scene change, and
+// everything written reads back after a reopen either way.
+TEST_F(PreferenceStoreTest, SavesLeaveTheCheckpointToTheSceneChange) {
+  auto store = OpenStore();
+  ASSERT_TRUE(store->IsPersistent());
+  const std::string wal = store->FilePath() + "-wal";
+  EXPECT_TRUE(store->CheckpointIfDue()) << "nothing due yet";
+  for (int i = 0; i < 1500; ++i) {
+    store->SetInt("cash", i);
+    ASSERT_TRUE(store->Save());
+  }
+  const auto grown = fs::file_size(wal);
+  EXPECT_GT(grown, 1100u * 1024u) << "no commit checkpointed: the log was never started again";
+  EXPECT_TRUE(store->CheckpointIfDue());
+  for (int i = 0; i < 10; ++i) {
+    store->SetInt("cash", 2000 + i);
+    ASSERT_TRUE(store->Save());
+  }
+  EXPECT_EQ(fs::file_size(wal), grown) << "after the checkpoint the log is written again from its start";
+  store = Reopen(store);
+  EXPECT_EQ(store->GetInt("cash"), 2009);
+}
+
 }  // namespace
 }  // namespace sniper::test
