@@ -1,16 +1,39 @@
-// Frames per second of the demo scene in a 1280x720 window: world, shadows,
-// particles, UI and the swap, on whatever GL the machine has (Mesa's
-// software renderer under SDL's offscreen driver by default).
+// Frames per second in a 1280x720 window: world, shadows, particles, UI and
+// the swap, on whatever GL the machine has (Mesa's software renderer under
+// SDL's offscreen driver by default).
+//   * BM_DemoSceneFrame: the demo scene;
+//   * BM_GameplaySceneFrame: each gameplay scene (Snow, Forest, Desert) with
+//     an assault level started and the player walking back and forth, and
+//     the main menu "Main": fps, the median, p99 and slowest frame, draw calls
+//     and triangles, at the default quality (BENCH_QUALITY sets another).
+//   * BM_AsyncSceneLoad: each gameplay scene loaded asynchronously from the
+//     main menu as the game does, frames drawn all the while: the slowest
+//     frame during the load, the largest step of the progress, and the first
+//     drawn frame of the new scene.
+// Measure with two cores, e.g.
+//   taskset -c 12,13 backend_sdl_bench --benchmark_filter=Gameplay
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include <sched.h>
 #include <string>
 
+#include "app/GameSetup.h"
+#include "levels/LevelsController.h"
+#include "levels/UIController.h"
 #include "platform/backend/sdl/SdlClient.h"
+#include "platform/core/GameObject.h"
+#include "platform/fps/FPSPlayer.h"
+#include "platform/input/InputSystem.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/QualitySettings.h"
@@ -68,6 +91,157 @@ void BM_DemoSceneFrame(benchmark::State& state) {
   state.counters["drawCalls"] = client->counters().drawCalls + client->uiDrawCalls();
 }
 BENCHMARK(BM_DemoSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+struct Played {
+  const char* scene;
+  int level;  // an assault level of the scene; -1: a menu
+};
+constexpr Played kPlayed[] = {{"Sniper Snow", 1}, {"Sniper Forest", 6}, {"Sniper Desert", 18}, {"Main", -1}};
+
+void BM_GameplaySceneFrame(benchmark::State& state) {
+  const Played& p = kPlayed[state.range(0)];
+  state.SetLabel(p.scene);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  cpu_set_t cpus;
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0)
+    setenv("LP_NUM_THREADS", std::to_string(CPU_COUNT(&cpus)).c_str(), 0);
+  PreferenceStore store;  // in memory: never the player's save
+  PlayerPrefs::SetStore(&store);
+  EngineConfig cfg;
+  cfg.assetsDir = std::string(SNIPER_SOURCE_DIR) + "/assets";
+  cfg.quietLog = true;
+  {
+    Engine engine(cfg);
+    ClientOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.hidden = true;
+    options.pace = false;
+    options.audio = false;
+    options.assetsDir = cfg.assetsDir;
+    std::string error;
+    SdlClient* client = SdlClient::Install(engine, options, error);
+    if (!client) {
+      state.SkipWithError(("no window: " + error).c_str());
+      PlayerPrefs::SetStore(nullptr);
+      return;
+    }
+    InstallServices(engine);
+    if (p.level >= 0) {
+      PlayerPrefs::SetInt("ModeType", 1);
+      PlayerPrefs::SetString("modeType", "AssultMode");
+      PlayerPrefs::SetInt("CurrentLevel", p.level);
+      PlayerPrefs::SetInt("SelectedWeaponIndex", 0);
+    }
+    if (!engine.scenes().LoadSceneNow(p.scene, &error)) {
+      state.SkipWithError(error.c_str());
+      PlayerPrefs::SetStore(nullptr);
+      return;
+    }
+    if (const char* q = std::getenv("BENCH_QUALITY")) QualitySettings::SetQualityLevel(std::atoi(q));
+    engine.RunFrames(2);
+    if (p.level >= 0) {
+      UIController* ui = UIController::instence;
+      LevelsController* levels = LevelsController::instence;
+      if (!ui || !levels) {
+        state.SkipWithError("the level did not start");
+        PlayerPrefs::SetStore(nullptr);
+        return;
+      }
+      ui->OnCLickLevelStart();
+      levels->activeLevel();
+      if (FPSPlayer* player = GameObject::FindObjectOfType<FPSPlayer>()) player->invulnerable = true;
+    }
+    for (int i = 0; i < 120; ++i) engine.Frame(1.0 / 60.0);
+    glFinish();
+    std::vector<double> ms;
+    ms.reserve(4096);
+    int frame = 0;
+    for (auto _ : state) {
+      if (p.level >= 0 && frame++ % 120 == 0)  // two seconds ahead, two back
+        InputSystem::Get().SimulateAxis("Vertical", (frame / 120) % 2 ? -1.0f : 1.0f);
+      const auto t0 = std::chrono::steady_clock::now();
+      engine.Frame(1.0 / 60.0);
+      glFinish();
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["max_ms"] = ms.back();
+    state.counters["tris"] = client->counters().triangles;
+    state.counters["drawCalls"] = client->counters().drawCalls + client->uiDrawCalls();
+  }
+  PlayerPrefs::SetStore(nullptr);
+}
+void BM_AsyncSceneLoad(benchmark::State& state) {
+  const Played& p = kPlayed[state.range(0)];
+  state.SetLabel(p.scene);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  PreferenceStore store;
+  PlayerPrefs::SetStore(&store);
+  EngineConfig cfg;
+  cfg.assetsDir = std::string(SNIPER_SOURCE_DIR) + "/assets";
+  cfg.quietLog = true;
+  double slowest = 0, firstFrame = 0, biggestStep = 0;
+  {
+    Engine engine(cfg);
+    ClientOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.hidden = true;
+    options.pace = false;
+    options.audio = false;
+    options.assetsDir = cfg.assetsDir;
+    std::string error;
+    SdlClient* client = SdlClient::Install(engine, options, error);
+    if (!client) {
+      state.SkipWithError(("no window: " + error).c_str());
+      PlayerPrefs::SetStore(nullptr);
+      return;
+    }
+    InstallServices(engine);
+    PlayerPrefs::SetInt("ModeType", 1);
+    PlayerPrefs::SetString("modeType", "AssultMode");
+    PlayerPrefs::SetInt("CurrentLevel", p.level);
+    if (!engine.scenes().LoadSceneNow("MenuReload", &error)) {
+      state.SkipWithError(error.c_str());
+      PlayerPrefs::SetStore(nullptr);
+      return;
+    }
+    engine.RunFrames(10);
+    auto ms = [](auto t0) {
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+      auto op = engine.scenes().LoadSceneAsync(p.scene);
+      float progress = op->progress;
+      while (!op->isDone) {
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.Frame(1.0 / 60.0);
+        glFinish();
+        if (std::getenv("BENCH_LOAD_TRACE")) std::fprintf(stderr, "progress %.2f -> %.2f: %.1f ms\n", progress, op->progress, ms(t0));
+        slowest = std::max(slowest, ms(t0));
+        biggestStep = std::max(biggestStep, static_cast<double>(op->progress - progress));
+        progress = op->progress;
+      }
+      const auto t0 = std::chrono::steady_clock::now();
+      engine.Frame(1.0 / 60.0);
+      glFinish();
+      firstFrame = std::max(firstFrame, ms(t0));
+    }
+  }
+  PlayerPrefs::SetStore(nullptr);
+  state.counters["slowest_load_frame_ms"] = slowest;
+  state.counters["biggest_progress_step"] = biggestStep;
+  state.counters["first_frame_ms"] = firstFrame;
+}
+BENCHMARK(BM_AsyncSceneLoad)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+BENCHMARK(BM_GameplaySceneFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
 }  // namespace
 
