@@ -38,11 +38,12 @@ def banner():
         comp("Image", {"color": CARD, "raycastTarget": True}),
         comp("Button", {"onClick": kit.on_click([(p, "AdScreen", "Action")])}),
         comp("AdScreen", screen_fields(p, "banner", p))], children=[
-        label("Title", "", (0, 0.5), (0, 0.5), (20, 16), (420, 44), font=28, color=WHITE, bold=True,
+        label("Title", "", (0, 0.5), (0, 0.5), (20, 10), (420, 40), font=28, color=WHITE, bold=True,
               align="MiddleLeft", pivot=(0, 0.5)),
-        label("Text", "", (0, 0.5), (0, 0.5), (20, -18), (420, 36), font=18, color=[1, 1, 1, 0.85],
+        label("Text", "", (0, 0.5), (0, 0.5), (20, -25), (420, 30), font=18, color=[1, 1, 1, 0.85],
               align="MiddleLeft", pivot=(0, 0.5)),
-        label("Source", "", (0, 1), (0, 1), (6, -2), (300, 18), font=12, color=[1, 1, 1, 0.6],
+        # Large enough to read on a 720-line screen, where the strip is 67 pixels high.
+        label("Source", "", (0, 1), (0, 1), (20, -3), (420, 20), font=16, color=[1, 1, 1, 0.7],
               align="UpperLeft", pivot=(0, 1)),
         node("Action", comps=[rt((1, 0.5), (1, 0.5), (-16, 0), (170, 60), pivot=(1, 0.5)),
                               comp("Image", {"color": ACCENT, "sprite": kit.ROUNDED, "type": "Sliced",
@@ -59,7 +60,7 @@ def full_screen(name, kind, rewarded=False, app_open=False):
         label("Text", "", (0, 0.5), (1, 0.5), (0, 40), (-240, 220), font=44, color=[1, 1, 1, 0.92]),
         label("Source", "", (0, 1), (0, 1), (30, -24), (900, 40), font=26, color=[1, 1, 1, 0.6],
               align="UpperLeft", pivot=(0, 1)),
-        node("Action", comps=[rt((0.5, 0), (0.5, 0), (0, 200), (560, 130)),
+        node("Action", comps=[rt((0.5, 0), (0.5, 0), (0, 200), (760, 130)),
                               comp("Image", {"color": ACCENT, "sprite": kit.ROUNDED, "type": "Sliced"}),
                               comp("Button", {"onClick": kit.on_click([(p, "AdScreen", "Action")])})],
              children=[label("Label", "", (0, 0), (1, 1), font=48, color=list(DARK_TEXT), bold=True)]),
@@ -93,7 +94,9 @@ def full_screen(name, kind, rewarded=False, app_open=False):
     card = node("Card", comps=[rt((0, 0), (1, 1), (0, 0), size), comp("Image", {"color": CARD, "raycastTarget": True})],
                 children=kids)
     fields = screen_fields(c, kind, c, extra)
-    return node(name, active=False, comps=[fill(), comp("Image", {"color": [0, 0, 0, 0.85], "raycastTarget": True}),
+    # Opaque, as a phone's full-screen ad is: nothing of the game (the banner
+    # strip above all) peeks out round the card.
+    return node(name, active=False, comps=[fill(), comp("Image", {"color": [0, 0, 0, 1], "raycastTarget": True}),
                                            comp("AdScreen", fields)], children=[card])
 
 

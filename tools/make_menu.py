@@ -554,9 +554,10 @@ def consent_dialog():
     # One dialog: the consent question, with the age panel over it until the
     # age is confirmed (16 and over get the question; younger players go on).
     d = "Splash/Consent"
+    # Opaque: the splash's title would show through the text otherwise.
     question = panel_box("Question", (1300, 760), [
         label("Title", "ADS AND YOUR DATA", (0, 1), (1, 1), (0, -90), (0, 110), font=70, color=ACCENT, bold=True),
-        label("Text", "Sniper is free because it shows ads. May our ad partners use data about this device\n"
+        label("Text", "Sniper is free because it shows ads. May our ad partners use data about this device "
                       "to show ads that suit you? You will see ads either way.", (0, 0), (1, 1), (0, 40),
               (-140, -320), font=40, color=WHITE),
         button("Yes", "YES, PERSONALISE", (-300, 120), (520, 120),
@@ -567,7 +568,7 @@ def consent_dialog():
                amin=(0.5, 0), amax=(0.5, 0), font=40, color=[0.95, 0.95, 0.97, 1]),
         button("Privacy", "PRIVACY POLICY", (0, 250), (420, 80), [(ADS, "AdsManager", "OnPrivacyPolicy")],
                amin=(0.5, 0), amax=(0.5, 0), font=30, color=[0.3, 0.34, 0.4, 1], text_color=WHITE),
-    ])
+    ], color=PANEL[:3] + [1])
     age = node("Age", comps=[fill(), comp("Image", {"color": [0.03, 0.04, 0.06, 1], "raycastTarget": True})],
                children=[panel_box("Panel", (1300, 760), [
                    label("Title", "HOW OLD ARE YOU?", (0, 1), (1, 1), (0, -90), (0, 110), font=70, color=ACCENT,
