@@ -2,7 +2,7 @@
 # Bootstraps, builds and runs the whole test suite: the release build, the
 # same suite under the address and undefined-behaviour sanitizers (preset
 # `asan`, no benchmarks), the threaded parts under the thread sanitizer
-# (preset `tsan`: it builds only their test binary, on the core alone), and
+# (preset `tsan`: it builds only their two small test binaries), and
 # every fuzz target for a short fixed time (scripts/fuzz.sh, FUZZ_SECONDS
 # each). JOBS sets the parallelism of builds
 # and tests (default: every core).
