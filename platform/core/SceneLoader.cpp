@@ -98,7 +98,9 @@ struct Builder {
   bool budgetSpent = false;           // the object budget ran out (reported once)
   int baseDepth = 0;                  // transforms above the built roots once attached
 
-  GameObject* Node(const Json& node, GameObject* parent, bool nodeIsPrefabRoot);
+  // withChildren false: the node alone, its children built one by one later
+  // (an asynchronous load's slices, see StagedSceneBuild).
+  GameObject* Node(const Json& node, GameObject* parent, bool nodeIsPrefabRoot, bool withChildren = true);
   bool Transform_(GameObject* go, const Json& node);
   bool Transform_(GameObject* go, const Json* position, const Json* rotation, const Json* scale);
   bool Components(GameObject* go, const Json& list);
@@ -403,7 +405,7 @@ GameObject* Builder::Instance(const Json& node, GameObject* parent) {
   return go;  // errors are in ctx; the caller cleans up
 }
 
-GameObject* Builder::Node(const Json& node, GameObject* parent, bool nodeIsPrefabRoot) {
+GameObject* Builder::Node(const Json& node, GameObject* parent, bool nodeIsPrefabRoot, bool withChildren) {
   if (!node.is_object()) {
     ctx.Error(ptr, "expected an object node");
     return nullptr;
@@ -465,7 +467,7 @@ GameObject* Builder::Node(const Json& node, GameObject* parent, bool nodeIsPrefa
     PointerStep step(ptr, "components");
     Components(go, *components);
   }
-  if (children) {
+  if (children && withChildren) {
     PointerStep childrenStep(ptr, "children");
     if (!children->is_array()) {
       ctx.Error(ptr, "expected an array");
@@ -604,6 +606,125 @@ static bool BuildStaged(const Json& doc, const std::string& file, int sceneHandl
   }
   roots = b.fileRoots;
   return true;
+}
+
+// An asynchronous load's build, spread over frames: the same objects in the
+// same order as BuildStaged makes them, a slice at a time. A node of many
+// objects is split into itself and each of its children (and so on down),
+// so that no slice is much more than its share; prefab instances are built
+// whole.
+struct StagedSceneBuild {
+  StagedSceneBuild(const Json& d, const std::string& file, int handle) : doc(d), ctx(file), b{ctx, handle} {}
+  struct Unit {
+    const Json* node;
+    long parent;  // the unit whose object this one goes under; -1: a root of the scene
+    bool alone;   // its children are units of their own
+    size_t objects;
+    std::string ptr;
+    GameObject* made = nullptr;
+  };
+  const Json& doc;
+  LoadContext ctx;
+  Builder b;
+  std::vector<Unit> units;
+  std::vector<ObjectId> ids;  // of b.created, to tell which still exist
+  size_t next = 0;
+  size_t built = 0;  // objects of the units built
+  size_t total = 0;
+  bool finished = false;
+};
+
+namespace {
+// A node of more objects than `slice` is split where it can be.
+void AddUnits(StagedSceneBuild& s, const Json& node, long parent, const std::string& ptr, size_t objects, size_t slice) {
+  const Json* children = node.is_object() && !node.contains("prefab") && node.contains("children") ? &node["children"] : nullptr;
+  const bool split = objects > slice && children && children->is_array();
+  const long self = static_cast<long>(s.units.size());
+  s.units.push_back({&node, parent, split, split ? 1 : objects, ptr});
+  if (!split) return;
+  for (size_t j = 0; j < children->size(); ++j) {
+    const Json& child = (*children)[j];
+    AddUnits(s, child, self, Str(ptr, "/children/", j), CountObjects(child, 0), slice);
+  }
+}
+}  // namespace
+
+StagedSceneBuild* BeginSceneBuild(const Json& doc, const std::string& file, int sceneHandle, size_t slices,
+                                  std::string& error) {
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    error = file + ": /: a scene file needs an \"objects\" array";
+    return nullptr;
+  }
+  auto s = std::make_unique<StagedSceneBuild>(doc, file, sceneHandle);
+  for (auto& [key, v] : doc.items()) {
+    if (key != "objects" && key != "name" && key != "comment") s->ctx.Error("/" + key, "unknown key of a scene");
+  }
+  const Json& objects = doc["objects"];
+  std::vector<size_t> counts;
+  for (size_t i = 0; i < objects.size() && s->total <= kMaxObjectsPerLoad; ++i) {
+    counts.push_back(CountObjects(objects[i], 0));
+    s->total += counts.back();
+  }
+  if (s->total <= kMaxObjectsPerLoad) {
+    const size_t slice = std::max<size_t>(1, (s->total + slices - 1) / std::max<size_t>(1, slices));
+    for (size_t i = 0; i < objects.size(); ++i) AddUnits(*s, objects[i], -1, Str("/objects/", i), counts[i], slice);
+  }
+  if (s->total > kMaxObjectsPerLoad) {
+    error = Str(file, ": /objects: more than ", kMaxObjectsPerLoad,
+                " objects in one load (prefabs that include each other many times?)");
+    return nullptr;
+  }
+  return s.release();
+}
+
+bool StepSceneBuild(StagedSceneBuild& s, size_t objects) {
+  size_t made = 0;
+  while (s.next < s.units.size() && (made == 0 || made < objects)) {
+    StagedSceneBuild::Unit& u = s.units[s.next++];
+    made += u.objects;
+    s.built += u.objects;
+    GameObject* parent = nullptr;
+    if (u.parent >= 0) {
+      parent = s.units[static_cast<size_t>(u.parent)].made;
+      if (!parent) continue;  // its parent failed: as in one build, nothing below it is made
+    }
+    s.ctx.base = nullptr;
+    s.b.ptr = u.ptr;
+    u.made = s.b.Node(*u.node, parent, false, !u.alone);
+    if (u.parent < 0 && u.made) s.b.fileRoots.push_back(u.made);
+  }
+  s.b.ptr.clear();
+  for (size_t i = s.ids.size(); i < s.b.created.size(); ++i) s.ids.push_back(s.b.created[i]->id());
+  return s.next >= s.units.size();
+}
+
+float SceneBuildFraction(const StagedSceneBuild& s) {
+  return s.total ? static_cast<float>(std::min(s.built, s.total)) / static_cast<float>(s.total) : 1.0f;
+}
+size_t SceneBuildObjects(const StagedSceneBuild& s) { return s.total; }
+
+bool FinishSceneBuild(StagedSceneBuild& s, std::vector<GameObject*>& roots, std::string& error) {
+  if (s.ctx.ok()) s.b.ResolveRefs();
+  s.finished = true;
+  if (!s.ctx.ok()) {
+    error = s.ctx.Joined();
+    DestroyStaged(s.b.created);
+    return false;
+  }
+  roots = s.b.fileRoots;
+  return true;
+}
+
+void EndSceneBuild(StagedSceneBuild* s) {
+  if (!s) return;
+  // Abandoned half-way (the engine going away frees staged objects itself).
+  if (!s->finished && Engine::Current()) {
+    std::vector<GameObject*> alive;
+    for (ObjectId id : s->ids)
+      if (auto* go = static_cast<GameObject*>(ObjectTable::Lookup(id))) alive.push_back(go);
+    DestroyStaged(alive);
+  }
+  delete s;
 }
 
 bool SceneLoader::BuildScene(const Json& doc, const std::string& file, int sceneHandle, std::string& error) {

@@ -1,7 +1,9 @@
 #include "platform/core/SceneManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <future>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -12,6 +14,29 @@ namespace sniper {
 
 bool BuildSceneStagedInternal(const Json& doc, const std::string& file, int sceneHandle,
                               std::vector<GameObject*>& roots, std::string& error);
+// The slices of an asynchronous load's build (SceneLoader.cpp).
+struct StagedSceneBuild;
+StagedSceneBuild* BeginSceneBuild(const Json& doc, const std::string& file, int sceneHandle, size_t slices,
+                                  std::string& error);
+bool StepSceneBuild(StagedSceneBuild& s, size_t objects);
+float SceneBuildFraction(const StagedSceneBuild& s);
+size_t SceneBuildObjects(const StagedSceneBuild& s);
+bool FinishSceneBuild(StagedSceneBuild& s, std::vector<GameObject*>& roots, std::string& error);
+void EndSceneBuild(StagedSceneBuild* s);
+
+namespace {
+// An asynchronous load moves its progress in these steps: reading and
+// parsing (on a worker thread) to 0.1, then the build in slices of a tenth
+// of the scene's objects to 0.9, where activation may be held back.
+constexpr float kParsedProgress = 0.1f;
+constexpr float kBuiltProgress = 0.9f;
+constexpr int kBuildSlices = 10;
+struct Parsed {
+  bool ok = false;
+  Json doc;
+  std::string error;
+};
+}  // namespace
 
 struct SceneManager::Pending {
   std::string name;
@@ -22,6 +47,8 @@ struct SceneManager::Pending {
   Json doc;
   int handle = 0;
   std::vector<GameObject*> roots;
+  std::future<Parsed> parsed;  // the worker's read and parse
+  std::unique_ptr<StagedSceneBuild, void (*)(StagedSceneBuild*)> build{nullptr, &EndSceneBuild};
 };
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
@@ -225,26 +252,51 @@ void SceneManager::ProcessPending() {
     }
     AsyncOperation& op = *p->op;
     std::string err;
+    auto fail = [&](const std::string& message) {
+      Log::Error(message);
+      op.failed = op.isDone = true;
+      op.error = err;
+    };
     if (p->stage == 0) {
-      if (!SceneLoader::ReadJsonFile(p->file, p->doc, err)) {
-        Log::Error(err);
-        op.failed = op.isDone = true;
-        op.error = err;
-        continue;
-      }
-      op.progress = 0.45f;
+      // Read and parsed off the main thread; the game takes the result in the
+      // next frame whatever the machine's speed (waiting there if it must),
+      // so that a run on the virtual clock loads in the same frames every time.
+      p->parsed = std::async(std::launch::async, [file = p->file] {
+        Parsed r;
+        r.ok = SceneLoader::ReadJsonFile(file, r.doc, r.error);
+        return r;
+      });
       p->stage = 1;
     } else if (p->stage == 1) {
-      p->handle = nextHandle_++;
-      if (!BuildSceneStagedInternal(p->doc, p->file, p->handle, p->roots, err)) {
-        Log::Error("Scene '" + p->name + "' not loaded:\n" + err);
-        op.failed = op.isDone = true;
-        op.error = err;
+      Parsed r = p->parsed.get();
+      if (!r.ok) {
+        err = r.error;
+        fail(err);
         continue;
       }
-      op.progress = 0.9f;
+      p->doc = std::move(r.doc);
+      p->handle = nextHandle_++;
+      p->build.reset(BeginSceneBuild(p->doc, p->file, p->handle, kBuildSlices, err));
+      if (!p->build) {
+        fail("Scene '" + p->name + "' not loaded:\n" + err);
+        continue;
+      }
+      op.progress = kParsedProgress;
       p->stage = 2;
-    } else if (p->stage == 2 && op.allowSceneActivation) {
+    } else if (p->stage == 2) {
+      StagedSceneBuild& b = *p->build;
+      const size_t slice = std::max<size_t>(1, (SceneBuildObjects(b) + kBuildSlices - 1) / kBuildSlices);
+      if (StepSceneBuild(b, slice)) {
+        if (!FinishSceneBuild(b, p->roots, err)) {
+          fail("Scene '" + p->name + "' not loaded:\n" + err);
+          continue;
+        }
+        op.progress = kBuiltProgress;
+        p->stage = 3;
+      } else {
+        op.progress = kParsedProgress + (kBuiltProgress - kParsedProgress) * SceneBuildFraction(b);
+      }
+    } else if (p->stage == 3 && op.allowSceneActivation) {
       if (p->mode == LoadSceneMode::Single) UnloadAllBut(-1);
       SceneInfo info{p->handle, p->name, BuildIndexOf(p->name), true};
       loaded_.push_back(info);

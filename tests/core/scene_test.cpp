@@ -252,6 +252,78 @@ TEST_F(SceneTest, AsyncLoadReportsProgressAndHoldsActivation) {
   EXPECT_EQ(engine->scenes().GetActiveScene().name, "Second");
 }
 
+// A scene big enough to be built in slices: a root of three branches of 30
+// objects, prefab instances among them, references across the slices.
+std::string SlicedScene(const std::string& lastChild) {
+  std::string branches;
+  for (int b = 0; b < 3; ++b) {
+    std::string children;
+    for (int c = 0; c < 30; ++c) {
+      if (!children.empty()) children += ",";
+      children += c % 10 == 3 ? R"({"prefab": "prefabs/Enemy", "name": "E)" + std::to_string(c) + "\"}"
+                              : R"({"name": "C)" + std::to_string(c) + R"(", "components": [{"type": "Gun", "fields": {"target": "/Root/B)" +
+                                    std::to_string(2 - b) + "/E3\", \"muzzle\": \"/Root/B" + std::to_string(b) + "\"}}]}";
+    }
+    if (b == 2) children += "," + lastChild;
+    branches += std::string(b ? "," : "") + R"({"name": "B)" + std::to_string(b) + R"(", "children": [)" + children + "]}";
+  }
+  return R"({"objects": [{"name": "Root", "children": [)" + branches + R"(]}, {"name": "After"}]})";
+}
+
+// What a load made: every object's path in registry order, and where each
+// gun points.
+std::vector<std::string> Made(Engine& engine) {
+  std::vector<std::string> out;
+  for (GameObject* go : engine.objects()) {
+    std::string line = go->Path();
+    if (Gun* g = go->GetComponent<Gun>()) {
+      line += " -> " + (g->target.Get() ? g->target.Get()->gameObject()->Path() : std::string("null"));
+      line += " / " + (g->muzzle.Get() ? g->muzzle.Get()->gameObject()->Path() : std::string("null"));
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST_F(SceneTest, AsyncLoadBuildsInSlicesWhatOneLoadBuilds) {
+  dir.Write("scenes/Second.json", SlicedScene(R"({"name": "Last"})"));
+  ASSERT_TRUE(Load(R"({"objects": [{"name": "Before"}, {"name": "Other"}]})"));
+  ASSERT_TRUE(engine->scenes().LoadSceneNow("Second"));
+  const std::vector<std::string> whole = Made(*engine);
+  ASSERT_GT(whole.size(), 100u);
+  // The same start again, on a fresh engine: the registry's order depends on it.
+  engine.reset();
+  EngineConfig cfg;
+  cfg.assetsDir = dir.path();
+  cfg.quietLog = true;
+  engine = std::make_unique<Engine>(cfg);
+  ASSERT_TRUE(Load(R"({"objects": [{"name": "Before"}, {"name": "Other"}]})"));
+  auto op = engine->scenes().LoadSceneAsync("Second");
+  std::vector<float> progress;
+  while (!op->isDone && progress.size() < 100) {
+    engine->Frame(1.0 / 60);
+    progress.push_back(op->progress);
+  }
+  ASSERT_TRUE(op->isDone);
+  EXPECT_FALSE(op->failed) << op->error;
+  EXPECT_GE(progress.size(), 8u) << "the build took several frames";
+  for (size_t i = 1; i < progress.size(); ++i) EXPECT_LE(progress[i] - progress[i - 1], 0.11f) << "step " << i;
+  EXPECT_EQ(Made(*engine), whole);
+
+  // A bad object in the last slice: the same message as one load gives, and
+  // nothing of the half-built scene is left.
+  std::string wholeError;
+  dir.Write("scenes/Second.json", SlicedScene(R"({"name": "Bad", "components": [{"type": "Nope"}]})"));
+  EXPECT_FALSE(engine->scenes().LoadSceneNow("Second", &wholeError));
+  const size_t objects = engine->objects().size();
+  op = engine->scenes().LoadSceneAsync("Second");
+  for (int i = 0; i < 100 && !op->isDone; ++i) engine->Frame(1.0 / 60);
+  EXPECT_TRUE(op->failed);
+  EXPECT_EQ(op->error, wholeError);
+  EXPECT_EQ(engine->objects().size(), objects);
+  EXPECT_EQ(engine->scenes().GetActiveScene().name, "Second") << "the scene loaded before stays";
+}
+
 TEST_F(SceneTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
   ASSERT_TRUE(Load(R"({"objects": [{"prefab": "prefabs/Enemy", "name": "Template"}]})"));
   GameObject* original = GameObject::Find("Template");
