@@ -132,8 +132,9 @@ void AdsManager::SetConsent(bool Value) {
 }
 
 void AdsManager::OnPrivacyPolicy() {
-  // Nothing leaves the machine: the address is logged where a phone would open it.
-  Log::Info("AdsManager: privacy policy: " + PrivacyPolicyLink);
+  // The system's browser (a headless run only logs the address); only
+  // http:// and https:// addresses are handed to it.
+  Application::OpenURL(PrivacyPolicyLink);
 }
 
 // ---- SDK start --------------------------------------------------------------------------

@@ -149,5 +149,17 @@ TEST_F(AdsTest, ReturningPlayerSkipsTheDialogAndWaitsThreeSeconds) {
   }
 }
 
+TEST_F(AdsTest, PrivacyPolicyButtonOpensTheConfiguredPage) {
+  Load("_Splash");
+  Object(kSlider)->GetComponent<Slider>()->SetValue(17);
+  Press("Splash/Consent/Age/Panel/Confirm");
+  AdsManager* ads = Ads();
+  ASSERT_FALSE(ads->PrivacyPolicyLink.empty());
+  Press(std::string(kQuestion) + "/Privacy");
+  EXPECT_TRUE(log->Contains("OpenURL " + ads->PrivacyPolicyLink));
+  EXPECT_TRUE(Active(kQuestion));  // the question waits for its answer
+  EXPECT_FALSE(SaveKeys::isConsentYes().Exists());
+}
+
 }  // namespace
 }  // namespace sniper::test
