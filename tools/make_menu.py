@@ -510,6 +510,7 @@ def main_scene(scene_of_level):
                         "settings panels, the loading screen, the shared popup and the level-content downloader. "
                         "Written by tools/make_menu.py."),
             "objects": [camera(DARK), menu, popup_canvas(), downloader(), controls_ui.event_system(),
+                        node("Save Notice", comps=[comp("SaveProblemNotice")]),  # the popup, once per run
                         {"prefab": "prefabs/shop/WeaponStand", "name": "Weapon Stand"}]}
 
 

@@ -305,6 +305,12 @@ def game_ui_prefab(scene_of_level):
             button("No Thanks", "NO THANKS", (-150, -170), (280, 110), [(UI, U, "OnNoThanksButton")],
                    color=[0.2, 0.26, 0.34, 1], text_color=WHITE),
         ], size=(800, 560)),
+        # Said once per run when the save file cannot be written (in a mission
+        # started straight away; coming from the menu, its popup said it).
+        dialog("Save Notice", "PROGRESS NOT SAVED", [
+            label("Message", "", (0, 0), (1, 1), (0, 20), (-120, -300), font=40, align="MiddleCenter"),
+            button("Ok", "OK", (0, -200), (320, 110), [(UI, "SaveProblemNotice", "Close")]),
+        ], size=(1100, 600), title_color=[1, 0.6, 0.3, 1]),
         controls_ui.game_settings(UI),
         node("Loading", active=False, comps=[fill(), comp("Image", {"color": [0.03, 0.04, 0.06, 0.96],
                                                                      "raycastTarget": True}),
@@ -355,6 +361,7 @@ def game_ui_prefab(scene_of_level):
         comp("AudioSource", {"playOnAwake": False, "spatialBlend": 0}),
         comp(U, fields),
         comp("LevelsOrientation", {"SceneName": list(scene_of_level)}),
+        comp("SaveProblemNotice", {"panel": "Save Notice", "messageText": "Save Notice/Panel/Message"}),
     ], children=children)
     return {"comment": ("The in-game interface of a level set: HUD, briefing, pause, complete, failed, continue and "
                         "loading screens. Each level set places one instance and sets its rig, its level "
