@@ -304,7 +304,7 @@ void CharacterController::Finish(PhysicsWorld& w, ColliderRecord* rec, const Vec
                                  CollisionFlags flags, float dt) {
   Transform* t = transform();
   t->SetPosition(end);
-  rec->pose = WorldPose(t);
+  rec->pose = w.Guarded(gameObject(), WorldPose(t), rec->pose);
   rec->object3d->setWorldTransform(w.StandaloneTransform(rec, rec->pose));
   w.UpdateAabb(rec->object3d.get());
   collisionFlags = flags;

@@ -199,7 +199,8 @@ void PhysicsWorld::Attach(ColliderRecord* c) {
   c->layer = c->object->layer();
   c->trigger = !c->controller && c->component->isTrigger;
   Unclean(c);
-  Pose worldPose = WorldPose(t);
+  // A new collider out of bounds starts where its record last was (the origin when new).
+  const Pose worldPose = Guarded(c->object, WorldPose(t), c->mode == ColliderRecord::Mode::Child ? Pose() : c->pose);
   c->pose = c->mode == ColliderRecord::Mode::Child ? RelativePose(c, worldPose) : worldPose;
   BuildShape(c, worldPose.scale);
   switch (c->mode) {

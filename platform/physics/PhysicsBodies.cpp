@@ -60,13 +60,15 @@ struct WakeCallback : btBroadphaseAabbCallback {
 void PhysicsWorld::RebuildBody(BodyRecord* b) {
   if (b->inWorld) RemoveBodyFromWorld(b);
   b->parent = b->object->transform()->parent();
-  Pose pivot = WorldPose(b->object->transform());
+  const Pose pivot = Guarded(b->object, WorldPose(b->object->transform()), b->pose);
   SetBodyPose(b, pivot);
   // Old shapes stay alive until the new compound replaces the old one.
   std::vector<std::unique_ptr<btCollisionShape>> old;
   std::vector<ColliderRecord*> shaped, shapeless;
   for (ColliderRecord* c : b->children) {
-    Pose worldPose = WorldPose(c->object->transform());
+    const Pose computed = WorldPose(c->object->transform());
+    // A child out of bounds keeps its place on the body (or the pivot's, when new).
+    const Pose worldPose = PoseFits(computed) ? computed : (ReportUnfit(c->object, "pose", computed.position), pivot);
     c->pose = RelativePose(c, worldPose);
     Unclean(c);
     old.push_back(std::move(c->shape));
@@ -233,7 +235,7 @@ void PhysicsWorld::RemoveBodyFromWorld(BodyRecord* b) {
 
 void PhysicsWorld::UpdateFollowers(BodyRecord* b) {
   for (ColliderRecord* f : b->followers) {
-    f->pose = WorldPose(f->object->transform());
+    f->pose = Guarded(f->object, WorldPose(f->object->transform()), f->pose);
     Unclean(f);
     if (!f->object3d) continue;
     f->object3d->setWorldTransform(StandaloneTransform(f, f->pose));

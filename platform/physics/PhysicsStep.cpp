@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -115,6 +116,15 @@ void PhysicsWorld::ApplyBodyFields(BodyRecord* b, float dt) {
   Rigidbody* rb = b->component;
   btRigidBody* body = b->body.get();
   if (!body) return;
+  // Velocities from play that Bullet cannot take are put back to what it has.
+  if (!Fits(rb->velocity, kMaxPoseCoordinate)) {
+    ReportUnfit(b->object, "velocity", rb->velocity);
+    rb->velocity = b->velocity;
+  }
+  if (!Fits(rb->angularVelocity, kMaxPoseCoordinate)) {
+    ReportUnfit(b->object, "angular velocity", rb->angularVelocity);
+    rb->angularVelocity = b->angularVelocity;
+  }
   if (rb->isKinematic != b->kinematic) {
     bool in = b->inWorld;
     if (in) RemoveBodyFromWorld(b);
@@ -145,6 +155,14 @@ void PhysicsWorld::ApplyBodyFields(BodyRecord* b, float dt) {
     Vec3 p = rb->moveToPosition_ ? rb->targetPosition_ : b->pose.position;
     Quat q = rb->moveToRotation_ ? glm::normalize(rb->targetRotation_) : b->pose.rotation;
     rb->moveToPosition_ = rb->moveToRotation_ = false;
+    Pose target = b->pose;
+    target.position = p;
+    target.rotation = q;
+    if (!PoseFits(target)) {
+      ReportUnfit(b->object, "move target", p);
+      p = b->pose.position;
+      q = b->pose.rotation;
+    }
     btTransform t = ToBt(p, q) * Offset(b->com);
     body->setWorldTransform(t);
     if (!b->kinematic) {
@@ -158,7 +176,12 @@ void PhysicsWorld::ApplyBodyFields(BodyRecord* b, float dt) {
   }
   Rigidbody::Pending& f = rb->pending_;
   if (f.any) {
-    if (!b->kinematic) {
+    constexpr float kAny = std::numeric_limits<float>::max();  // finite is all a push needs
+    const bool finite = Fits(f.force, kAny) && Fits(f.torque, kAny) && Fits(f.impulse, kAny) &&
+                        Fits(f.angularImpulse, kAny) && Fits(f.deltaV, kAny) && Fits(f.deltaW, kAny) &&
+                        Fits(f.acceleration, kAny) && Fits(f.angularAcceleration, kAny);
+    if (!finite) ReportUnfit(b->object, "force", f.force + f.impulse + f.deltaV);
+    if (!b->kinematic && finite) {
       float mass = std::max(rb->mass, 1e-7f);
       body->activate(true);
       body->applyCentralForce(ToBt(f.force + f.acceleration * mass));

@@ -32,6 +32,31 @@ constexpr int kPassesPerStep = 8;
 
 }  // namespace
 
+// ---- poses from play ------------------------------------------------------
+
+bool PhysicsWorld::Fits(const Vec3& v, float bound) {
+  return std::fabs(v.x) <= bound && std::fabs(v.y) <= bound && std::fabs(v.z) <= bound;  // false for NaN
+}
+
+bool PhysicsWorld::PoseFits(const Pose& p) {
+  const Quat& q = p.rotation;
+  return Fits(p.position, kMaxPoseCoordinate) && Fits(p.scale, kMaxPoseScale) && std::isfinite(q.x) &&
+         std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) && glm::dot(q, q) > 1e-12f;
+}
+
+const Pose& PhysicsWorld::Guarded(const GameObject* object, const Pose& pose, const Pose& lastGood) {
+  if (PoseFits(pose)) return pose;
+  ReportUnfit(object, "pose", pose.position);
+  return lastGood;
+}
+
+void PhysicsWorld::ReportUnfit(const GameObject* object, const char* what, const Vec3& value) {
+  const ObjectId id = object ? object->id() : ObjectId{};
+  if (!unfitReported.insert(static_cast<uint64_t>(id.index) << 32 | id.generation).second) return;
+  Log::Error(Str("Physics: '", object ? object->Path() : std::string("?"), "' has a non-finite or far-off ", what,
+                 " (", value.x, ", ", value.y, ", ", value.z, "); physics keeps its last good one"));
+}
+
 // ---- sync ------------------------------------------------------------------
 
 void PhysicsWorld::SyncStructure() {
@@ -42,7 +67,7 @@ void PhysicsWorld::SyncStructure() {
       if (!b->body) b->shapeDirty = true;
     // Bodies first, so that their pivots are known to the colliders joining them.
     for (BodyRecord* b : bodyOrder)
-      if (!b->body) SetBodyPose(b, WorldPose(b->object->transform()));
+      if (!b->body) SetBodyPose(b, Guarded(b->object, WorldPose(b->object->transform()), b->pose));
     bool all = attachAll;
     attachAll = false;
     for (size_t i = 0; i < colliders.size(); ++i) {
@@ -97,7 +122,8 @@ void PhysicsWorld::RescanBody(BodyRecord* b) {
     attachAll = true;
     structureDirty = true;
   }
-  const Pose p = WorldPose(t);
+  const Pose computed = WorldPose(t);
+  const Pose& p = Guarded(b->object, computed, b->pose);
   if (p.position == b->pose.position && p.rotation == b->pose.rotation) return;
   b->pose = p;
   // Its child shapes are placed relative to its pivot.
@@ -146,6 +172,11 @@ void PhysicsWorld::RescanCollider(ColliderRecord* c) {
     }
   }
   const Pose worldPose = WorldPose(t);
+  if (!PoseFits(worldPose)) {
+    ReportUnfit(c->object, "pose", worldPose.position);
+    c->clean = true;  // stays where it was; looked at again when its transform moves
+    return;
+  }
   Pose pose = c->mode == ColliderRecord::Mode::Child ? RelativePose(c, worldPose) : worldPose;
   auto clean = [&] { c->clean = true; };
   // A clean record's shape was built from the fields it copied, at the scale

@@ -66,6 +66,18 @@ class PhysicsWorld {
   void Sync();
   void Step(float dt);
   void Dispatch();
+  // A pose that can reach Bullet: every number finite, the position within
+  // kMaxPoseCoordinate of the origin and the scale within kMaxPoseScale.
+  static constexpr float kMaxPoseCoordinate = 1.0e7f;  // metres
+  static constexpr float kMaxPoseScale = 1.0e6f;
+  static bool PoseFits(const Pose& p);
+  static bool Fits(const Vec3& v, float bound);
+  // `pose` when it fits; otherwise `lastGood`, and the object is named in the
+  // log (once): what a transform holds at run time never breaks the world.
+  const Pose& Guarded(const GameObject* object, const Pose& pose, const Pose& lastGood);
+  // Names the object once: `what` about it (a pose, a velocity) was not used.
+  void ReportUnfit(const GameObject* object, const char* what, const Vec3& value);
+  std::unordered_set<uint64_t> unfitReported;  // object ids already named
 
   // ---- queries ----
   // The collider behind a hit on `o` (child: compound child index or -1).
