@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-30}"
-targets=(scene scenario bindings animator store)
+targets=(scene scenario bindings animator store bundle_manifest bundle_archive)
 if [ $# -gt 0 ]; then targets=("$@"); fi
 
 bash scripts/build.sh fuzz

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <typeinfo>
 
-namespace sniper {
+#include "platform/core/Behaviour.h"  // complete: typeid of a component needs its class
 
-class Behaviour;
+namespace sniper {
 
 namespace detail {
 inline constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;

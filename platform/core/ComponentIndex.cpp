@@ -8,9 +8,12 @@
 namespace sniper {
 
 namespace {
+// The buckets live as long as the process and are never freed; the map is
+// never destroyed either, so they stay reachable to the end (no leak report
+// at exit under the sanitizers).
 std::unordered_map<const std::type_info*, ComponentIndex::Bucket*>& ByType() {
-  static std::unordered_map<const std::type_info*, ComponentIndex::Bucket*> map;
-  return map;
+  static auto* map = new std::unordered_map<const std::type_info*, ComponentIndex::Bucket*>;
+  return *map;
 }
 }  // namespace
 
