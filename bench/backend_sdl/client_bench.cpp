@@ -7,7 +7,7 @@
 //     the main menu "Main": fps, the median, p99 and slowest frame, draw calls
 //     and triangles, at the default quality (BENCH_QUALITY sets another).
 //   * BM_AsyncSceneLoad: each gameplay scene loaded asynchronously from the
-//     main menu as the game does, frames drawn all the while: the slowest
+//     menu reload scene as the game does, frames drawn all the while: the slowest
 //     frame during the load, the largest step of the progress, and the first
 //     drawn frame of the new scene.
 // Measure with two cores, e.g.
@@ -217,6 +217,15 @@ void BM_AsyncSceneLoad(benchmark::State& state) {
       return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
     for (auto _ : state) {
+      // From the menu each time, as the game loads a level.
+      state.PauseTiming();
+      if (!engine.scenes().LoadSceneNow("MenuReload", &error)) {
+        state.SkipWithError(error.c_str());
+        break;
+      }
+      engine.RunFrames(10);
+      glFinish();
+      state.ResumeTiming();
       auto op = engine.scenes().LoadSceneAsync(p.scene);
       float progress = op->progress;
       while (!op->isDone) {

@@ -106,6 +106,13 @@ struct Builder {
   bool Components(GameObject* go, const Json& list);
   bool Fields(Behaviour* c, const TypeInfo* info, const Json& fields);
   GameObject* Instance(const Json& node, GameObject* parent);
+  // The checks every node passes before it is made.
+  bool Admit(const Json& node, GameObject* parent);
+  // Instance in two halves, for a build in slices: the prefab's root (with
+  // its children, or alone), then what the instance node sets on it.
+  GameObject* InstanceRoot(const Json& node, GameObject* parent, bool withChildren,
+                           std::shared_ptr<Prefab>* prefabOut = nullptr);
+  void InstanceFinish(const Json& node, GameObject* go);
   void ResolveRefs();
   GameObject* Resolve(const LoadContext::PendingRef& ref);
   void Error(std::string_view key, const std::string& what) { ctx.Error(ptr + '/' + std::string(key), what); }
@@ -253,6 +260,13 @@ bool Builder::Components(GameObject* go, const Json& list) {
 }
 
 GameObject* Builder::Instance(const Json& node, GameObject* parent) {
+  GameObject* go = InstanceRoot(node, parent, true);
+  if (go) InstanceFinish(node, go);
+  return go;  // errors are in ctx; the caller cleans up
+}
+
+GameObject* Builder::InstanceRoot(const Json& node, GameObject* parent, bool withChildren,
+                                  std::shared_ptr<Prefab>* prefabOut) {
   const Json& pj = node["prefab"];
   if (!pj.is_string()) {
     Error("prefab", "expected a prefab path");
@@ -273,13 +287,16 @@ GameObject* Builder::Instance(const Json& node, GameObject* parent) {
   ctx.file = prefab->file;
   ptr = "/root";
   ++prefabDepth;
-  GameObject* go = Node(prefab->root, parent, true);
+  GameObject* go = Node(prefab->root, parent, true, withChildren);
   --prefabDepth;
   ctx.file = outerFile;
   ctx.base = outerBase;
   ptr = outerPtr;
-  if (!go) return nullptr;
+  if (prefabOut) *prefabOut = prefab;
+  return go;
+}
 
+void Builder::InstanceFinish(const Json& node, GameObject* go) {
   bool ok = true;
   for (auto& [key, v] : node.items()) {
     if (!IsOneOf(key, {"prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "overrides",
@@ -402,25 +419,29 @@ GameObject* Builder::Instance(const Json& node, GameObject* parent) {
     }
   }
   (void)ok;  // each error is in ctx already
-  return go;  // errors are in ctx; the caller cleans up
 }
 
-GameObject* Builder::Node(const Json& node, GameObject* parent, bool nodeIsPrefabRoot, bool withChildren) {
+bool Builder::Admit(const Json& node, GameObject* parent) {
   if (!node.is_object()) {
     ctx.Error(ptr, "expected an object node");
-    return nullptr;
+    return false;
   }
   if (created.size() >= kMaxObjectsPerLoad) {
     if (!budgetSpent) ctx.Error(ptr, Str("more than ", kMaxObjectsPerLoad, " objects in one load (prefabs that include each other many times?)"));
     budgetSpent = true;
-    return nullptr;
+    return false;
   }
   int depth = baseDepth;
   for (const Transform* t = parent ? parent->transform() : nullptr; t; t = t->parent()) ++depth;
   if (depth >= kMaxTransformDepth) {
     ctx.Error(ptr, Str("objects nested deeper than ", kMaxTransformDepth, " transforms"));
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+GameObject* Builder::Node(const Json& node, GameObject* parent, bool nodeIsPrefabRoot, bool withChildren) {
+  if (!Admit(node, parent)) return nullptr;
   if (node.contains("prefab")) return Instance(node, parent);
 
   // One pass over the members; each known key is looked at once.
@@ -614,19 +635,32 @@ static bool BuildStaged(const Json& doc, const std::string& file, int sceneHandl
 // so that no slice is much more than its share; prefab instances are built
 // whole.
 struct StagedSceneBuild {
-  StagedSceneBuild(const Json& d, const std::string& file, int handle) : doc(d), ctx(file), b{ctx, handle} {}
+  StagedSceneBuild(const Json& d, const std::string& file, int handle)
+      : doc(d), sceneFile(file), ctx(file), b{ctx, handle} {}
+  enum class Kind : uint8_t {
+    Node,          // an object node: whole, or alone (its children are units of their own)
+    PrefabRoot,    // a prefab instance's root, alone (the prefab's children are units of their own)
+    PrefabFinish,  // what the instance node sets on that root: overrides, components, its own children
+  };
   struct Unit {
+    Kind kind;
     const Json* node;
-    long parent;  // the unit whose object this one goes under; -1: a root of the scene
-    bool alone;   // its children are units of their own
+    long parent;  // the unit whose object this one goes under; -1: none (a root of the scene)
+    long base;    // the unit whose object paths are relative to (a prefab's root); -1: the file's roots
+    long root;    // PrefabFinish: its PrefabRoot unit
+    bool alone;
     size_t objects;
+    std::string file;  // for messages: the scene or the prefab the node is in
     std::string ptr;
+    int prefabDepth;
     GameObject* made = nullptr;
   };
   const Json& doc;
+  const std::string sceneFile;
   LoadContext ctx;
   Builder b;
   std::vector<Unit> units;
+  std::vector<std::shared_ptr<Prefab>> prefabs;  // held while their nodes are read
   std::vector<ObjectId> ids;  // of b.created, to tell which still exist
   size_t next = 0;
   size_t built = 0;  // objects of the units built
@@ -635,16 +669,44 @@ struct StagedSceneBuild {
 };
 
 namespace {
-// A node of more objects than `slice` is split where it can be.
-void AddUnits(StagedSceneBuild& s, const Json& node, long parent, const std::string& ptr, size_t objects, size_t slice) {
-  const Json* children = node.is_object() && !node.contains("prefab") && node.contains("children") ? &node["children"] : nullptr;
-  const bool split = objects > slice && children && children->is_array();
+// A node of more objects than `slice` is split where it can be: an object
+// node into itself and its children, a prefab instance into the prefab's
+// root, its children and the instance's own settings; and so on down.
+void AddUnits(StagedSceneBuild& s, const Json& node, long parent, long base, const std::string& file,
+              const std::string& ptr, int depth, size_t objects, size_t slice) {
+  using Kind = StagedSceneBuild::Kind;
   const long self = static_cast<long>(s.units.size());
-  s.units.push_back({&node, parent, split, split ? 1 : objects, ptr});
+  if (node.is_object() && node.contains("prefab")) {
+    std::shared_ptr<Prefab> prefab;
+    const Json& pj = node["prefab"];
+    if (objects > slice && pj.is_string() && depth < kMaxPrefabDepth) prefab = Assets::Load<Prefab>(pj.get<std::string>());
+    const Json* children = prefab && prefab->root.is_object() && !prefab->root.contains("prefab") &&
+                                   prefab->root.contains("children") && prefab->root["children"].is_array()
+                               ? &prefab->root["children"]
+                               : nullptr;
+    if (!children) {
+      s.units.push_back({Kind::Node, &node, parent, base, -1, false, objects, file, ptr, depth});
+      return;
+    }
+    s.prefabs.push_back(prefab);
+    s.units.push_back({Kind::PrefabRoot, &node, parent, base, -1, true, 1, file, ptr, depth});
+    for (size_t j = 0; j < children->size(); ++j) {
+      const Json& child = (*children)[j];
+      AddUnits(s, child, self, self, prefab->file, Str("/root/children/", j), depth + 1, CountObjects(child, depth + 1),
+               slice);
+    }
+    const size_t own = prefab->objectCount ? prefab->objectCount : CountObjects(prefab->root, depth + 1);
+    s.units.push_back({Kind::PrefabFinish, &node, parent, base, self, false, objects > own ? objects - own : 0, file, ptr,
+                       depth});
+    return;
+  }
+  const Json* children = node.is_object() && node.contains("children") ? &node["children"] : nullptr;
+  const bool split = objects > slice && children && children->is_array();
+  s.units.push_back({Kind::Node, &node, parent, base, -1, split, split ? 1 : objects, file, ptr, depth});
   if (!split) return;
   for (size_t j = 0; j < children->size(); ++j) {
     const Json& child = (*children)[j];
-    AddUnits(s, child, self, Str(ptr, "/children/", j), CountObjects(child, 0), slice);
+    AddUnits(s, child, self, base, file, Str(ptr, "/children/", j), depth, CountObjects(child, depth), slice);
   }
 }
 }  // namespace
@@ -665,35 +727,45 @@ StagedSceneBuild* BeginSceneBuild(const Json& doc, const std::string& file, int 
     counts.push_back(CountObjects(objects[i], 0));
     s->total += counts.back();
   }
-  if (s->total <= kMaxObjectsPerLoad) {
-    const size_t slice = std::max<size_t>(1, (s->total + slices - 1) / std::max<size_t>(1, slices));
-    for (size_t i = 0; i < objects.size(); ++i) AddUnits(*s, objects[i], -1, Str("/objects/", i), counts[i], slice);
-  }
   if (s->total > kMaxObjectsPerLoad) {
     error = Str(file, ": /objects: more than ", kMaxObjectsPerLoad,
                 " objects in one load (prefabs that include each other many times?)");
     return nullptr;
   }
+  const size_t slice = std::max<size_t>(1, (s->total + slices - 1) / std::max<size_t>(1, slices));
+  for (size_t i = 0; i < objects.size(); ++i)
+    AddUnits(*s, objects[i], -1, -1, file, Str("/objects/", i), 0, counts[i], slice);
   return s.release();
 }
 
 bool StepSceneBuild(StagedSceneBuild& s, size_t objects) {
+  using Kind = StagedSceneBuild::Kind;
   size_t made = 0;
   while (s.next < s.units.size() && (made == 0 || made < objects)) {
     StagedSceneBuild::Unit& u = s.units[s.next++];
     made += u.objects;
     s.built += u.objects;
-    GameObject* parent = nullptr;
-    if (u.parent >= 0) {
-      parent = s.units[static_cast<size_t>(u.parent)].made;
-      if (!parent) continue;  // its parent failed: as in one build, nothing below it is made
-    }
-    s.ctx.base = nullptr;
+    auto madeBy = [&](long unit) { return unit < 0 ? nullptr : s.units[static_cast<size_t>(unit)].made; };
+    GameObject* parent = madeBy(u.parent);
+    if (u.parent >= 0 && !parent) continue;  // its parent failed: as in one build, nothing below it is made
+    s.ctx.file = u.file;
+    s.ctx.base = madeBy(u.base);
     s.b.ptr = u.ptr;
-    u.made = s.b.Node(*u.node, parent, false, !u.alone);
-    if (u.parent < 0 && u.made) s.b.fileRoots.push_back(u.made);
+    s.b.prefabDepth = u.prefabDepth;
+    switch (u.kind) {
+      case Kind::Node: u.made = s.b.Node(*u.node, parent, false, !u.alone); break;
+      case Kind::PrefabRoot:
+        if (s.b.Admit(*u.node, parent)) u.made = s.b.InstanceRoot(*u.node, parent, false);
+        break;
+      case Kind::PrefabFinish:
+        if (GameObject* go = madeBy(u.root)) s.b.InstanceFinish(*u.node, go);
+        break;
+    }
+    if (u.parent < 0 && u.kind != Kind::PrefabFinish && u.made) s.b.fileRoots.push_back(u.made);
   }
+  s.ctx.file = s.sceneFile;
   s.b.ptr.clear();
+  s.b.prefabDepth = 0;
   for (size_t i = s.ids.size(); i < s.b.created.size(); ++i) s.ids.push_back(s.b.created[i]->id());
   return s.next >= s.units.size();
 }

@@ -267,7 +267,13 @@ std::string SlicedScene(const std::string& lastChild) {
     if (b == 2) children += "," + lastChild;
     branches += std::string(b ? "," : "") + R"({"name": "B)" + std::to_string(b) + R"(", "children": [)" + children + "]}";
   }
-  return R"({"objects": [{"name": "Root", "children": [)" + branches + R"(]}, {"name": "After"}]})";
+  // A prefab of many objects, placed with overrides and children of its own.
+  return R"({"objects": [{"name": "Root", "children": [)" + branches + R"(]},
+    {"prefab": "prefabs/Squad", "name": "Squad1", "position": [1, 0, 0],
+     "overrides": [{"path": "M7", "name": "Leader"}, {"path": "M2", "component": "Gun", "fields": {"target": "/Root/B0/E3"}}],
+     "components": [{"type": "Target", "fields": {"hitPoints": 9}}],
+     "children": [{"name": "Extra", "components": [{"type": "Gun", "fields": {"target": "/Root/B1/E13"}}]}]},
+    {"name": "After"}]})";
 }
 
 // What a load made: every object's path in registry order, and where each
@@ -286,9 +292,16 @@ std::vector<std::string> Made(Engine& engine) {
 }
 
 TEST_F(SceneTest, AsyncLoadBuildsInSlicesWhatOneLoadBuilds) {
+  std::string members;
+  for (int m = 0; m < 24; ++m) {
+    members += std::string(m ? "," : "") + (m % 8 == 5 ? R"({"prefab": "prefabs/Enemy", "name": "M)" + std::to_string(m) + "\"}"
+                                                     : R"({"name": "M)" + std::to_string(m) + R"(", "components": [{"type": "Gun", "fields": {"target": "M5", "muzzle": "."}}]})");
+  }
+  dir.Write("prefabs/Squad.json", R"({"root": {"name": "Squad", "children": [)" + members + "]}}");
   dir.Write("scenes/Second.json", SlicedScene(R"({"name": "Last"})"));
   ASSERT_TRUE(Load(R"({"objects": [{"name": "Before"}, {"name": "Other"}]})"));
-  ASSERT_TRUE(engine->scenes().LoadSceneNow("Second"));
+  std::string error;
+  ASSERT_TRUE(engine->scenes().LoadSceneNow("Second", &error)) << error;
   const std::vector<std::string> whole = Made(*engine);
   ASSERT_GT(whole.size(), 100u);
   // The same start again, on a fresh engine: the registry's order depends on it.
