@@ -14,24 +14,12 @@
 #include "platform/fps/Ironsights.h"
 #include "platform/fps/SmoothMouseLook.h"
 #include "platform/fps/WeaponEffects.h"
+#include "platform/fps/WeaponHolder.h"
 #include "platform/fps/WeaponPivot.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 
 namespace sniper {
-
-namespace {
-
-// A game component by its registered type name, on an object or below it.
-Behaviour* FindByTypeName(GameObject* root, const char* typeName) {
-  if (!root) return nullptr;
-  if (Behaviour* b = root->GetComponent(typeName)) return b;
-  for (Transform* c = root->transform()->firstChild(); c; c = c->nextSibling())
-    if (Behaviour* b = FindByTypeName(c->gameObject(), typeName)) return b;
-  return nullptr;
-}
-
-}  // namespace
 
 void FPSPlayer::Reflect(TypeBuilder<FPSPlayer>& t) {
   t.Field("hitPoints", &FPSPlayer::hitPoints)
@@ -84,9 +72,10 @@ void FPSPlayer::FindComponents() {
   if (!WeaponPivotComponent) WeaponPivotComponent = GetComponentInChildren<WeaponPivot>(true);
   if (!InputComponent) InputComponent = FPSInput::ComponentOn(self);
   if (!PlayerWeaponsComponent) {
-    PlayerWeaponsComponent = FindByTypeName(self, "PlayerWeapons");
+    // The inventory: the weapon holder on the rig, or under the main camera.
+    PlayerWeaponsComponent = self->GetComponentInChildren<WeaponHolder>(true);
     if (!PlayerWeaponsComponent)
-      if (Camera* cam = Camera::main()) PlayerWeaponsComponent = FindByTypeName(cam->gameObject(), "PlayerWeapons");
+      if (Camera* cam = Camera::main()) PlayerWeaponsComponent = cam->gameObject()->GetComponentInChildren<WeaponHolder>(true);
   }
 }
 
