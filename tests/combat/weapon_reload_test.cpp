@@ -1,8 +1,21 @@
 // Reloads: magazine and shell by shell, their refusals and cancellations.
+#include "levels/BulletTime.h"
 #include "tests/combat/weapon_fixture.h"
 
 namespace sniper::test {
 namespace {
+
+// The bullet-time coordinator as the reload sees it: it counts the requests
+// to bring the off-screen indicators and the outlines back.
+class CountingCoordinator : public Behaviour, public BulletTime {
+ public:
+  int reactivations = 0;
+  void Awake() override { SetCurrent(this); }
+  void OnDestroy() override { Withdraw(this); }
+  void StartBulletTime() override {}
+  void AddEnemyHealthBar(GameObject*) override {}
+  void ReactivateIndicatorsAndOutline() override { ++reactivations; }
+};
 
 class WeaponReloadTest : public WeaponTest {
  protected:
@@ -25,6 +38,27 @@ class WeaponReloadTest : public WeaponTest {
     Release("Reload");
   }
 };
+
+// Every reload step starts by bringing the indicators and outlines back, even
+// one that then ends at once.
+TEST_F(WeaponReloadTest, EveryReloadStepBringsTheIndicatorsAndOutlinesBack) {
+  auto* coordinator = Make("Bullet Time")->AddComponent<CountingCoordinator>();
+  ASSERT_EQ(BulletTime::Current(), coordinator);
+  Magazine(30, 12, 100);
+  ReadyGun();
+  PressReload();
+  EXPECT_EQ(coordinator->reactivations, 1) << "a magazine reload is one step";
+  Advance(weapon->reloadTime + 0.1);
+  EXPECT_EQ(coordinator->reactivations, 1);
+
+  coordinator->reactivations = 0;
+  Shells(8, 6, 1, 20);
+  PressReload();
+  Advance(3 * weapon->reloadTime + 0.2);
+  EXPECT_EQ(weapon->bulletsLeft, 8);
+  // Two shells, each a step, and the step that finds the gun full.
+  EXPECT_EQ(coordinator->reactivations, 3);
+}
 
 TEST_F(WeaponReloadTest, AMagazineReloadMovesWhatTheReserveHasAfterReloadTime) {
   struct Case {
