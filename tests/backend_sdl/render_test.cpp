@@ -2,12 +2,18 @@
 // a wrong matrix, state or shader term would show in the pixels.
 #include <gtest/gtest.h>
 
+#include "platform/core/Prefab.h"
+#include "platform/core/SceneManager.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/OutlineEffect.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/backend_sdl/SdlTestSupport.h"
 
 namespace sniper::test {
@@ -219,6 +225,57 @@ TEST_F(RenderTest, OutlineRingsMarkedMeshesOnCamerasWithTheEffect) {
   MakeMesh("Wall", "quad", Color(0, 0, 1), {0, 0, -1.5f}, {4, 4, 1});
   EXPECT_TRUE(Near(Render().At(bodyEdge), kBlue)) << "the line shows through what is in front";
 }
+
+// The scope overlay (the shipped prefab, on an overlay canvas) hides an
+// enemy's world-space health bar beyond the lens at every screen shape, and
+// lets one inside the lens show.
+class ScopeMaskTest : public SdlFixture, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ScopeMaskTest, TheScopeMaskHidesWorldSpaceBarsBeyondTheLens) {
+  options.width = GetParam().first;
+  options.height = GetParam().second;
+  OPEN_CLIENT_OR_SKIP();
+  Camera* cam = MakeCamera({0, 0, -10}, 20);
+  cam->backgroundColor = Color(0.4f, 0.6f, 0.9f, 1);
+  // Bars facing the camera: one beside the lens, one inside it above the reticle.
+  auto bar = [&](const char* name, Vec3 at) {
+    GameObject* go = Make(name);
+    auto* rt = go->AddComponent<RectTransform>();
+    go->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
+    rt->sizeDelta = {60, 10};
+    go->transform()->SetPosition(at);
+    go->transform()->SetLocalScale(Vec3(0.01f));
+    GameObject* fill = Make(std::string(name) + " Fill");
+    fill->transform()->SetParent(go->transform(), false);
+    auto* frt = fill->AddComponent<RectTransform>();
+    frt->anchorMin = {0, 0};
+    frt->anchorMax = {1, 1};
+    frt->sizeDelta = {0, 0};
+    fill->AddComponent<Image>()->color = Color(0, 1, 0, 1);
+  };
+  // 20 degrees of view at 10 m: the lens (as high as the view) is 3.5 m
+  // across; 2.4 m to the side is beyond it at every shape wider than 4:3.
+  bar("Beside", {2.4f, 0.8f, 0});
+  bar("Inside", {0.6f, 0.6f, 0});
+  GameObject* overlay = Make("Controls");
+  overlay->AddComponent<RectTransform>();
+  overlay->AddComponent<Canvas>()->sortingOrder = 1;
+  overlay->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
+  std::string error;
+  auto prefab = Assets::Load<Prefab>("prefabs/ui/ScopeOverlay", &error);
+  ASSERT_TRUE(prefab) << error;
+  ASSERT_TRUE(Instantiate(prefab, overlay->transform()));
+  Pixels p = Render(2);
+  const Vec2 beside = ScreenOf({2.4f, 0.8f, 0}), inside = ScreenOf({0.6f, 0.6f, 0});
+  ASSERT_LT(beside.x, p.width - 2.0f) << "the bar beside the lens is off the screen: the test sees nothing";
+  EXPECT_TRUE(Near(p.At(beside), kBlack)) << "a bar shows beyond the lens";
+  EXPECT_TRUE(Near(p.At(inside), kGreen)) << "the bar in the lens is hidden";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScopeMaskTest,
+                         ::testing::Values(std::make_pair(640, 360), std::make_pair(800, 360)),
+                         [](const auto& info) { return std::to_string(info.param.first) + "x" +
+                                                       std::to_string(info.param.second); });
 
 }  // namespace
 }  // namespace sniper::test
