@@ -75,16 +75,19 @@ bool ChooseWindow(const CommandLine& cl) {
   return DisplayAvailable();
 }
 
-// The level-content address (flag, then settings file, then the scene's),
+// The settings file (outside pages, review service, installed apps), the
+// level-content address (flag, then settings file; the scenes hold none),
 // and content downloaded in an earlier run made loadable again. Scenario
-// runs stay off the network unless the flag names an address, so that they
-// play the same every time.
+// runs read no settings file unless --settings names one, and stay off the
+// network unless the flag names an address, so that they play the same
+// every time.
 bool ConfigureContent(const CommandLine& cl, bool scenarioRun) {
   AppSettings settings;
   std::string error;
-  if (!scenarioRun && !AppSettings::Read(cl.settings.empty() ? AppSettings::DefaultFile() : cl.settings, settings,
-                                         error))
+  if ((!scenarioRun || !cl.settings.empty()) &&
+      !AppSettings::Read(cl.settings.empty() ? AppSettings::DefaultFile() : cl.settings, settings, error))
     std::fprintf(stderr, "sniper: settings not used: %s\n", error.c_str());
+  settings.Apply();
   LoadAssetBundles::configuredUrl = !cl.contentUrl.empty() ? cl.contentUrl : settings.contentUrl;
   LoadAssetBundles::offline = scenarioRun && cl.contentUrl.empty();
   if (!cl.contentUrl.empty() && cl.contentUrl.rfind("http://", 0) != 0 && cl.contentUrl.rfind("https://", 0) != 0) {

@@ -42,6 +42,10 @@ class LoadAssetBundles : public Behaviour {
   static inline bool offline = false;
   static constexpr int kDefaultVersion = 5;
 
+  // The address a download would use: the run's setting, else the scene's.
+  // Empty: no address is set, and the main menu downloads nothing.
+  const std::string& address() const { return configuredUrl.empty() ? url : configuredUrl; }
+
   LoadAssetBundles();
   ~LoadAssetBundles() override;
 

@@ -3,20 +3,28 @@
 and the menu reload "MenuReload", with the pictures they use.
 
 The main menu is laid out for a landscape phone on a 1920x1080 reference
-canvas: a top bar with the cash, the main panel with the two modes, the two
-level lists (a strip of six pages of five level buttons each, scrolled
-sideways, the pages away from view switched off), the rate, quit and
-control-layout panels, the places of the shop and settings panels that the
-shop and settings fill, the loading screen, the shared popup and the
-content downloader with its error dialog. Which level lies in which scene
-comes from assets/levels/index.json. Run from anywhere:
+canvas: a top bar with the cash and the free-cash button, the main panel
+(play, shop, settings, rate, more games, more levels, and the links to the
+developer, privacy and social pages), the level selection with the two
+modes, the two level lists (a strip of six pages of five level buttons each,
+scrolled sideways, the pages away from view switched off), the rate-bonus,
+quit, privacy, more-games and control-layout panels, the places of the shop
+and settings panels that the shop and settings fill, the free-cash,
+no-video and social dialogs, the loading screen, the menu music, the rate
+prompt (which survives scene loads), the shared popup and the content
+downloader with its error dialog. The content address is a setting
+(--content-url or settings.json); the scene holds none, so with no address
+set nothing is downloaded. Which level lies in which scene comes from
+assets/levels/index.json. Run from anywhere:
 
     python3 tools/make_menu.py          # writes the files
     python3 tools/make_menu.py --check  # exit 1 when a written file differs
 
 Outputs (all committed):
     assets/scenes/_Splash.json, Main.json, MenuReload.json, QuickStart.json
+    assets/prefabs/ui/ReviewDialog.json (the desktop's in-store review flow)
     assets/textures/menu_*.png
+The music and the tap sound come from tools/make_music.py.
 """
 import math
 import os
@@ -39,7 +47,9 @@ LEVELS_PER_PAGE = 5
 PAGES = 6
 PAGE_W = 1250          # canvas units; the strip's scroll targets and culling bands assume it
 BUTTON = 190           # level button side
-DEFAULT_CONTENT_URL = "http://127.0.0.1:8000/bundle.tar"
+MENU_MUSIC = "sounds/music/menu_theme.wav"
+TAP_SOUND = "sounds/ui/tap.wav"
+POPUP_SOUND = "sounds/ui/popup.wav"
 
 DARK = [0.05, 0.07, 0.1, 1]
 GREEN = [0.3, 0.78, 0.42, 1]
@@ -51,7 +61,7 @@ ROUNDED = kit.ROUNDED
 STAR = "textures/snow_star.png"
 T = {name: "textures/menu_%s.png" % name for name in
      ("background", "splash", "level_locked", "level_open", "level_done", "lock", "quit", "quit_effect", "back",
-      "back_effect")}
+      "back_effect", "star")}
 
 
 # ---- pictures ----------------------------------------------------------------------
@@ -171,6 +181,21 @@ def ring_inside(x, y):
     return 0.82 <= math.hypot(x, y) <= 0.98
 
 
+def star_inside(x, y):
+    # A five-pointed star: the ten corners alternate between the tips and the notches.
+    corners = []
+    for k in range(10):
+        r = 0.95 if k % 2 == 0 else 0.4
+        a = math.pi / 2 + k * math.pi / 5
+        corners.append((r * math.cos(a), r * math.sin(a) - 0.05))
+    inside = False
+    for i in range(10):
+        (x1, y1), (x2, y2) = corners[i], corners[(i + 1) % 10]
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
 TEXTURES = {
     "background": background_png,
     "splash": splash_png,
@@ -182,6 +207,7 @@ TEXTURES = {
     "quit_effect": lambda: shape_png(64, ring_inside, (240, 90, 70)),
     "back": lambda: shape_png(64, arrow_left_inside),
     "back_effect": lambda: shape_png(64, ring_inside, (245, 148, 40)),
+    "star": lambda: shape_png(64, star_inside),
 }
 
 
@@ -222,7 +248,10 @@ def panel_box(name, size, children, color=PANEL):
 
 
 MENU = "Menu"
+CONTROLLER = "MainUIController"
 BACK = (MENU, "BackClick", "CurrentPanel")
+LIGHT = [0.95, 0.95, 0.97, 1]
+RED = [0.9, 0.35, 0.3, 1]
 
 
 def panel_call(name):
@@ -280,8 +309,13 @@ def level_list(name, title, mode_type, scene_of_level, active=False):
         label("Hint", "SWIPE FOR MORE MISSIONS", (0.5, 1), (0.5, 1), (0, -200), (1400, 60), font=32,
               color=[1, 1, 1, 0.65]),
         strip,
-        button("Play", "PLAY", (0, 110), (420, 130), [(name, "LevelSelectionParent", "OnNextLevelButton")],
+        button("Play", "PLAY", (230, 110), (420, 130), [(name, "LevelSelectionParent", "OnNextLevelButton")],
                amin=(0.5, 0), amax=(0.5, 0), font=60),
+        # The open level at once with the equipped gun, loaded in the background
+        # while the button counts the per cent.
+        button("Quick Start", "QUICK START", (-230, 110), (420, 130),
+               [(name, "LevelSelectionParent", "OnNextLevelButton"), (MENU, CONTROLLER, "LoadSceneInBackground")],
+               amin=(0.5, 0), amax=(0.5, 0), font=46, color=[0.95, 0.95, 0.97, 1]),
     ])
 
 
@@ -315,33 +349,137 @@ def with_back(panel, path):
 
 
 def main_panel():
+    row = [("Shop", "SHOP", [(MENU, CONTROLLER, "OpenShop")]),
+           ("Settings", "SETTINGS", [(MENU, CONTROLLER, "OpenSettings")]),
+           ("Rate Us", "RATE US", [(MENU, "MainMenuButton", "RateusClick")]),
+           ("More Games", "MORE GAMES", [(MENU, "MainMenuButton", "MoreGamesClick")])]
+    width, gap = 360, 30
+    x0 = -(len(row) - 1) * (width + gap) / 2
+    buttons = [button(n, t, (x0 + i * (width + gap), 200), (width, 110), calls, amin=(0.5, 0), amax=(0.5, 0),
+                      color=LIGHT, font=40) for i, (n, t, calls) in enumerate(row)]
+    links = [("Developer", "DEVELOPER", [(MENU, CONTROLLER, "OnMoreGames")]),
+             ("Privacy", "PRIVACY", [(MENU, "MainMenuButton", "PrivcyPolicyClick")]),
+             ("Follow Us", "FOLLOW US", [dict(target=MENU + "/Social Dialog", component="GameObject",
+                                              method="SetActive", argument="true")])]
+    footer = [link_button(n, t, (-300 + 300 * i, 70), calls) for i, (n, t, calls) in enumerate(links)]
     return node("Main Panel", comps=[fill()], children=[
         label("Title", "SNIPER", (0.5, 1), (0.5, 1), (0, -230), (1600, 200), font=170, color=WHITE, bold=True),
         label("Subtitle", "SHORT MISSIONS  -  ONE SHOT AT A TIME", (0.5, 1), (0.5, 1), (0, -350), (1600, 70),
               font=40, color=[1, 0.8, 0.55, 1]),
-        mode_card("Sniper Mode", "SNIPER", "Long shots from a perch.\nHead shots, bullet time.", (-340, -110),
+        button("Play", "PLAY", (0, -20), (560, 170),
+               [(MENU, CONTROLLER, "OnClickPlay"), (MENU, CONTROLLER, "OnClickGunSelectionPlay"),
+                (MENU, "BackClick", "ChangeToBackBtnSprite")], font=84),
+        # Shown only while a content address is set.
+        button("Get Content", "MORE LEVELS", (-230, -190), (360, 90), [(MENU, CONTROLLER, "DownloadAssetMAnually")],
+               amin=(1, 1), amax=(1, 1), color=GREEN, text_color=WHITE, font=36),
+    ] + buttons + footer)
+
+
+def link_button(name, text, pos, calls):
+    # A small text button of the footer.
+    kids = [label("Label", text, (0, 0), (1, 1), font=30, color=[1, 1, 1, 0.8], bold=True)]
+    return node(name, comps=[rt((0.5, 0), (0.5, 0), pos, (260, 60)),
+                             comp("Image", {"color": [0, 0, 0, 0.35], "sprite": ROUNDED, "type": "Sliced"}),
+                             comp("Button", {"onClick": on_click(calls)})], children=kids)
+
+
+def level_selection_panel():
+    # The choice of mode after PLAY (the controller's levelsSelection).
+    return node("Level Selection", active=False, comps=[fill()], children=[
+        label("Title", "CHOOSE YOUR MISSION", (0.5, 1), (0.5, 1), (0, -170), (1600, 130), font=96, color=WHITE,
+              bold=True),
+        mode_card("Sniper Mode", "SNIPER", "Long shots from a perch.\nHead shots, bullet time.", (-340, -60),
                   [panel_call("Level_Sniper")], [0.14, 0.36, 0.58, 0.92]),
-        mode_card("Assault Mode", "ASSAULT", "Close quarters.\nClear every wave.", (340, -110),
+        mode_card("Assault Mode", "ASSAULT", "Close quarters.\nClear every wave.", (340, -60),
                   [panel_call("Level_Assult")], [0.62, 0.24, 0.16, 0.92]),
-        button("Shop", "SHOP", (-460, 90), (320, 110), [(MENU, "MainMenuShell", "OpenShop")], amin=(0.5, 0), amax=(0.5, 0),
-               color=[0.95, 0.95, 0.97, 1]),
-        button("Settings", "SETTINGS", (-110, 90), (340, 110), [(MENU, "MainMenuShell", "OpenSettings")], amin=(0.5, 0),
-               amax=(0.5, 0), color=[0.95, 0.95, 0.97, 1]),
-        button("Rate Us", "RATE US", (250, 90), (320, 110), [panel_call("RateUs")], amin=(0.5, 0), amax=(0.5, 0),
-               color=[0.95, 0.95, 0.97, 1]),
-        button("Get Content", "MORE LEVELS", (620, 90), (360, 110), [(MENU, "MainMenuShell",
-                                                                       "DownloadAssetMAnually")],
-               amin=(0.5, 0), amax=(0.5, 0), color=[0.95, 0.95, 0.97, 1]),
+        button("Back", "BACK", (0, 100), (360, 120), [(MENU, CONTROLLER, "OnClickBack"),
+                                                     (MENU, "BackClick", "ChangeToQuitBtnSprite")],
+               amin=(0.5, 0), amax=(0.5, 0), color=LIGHT),
     ])
+
+
+def dialog_box(name, title, text, buttons, active=False, size=(1100, 620), extra=None, comps=(), title_color=ACCENT):
+    # A dimmed screen that swallows taps, with a panel: title, text, a row of buttons.
+    return node(name, active=active, comps=[fill(), comp("Image", {"color": DIM, "raycastTarget": True})] + list(comps),
+                children=[panel_box("Panel", size, [
+                    label("Title", title, (0, 1), (1, 1), (0, -90), (0, 120), font=72, color=title_color, bold=True),
+                    label("Text", text, (0, 0), (1, 1), (0, 20), (-120, -280), font=42, color=WHITE),
+                ] + buttons + (extra or []))])
+
+
+def row_buttons(specs, y=100, width=330):
+    # (name, text, calls, colour) side by side along the panel's bottom edge.
+    gap = 30
+    x0 = -(len(specs) - 1) * (width + gap) / 2
+    return [button(n, t, (x0 + i * (width + gap), y), (width, 120), calls, amin=(0.5, 0), amax=(0.5, 0), color=c,
+                   font=40) for i, (n, t, calls, c) in enumerate(specs)]
+
+
+def rate_us_panel():
+    # The one-time rate bonus (BackClick's "RateUs"): the store page, and 1000 cash the first time.
+    return dialog_box("Rate Us", "ENJOYING SNIPER?",
+                      "Rate us in the store.\nYour first rating brings 1000 cash.",
+                      row_buttons([("Rate", "RATE NOW", [(MENU, CONTROLLER, "OnClickRateUs"), panel_call("main")],
+                                    ACCENT),
+                                   ("Later", "LATER", [panel_call("main")], LIGHT)]))
+
+
+def privacy_panel():
+    path = MENU + "/Panels/Privacy"
+    return dialog_box("Privacy", "PRIVACY POLICY",
+                      "How we use data for ads and analytics.\nOpen the privacy policy in your browser?",
+                      row_buttons([("Yes", "OPEN", [(path, "PrivacyPolicy", "btnYes")], ACCENT),
+                                   ("No", "CLOSE", [(path, "PrivacyPolicy", "btnNo")], LIGHT)]),
+                      comps=[comp("PrivacyPolicy")])
+
+
+def more_games_panel():
+    path = MENU + "/Panels/More Games"
+    return dialog_box("More Games", "MORE GAMES", "More games from our studio\nare waiting in the store.",
+                      row_buttons([("Yes", "SHOW ME", [(path, "_MoreGames", "btnYes")], ACCENT),
+                                   ("No", "CLOSE", [(path, "_MoreGames", "btnNo")], LIGHT)]),
+                      comps=[comp("_MoreGames")])
+
+
+def free_cash_dialog():
+    path = MENU + "/Free Cash Dialog"
+    note = [node("Privacy Link", comps=[rt((0.5, 0), (0.5, 0), (0, 40), (520, 50)),
+                                        comp("Image", {"color": [0, 0, 0, 0]}),
+                                        comp("Button", {"onClick": on_click([(MENU, CONTROLLER,
+                                                                              "OnClickPrivacyPolicy")])})],
+                 children=[label("Label", "Ads and your privacy", (0, 0), (1, 1), font=28,
+                                 color=[1, 1, 1, 0.65])])]
+    return dialog_box("Free Cash Dialog", "FREE CASH", "Watch a short video for 250 cash,\nor rate us for 1000.",
+                      row_buttons([("Watch", "WATCH VIDEO", [(MENU, CONTROLLER, "FreeCashYes"),
+                                                             (MENU, CONTROLLER, "OnGetReward")], ACCENT),
+                                   ("Rate", "RATE FOR 1000", [(MENU, CONTROLLER, "FreeCashNo"), panel_call("RateUs")],
+                                    LIGHT),
+                                   ("No", "NO THANKS", [(MENU, CONTROLLER, "FreeCashNo")], LIGHT)], y=120),
+                      size=(1200, 660), extra=note)
+
+
+def video_dialog():
+    return dialog_box("No Video Dialog", "NO VIDEO", "No video is ready just now.\nTry again in a moment.",
+                      row_buttons([("Ok", "OK", [(MENU, CONTROLLER, "Ok")], ACCENT)]))
+
+
+def social_dialog():
+    path = MENU + "/Social Dialog"
+    return dialog_box("Social Dialog", "FOLLOW US", "News, missions and giveaways\non our social page.",
+                      row_buttons([("Yes", "FOLLOW", [(path, "facebook", "btnYes")], ACCENT),
+                                   ("No", "CLOSE", [(path, "facebook", "btnNo")], LIGHT)]),
+                      comps=[comp("facebook")])
 
 
 def top_bar():
     return node("Top Bar", comps=[rt((0, 1), (1, 1), (0, -60), (0, 120))], children=[
-        image("Cash", (1, 0.5), (1, 0.5), (-230, 0), (360, 88), [0, 0, 0, 0.45], ROUNDED, True, children=[
+        image("Cash", (1, 0.5), (1, 0.5), (-300, 0), (360, 88), [0, 0, 0, 0.45], ROUNDED, True, children=[
             image("Icon", (0, 0.5), (0, 0.5), (50, 0), (60, 60), [1, 0.82, 0.25, 1], STAR),
             label("Amount", "0", (0, 0), (1, 1), (30, 0), (-80, 0), font=48, color=WHITE, bold=True,
                   align="MiddleRight"),
         ]),
+        button("Free Cash", "+", (-70, 0), (88, 88), [(MENU, CONTROLLER, "FreeCash")], amin=(1, 0.5), amax=(1, 0.5),
+               color=GREEN, text_color=WHITE, font=64),
     ])
 
 
@@ -354,15 +492,11 @@ def corner_button():
 
 
 def quit_panel():
-    return node("Quit Panel", active=False, comps=[fill(), comp("Image", {"color": DIM, "raycastTarget": True})],
-                children=[panel_box("Panel", (1000, 560), [
-                    label("Title", "QUIT?", (0, 1), (1, 1), (0, -90), (0, 120), font=80, color=ACCENT, bold=True),
-                    label("Text", "Leave the missions for now?", (0, 0), (1, 1), (0, 10), (-100, -260), font=44,
-                          color=WHITE),
-                    button("Yes", "QUIT", (-200, 100), (320, 120), [(MENU, "MainMenuShell", "OnClickYes")],
-                           amin=(0.5, 0), amax=(0.5, 0), color=[0.9, 0.35, 0.3, 1]),
-                    button("No", "STAY", (200, 100), (320, 120), [], amin=(0.5, 0), amax=(0.5, 0)),
-                ])])
+    # The quit panel (BackClick's "QuitGame"): an interstitial as it opens (QuitGame).
+    return dialog_box("Quit Panel", "QUIT?", "Leave the missions for now?",
+                      row_buttons([("Yes", "QUIT", [(MENU, CONTROLLER, "OnClickYes")], RED),
+                                   ("No", "STAY", [(MENU, CONTROLLER, "OnClickNo"), panel_call("main")], ACCENT)]),
+                      size=(1000, 560), comps=[comp("QuitGame")])
 
 
 def layout_chooser():
@@ -433,8 +567,9 @@ def downloader():
     progress = node("Progress", comps=[rt((0.5, 0), (0.5, 0), (0, 120), (700, 24))], children=[
         image("Bar", (0, 0), (1, 1), color=GREEN, fill_amount=0),
         label("Percent", "0%", (1, 0.5), (1, 0.5), (70, 0), (120, 50), font=30, color=WHITE)])
+    # No address in the scene: it is a setting, and without one nothing is downloaded.
     root = canvas_root(d, [dialog, progress], order=25, comps=[comp("LoadAssetBundles", {
-        "url": DEFAULT_CONTENT_URL, "version": 5, "errorDownloadDb": d + "/Error Dialog",
+        "url": "", "version": 5, "errorDownloadDb": d + "/Error Dialog",
         "errorText": d + "/Error Dialog/Panel/Reason", "downloadProgress": d + "/Progress/Bar",
         "downloadProgressText": d + "/Progress/Percent"})])
     root["active"] = False
@@ -453,10 +588,37 @@ def shop_panel():
         {"path": ".", "component": "SelectingWeapons",
          "fields": {"hideWhileOpen": ["/" + MENU + "/Background"]}},
         {"path": "UI/Browse/Continue", "component": "Button",
-         "fields": {"onClick": on_click([("/" + MENU, "MainMenuShell", "LoadScene")])}},
+         "fields": {"onClick": on_click([("/" + MENU, CONTROLLER, "LoadScene")])}},
         {"path": "UI/Cash", "active": False},  # the menu's top bar shows the cash
     ]}
-    return node("Shop", active=False, comps=[fill()], children=[shop])
+    # Back to the level list the level came from.
+    back = button("Back To Levels", "< MISSIONS", (330, -90), (330, 100),
+                  [(MENU, "BackClick", "CurrentPanel"), (MENU, CONTROLLER, "BackClickWeapons")],
+                  amin=(0, 1), amax=(0, 1), color=LIGHT, font=38)
+    return node("Shop", active=False, comps=[fill()], children=[shop, back])
+
+
+def music():
+    # The menu's theme; the settings panel switches "Menu/Music/Track".
+    return node("Music", comps=[comp("GameMusic", {"music": MENU + "/Music/Track"})], children=[
+        node("Track", comps=[comp("AudioSource", {"clip": MENU_MUSIC, "loop": True, "playOnAwake": True,
+                                                  "volume": 0.55, "spatialBlend": 0})])])
+
+
+def rate_prompt():
+    # The rate prompt: survives scene loads (a later one goes at once), shown
+    # by the prompt check and the main panel's RATE US.
+    r = "Rate Prompt"
+    prompt = dialog_box("Prompt", "RATE SNIPER", "Enjoying the missions?\nTell us in a review.",
+                        row_buttons([("Rate", "RATE", [(r, "RateUS_Popup", "btnRateClick")], ACCENT),
+                                     ("No", "NOT NOW", [(r, "RateUS_Popup", "btnNoClick")], LIGHT)]),
+                        extra=[node("Stars", comps=[rt((0.5, 0.5), (0.5, 0.5), (0, -40), (500, 90))], children=[
+                            image("Star %d" % (i + 1), (0.5, 0.5), (0.5, 0.5), (-200 + 100 * i, 0), (84, 84),
+                                  [1, 0.8, 0.25, 1], T["star"]) for i in range(5)])])
+    prompt["children"][0]["children"][1] = label("Text", "Enjoying the missions?\nTell us in a review.",
+                                                 (0, 1), (1, 1), (0, -230), (-120, 140), font=42, color=WHITE)
+    return canvas_root(r, [prompt], order=28, comps=[comp("RateUS_Popup", {"displayPopupAfter": 3,
+                                                                           "popUp": r + "/Prompt"})])
 
 
 # ---- scenes ------------------------------------------------------------------------
@@ -466,52 +628,93 @@ def main_scene(scene_of_level):
         main_panel(),                                                                   # 0 "main"
         level_list("Sniper Levels", "SNIPER MISSIONS", "Sniper", scene_of_level),       # 1 "Level_Sniper"
         level_list("Assault Levels", "ASSAULT MISSIONS", "Assult", scene_of_level),     # 2 "Level_Assult"
-        with_back(placeholder("Rate Us", "ENJOYING SNIPER?", "Rate the game in the store.\nIt helps a lot!"), ""),
+        rate_us_panel(),                                                                # 3 "RateUs"
         shop_panel(),                                                                   # 4
         controls_ui.menu_settings([panel_call("main")]),                                # 5
-        node("Gun Selection", active=False, comps=[fill()]),                            # 6
+        level_selection_panel(),                                                        # 6 the choice of mode
         node("Upgrades", active=False, comps=[fill()]),                                 # 7
         node("Free Cash", active=False, comps=[fill()]),                                # 8
         quit_panel(),                                                                   # 9 "QuitGame"
-        node("Privacy", active=False, comps=[fill()]),                                  # 10
-        node("More Games", active=False, comps=[fill()]),                               # 11
+        privacy_panel(),                                                                # 10
+        more_games_panel(),                                                             # 11
         node("Daily Reward", active=False, comps=[fill()]),                             # 12
         layout_chooser(),                                                               # 13 sniper controls
     ]
     names = [p["name"] for p in panels]
-    quit_no = panels[9]["children"][0]["children"][3]["components"][2]["fields"]
-    quit_no["onClick"] = [panel_call("main")]
     chooser_ok = panels[13]["children"][0]["children"][2]["components"][2]["fields"]
     chooser_ok["onClick"] = [panel_call("Level_Sniper")]
+    p = MENU + "/Panels/"
     menu = canvas_root(MENU, [
         image("Background", (0, 0), (1, 1), color=[0.78, 0.78, 0.78, 1], sprite=T["background"]),
         node("Panels", comps=[fill()], children=panels),
         top_bar(),
         corner_button(),
         download_panel(),
+        free_cash_dialog(),
+        video_dialog(),
+        social_dialog(),
         loading_screen(),
+        # The per cent of a quick start loading in the background, over the level lists.
+        label("Quick Start Counter", "", (0.5, 0), (0.5, 0), (-230, 215), (420, 60), font=40, color=WHITE, bold=True),
+        music(),
     ], comps=[
-        comp("MainMenuShell", {"totalCash": MENU + "/Top Bar/Cash/Amount", "loading": MENU + "/Loading",
-                               "loadingPanel": MENU + "/Download Panel",
-                               "loadingBar": MENU + "/Download Panel/Bar/Fill",
-                               "loadingText": MENU + "/Download Panel/Percent",
-                               "assetDownloader": "Content Downloader",
-                               "shopPanel": MENU + "/Panels/Shop", "settingsPanel": MENU + "/Panels/Settings"}),
+        comp("CanvasGroup"),
+        comp("AudioSource", {"playOnAwake": False, "spatialBlend": 0}),
+        comp(CONTROLLER, {
+            "mainMenu": p + "Main Panel", "levelsSelection": p + "Level Selection",
+            "sniperLevelPanel": p + "Sniper Levels", "assultLevelPanel": p + "Assault Levels",
+            "sniperGunSelectionAndUpgradation": p + "Shop", "TopBar": MENU + "/Top Bar",
+            "FreeCashDialoge": MENU + "/Free Cash Dialog", "videoNotAvailble": MENU + "/No Video Dialog",
+            "quitDialog": p + "Quit Panel", "mainCanvas": MENU, "loading": MENU + "/Loading",
+            "totalCash": MENU + "/Top Bar/Cash/Amount", "tapSound": TAP_SOUND, "source": MENU,
+            "loadingPanel": MENU + "/Download Panel", "loadingBar": MENU + "/Download Panel/Bar/Fill",
+            "loadingText": MENU + "/Download Panel/Percent", "CanLoadGamePlay": True,
+            "LoadingCounter": MENU + "/Quick Start Counter",
+            "shopPanel": p + "Shop", "settingsPanel": p + "Settings", "assetDownloader": "Content Downloader",
+            "downloadButton": p + "Main Panel/Get Content"}),
         comp("BackClick", {"QuitBtn": MENU + "/Corner Button", "Effect": MENU + "/Corner Button/Effect",
                            "QuitMainSprite": T["quit"], "QuitMainEffectSprite": T["quit_effect"],
                            "BackMainSprite": T["back"], "BackMainEffectSprite": T["back_effect"],
-                           "Panels": [MENU + "/Panels/" + n for n in names]}),
+                           "Panels": [p + n for n in names]}),
+        comp("MainMenuButton", {"popupMoreGame": p + "More Games", "popupPrivcyPolicy": p + "Privacy"}),
     ])
     # The level lists live under Panels: fix their own paths.
-    for p in panels[1:3]:
-        fix_paths(p, p["name"], MENU + "/Panels/" + p["name"])
-    return {"comment": ("The main menu: top bar with the cash, the main panel with the two modes, the sniper and "
-                        "assault level lists (six pages of five level buttons each), the rate, quit, shop and "
-                        "settings panels, the loading screen, the shared popup and the level-content downloader. "
-                        "Written by tools/make_menu.py."),
-            "objects": [camera(DARK), menu, popup_canvas(), downloader(), controls_ui.event_system(),
+    for panel in panels[1:3]:
+        fix_paths(panel, panel["name"], MENU + "/Panels/" + panel["name"])
+    return {"comment": ("The main menu: top bar with the cash and free cash, the main panel, the level selection, "
+                        "the sniper and assault level lists (six pages of five level buttons each), the rate-bonus, "
+                        "quit, privacy, more-games, shop and settings panels, the free-cash, no-video and social "
+                        "dialogs, the loading screen, the menu music, the rate prompt, the shared popup and the "
+                        "level-content downloader. Written by tools/make_menu.py."),
+            "objects": [camera(DARK), menu, rate_prompt(), popup_canvas(), downloader(), controls_ui.event_system(),
                         node("Save Notice", comps=[comp("SaveProblemNotice")]),  # the popup, once per run
                         {"prefab": "prefabs/shop/WeaponStand", "name": "Weapon Stand"}]}
+
+
+def review_dialog_prefab():
+    # The desktop's in-store review flow (platform/services/ReviewDialog): five
+    # stars, send and not now, over everything.
+    stars = [node("Star %d" % (i + 1), comps=[
+        rt((0.5, 0.5), (0.5, 0.5), (-240 + 120 * i, 10), (104, 104)),
+        comp("Image", {"color": [1, 1, 1, 0.25], "sprite": T["star"]}),
+        comp("Button", {"onClick": [dict(target=".", component="ReviewDialog", method="Rate",
+                                         argument=str(i + 1))]})]) for i in range(5)]
+    box = panel_box("Panel", (1100, 640), [
+        label("Title", "RATE SNIPER", (0, 1), (1, 1), (0, -80), (0, 110), font=68, color=ACCENT, bold=True),
+        label("Store", "STORE REVIEW", (0, 1), (1, 1), (0, -150), (0, 50), font=28, color=[1, 1, 1, 0.6]),
+        node("Stars", comps=[rt((0.5, 0.5), (0.5, 0.5), (0, 40), (700, 120))], children=stars),
+        label("Message", "How do you like the missions?", (0, 0.5), (1, 0.5), (0, -70), (0, 60), font=38,
+              color=WHITE),
+        button("Send", "SEND", (-190, 90), (320, 120), [(".", "ReviewDialog", "Send")], amin=(0.5, 0),
+               amax=(0.5, 0)),
+        button("Not Now", "NOT NOW", (190, 90), (320, 120), [(".", "ReviewDialog", "Close")], amin=(0.5, 0),
+               amax=(0.5, 0), color=LIGHT),
+    ])
+    root = canvas_root("Review Dialog", [image("Dim", (0, 0), (1, 1), color=DIM, block=True), box], order=40,
+                       comps=[comp("ReviewDialog", {"stars": ["Panel/Stars/Star %d" % (i + 1) for i in range(5)],
+                                                    "sendButton": "Panel/Send", "message": "Panel/Message"})])
+    return {"comment": ("The in-store review flow as the desktop shows it: pick one to five stars and send, or not "
+                        "now. Written by tools/make_menu.py."), "root": root}
 
 
 def fix_paths(doc, old, new):
@@ -649,6 +852,7 @@ def outputs():
         os.path.join(kit.ASSETS, "scenes", "_Splash.json"): kit.dump(splash_scene()).encode(),
         os.path.join(kit.ASSETS, "scenes", "Main.json"): kit.dump(menu_rewards.add_to_main(main_scene(scene_of_level))).encode(),
         os.path.join(kit.ASSETS, "scenes", "MenuReload.json"): kit.dump(reload_scene()).encode(),
+        os.path.join(kit.ASSETS, "prefabs", "ui", "ReviewDialog.json"): kit.dump(review_dialog_prefab()).encode(),
     }
     for name, make in TEXTURES.items():
         files[os.path.join(kit.ASSETS, T[name])] = make()

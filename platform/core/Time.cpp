@@ -45,8 +45,8 @@ float Time::maximumDeltaTime() { return State().maximumDeltaTime; }
 
 namespace {
 struct AppState {
-  bool quit = false;
   int sleepTimeout = -2;
+  std::function<bool(const std::string&)> urlOpener;
 };
 AppState& App() {
   static AppState s;
@@ -57,11 +57,39 @@ AppState& App() {
 int Application::targetFrameRate() { return Time::State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { Time::State().targetFrameRate = fps; }
 void Application::Quit() {
-  App().quit = true;
+  Time::State().quitRequested = true;
   Log::Info("Application.Quit");
 }
-bool Application::isQuitRequested() { return App().quit; }
-void Application::OpenURL(const std::string_view url) { Log::Info("OpenURL " + std::string(url)); }
+bool Application::isQuitRequested() { return Time::State().quitRequested; }
+
+bool Application::IsOpenableUrl(std::string_view url) {
+  const bool http = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+  if (!http) return false;
+  // One token with a host: no spaces or control characters for the opener's
+  // command line to split on.
+  const size_t host = url.find("//") + 2;
+  if (host >= url.size() || url[host] == '/') return false;
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+  return true;
+}
+
+void Application::OpenURL(const std::string_view url) {
+  const std::string address(url);
+  if (!IsOpenableUrl(url)) {
+    Log::Warning("OpenURL refused '" + address + "': only http:// and https:// addresses are opened");
+    return;
+  }
+  Log::Info("OpenURL " + address);
+  const auto& opener = App().urlOpener;
+  if (!opener) {
+    Log::Info("OpenURL: no display; nothing started");
+    return;
+  }
+  if (!opener(address)) Log::Warning("OpenURL: the system could not open " + address);
+}
+
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { App().urlOpener = std::move(opener); }
 const char* Application::identifier() { return "com.sniper.shooter"; }
 const char* Application::version() { return "0.1.0"; }
 int Application::sleepTimeout() { return App().sleepTimeout; }

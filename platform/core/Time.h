@@ -2,6 +2,7 @@
 // Game time. Scaled time stops while the time scale is 0; real time never
 // does. Inside a fixed step, deltaTime reads the fixed step, as game code expects.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@ struct TimeState {
   int64_t frameCount = 0;
   int targetFrameRate = -1;
   bool inFixedStep = false;
+  bool quitRequested = false;  // Application::Quit, for this engine's run
 };
 
 class Time {
@@ -50,8 +52,15 @@ class Application {
   static void SetTargetFrameRate(int fps);
   static void Quit();
   static bool isQuitRequested();
-  // Opens an address in the browser; headless runs only log it.
+  // Hands an http:// or https:// address to the system browser (or store
+  // app) through the opener the window back-end installs; with no opener
+  // (headless, no display) the address is only logged. Anything else is
+  // refused with a log line: an address comes from a settings file, and
+  // must not become a command or a local file.
   static void OpenURL(const std::string_view url);
+  // The back-end's opener (null: none); false when the system refused.
+  static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+  static bool IsOpenableUrl(std::string_view url);
   static const char* identifier();
   static const char* version();
   static bool isEditor() { return false; }

@@ -112,6 +112,15 @@ void UIEventBase::InvokePersistent(const Json* value, ArgKind valueKind) const {
       fail("the target object is missing");
       continue;
     }
+    if (call.component == "GameObject") {
+      // The one call on the object itself: shown ("true") or hidden ("false").
+      if (call.method != "SetActive" || (call.argument != "true" && call.argument != "false")) {
+        fail("a GameObject takes only SetActive with \"true\" or \"false\"");
+        continue;
+      }
+      go->SetActive(call.argument == "true");
+      continue;
+    }
     Behaviour* comp = nullptr;
     const MethodInfo* m = nullptr;
     if (!call.component.empty()) {

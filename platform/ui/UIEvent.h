@@ -13,7 +13,9 @@
 // as is; a non-empty `argument` is converted to the method's parameter type;
 // an empty one passes the event's own value when the types fit (a slider's
 // float to a float or int method, a toggle's bool to a bool method), else the
-// type's zero value. A call that cannot be made is logged and skipped; a
+// type's zero value. The component "GameObject" with the method "SetActive"
+// and the argument "true" or "false" shows or hides the target object
+// itself. A call that cannot be made is logged and skipped; a
 // failing listener is logged and the others still run.
 #include <functional>
 #include <string>

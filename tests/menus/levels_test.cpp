@@ -100,7 +100,7 @@ TEST_F(LevelLists, StatesAndStarsComeFromTheStoredKeysOfTheStoredModeDigit) {
   EXPECT_EQ(SaveKeys::modeType().Get(), "AssultMode");
   EXPECT_EQ(SaveKeys::levelToLoad().Get(), "Sniper Snow");
   EXPECT_TRUE(Active("Menu/Panels/Shop"));
-  CallMethod(Object("Menu")->GetComponent("MainMenuShell"), "LoadScene");
+  CallMethod(Object("Menu")->GetComponent("MainUIController"), "LoadScene");
   EXPECT_TRUE(Constants::IsSceneChanging);
   EXPECT_TRUE(Active("Menu/Loading"));
 }

@@ -179,7 +179,7 @@ TEST_F(Download, ADownloadedStateKeepsTheCache) {
     LoadAssetBundles* d = LoadAssetBundles::Instance.Get();
     if (!d) d = GameObject::FindObjectOfType<LoadAssetBundles>(true);
     ASSERT_NE(d, nullptr);
-    CallMethod(Object("Menu")->GetComponent("MainMenuShell"), "DownloadAssetMAnually");
+    CallMethod(Object("Menu")->GetComponent("MainUIController"), "DownloadAssetMAnually");
     UntilDone();
     EXPECT_TRUE(fs::exists(cache.path() + "/bundles/kept")) << state;
     EXPECT_EQ(SaveKeys::AssetDownloaded().Get(), state);  // moves from 0 only
@@ -187,7 +187,7 @@ TEST_F(Download, ADownloadedStateKeepsTheCache) {
   // With nothing downloaded, an activation clears it first.
   SaveKeys::AssetDownloaded().Set(0);
   Load("Main");
-  CallMethod(Object("Menu")->GetComponent("MainMenuShell"), "DownloadAssetMAnually");
+  CallMethod(Object("Menu")->GetComponent("MainUIController"), "DownloadAssetMAnually");
   EXPECT_FALSE(fs::exists(cache.path() + "/bundles/kept"));
   UntilDone();
 }

@@ -72,7 +72,7 @@ TEST_F(Panels, NestedPanelsAndNames) {
   EXPECT_TRUE(Shown().empty());
   // The shop placeholder is reached from the main panel and left with the corner button.
   menu()->ZeroPanel();
-  CallMethod(GameObject::Find("Menu")->GetComponent("MainMenuShell"), "OpenShop", nullptr);
+  CallMethod(GameObject::Find("Menu")->GetComponent("MainUIController"), "OpenShop", nullptr);
   EXPECT_EQ(Shown(), std::vector<std::string>{"Shop"});
   PressCorner();
   EXPECT_EQ(Shown(), std::vector<std::string>{"Main Panel"});

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/backend/headless/ReplayRecorder.h"
 #include "platform/input/InputCodes.h"
 #include "platform/input/InputSystem.h"
@@ -278,7 +279,7 @@ void ScenarioRunner::WaitUntil(const ScenarioStep& step) {
   const double scaledEnd = t.scaledTime + step.seconds - 1e-9;
   Verdict v = Evaluate(e);
   // Scaled time stands still at time scale 0: real time ends the wait then.
-  while (!v.ok && !Engine::stopRequested() && !(real ? t.realTime >= realEnd
+  while (!v.ok && !Halted() && !(real ? t.realTime >= realEnd
                          : t.scaledTime >= scaledEnd || (t.timeScale <= 0.0f && t.realTime >= realEnd))) {
     RunFrame();
     v = Evaluate(e);
@@ -353,7 +354,15 @@ bool ScenarioRunner::CallStatic(const ScenarioStep& s) {
   return true;
 }
 
+bool ScenarioRunner::Halted() { return Engine::stopRequested() || Application::isQuitRequested(); }
+
 void ScenarioRunner::RunFrame() {
+  // The game has quit: no more frames (the steps left only check what it left).
+  if (Application::isQuitRequested()) {
+    if (!quitSeen_) Emit({{"event", "quit"}});
+    quitSeen_ = true;
+    return;
+  }
   double dt = frameStep;
   const int64_t next = engine_.time().frameCount;  // frames run so far: the index of this one's length
   if (frameTimes_ && next >= 0 && static_cast<size_t>(next) < frameTimes_->size()) dt = (*frameTimes_)[next];
@@ -367,7 +376,7 @@ void ScenarioRunner::RunFor(double seconds) {
   const TimeState& t = engine_.time();
   const double end = t.scaledTime + seconds - 1e-9;
   const double realEnd = t.realTime + seconds - 1e-9;
-  while (t.scaledTime < end && !Engine::stopRequested()) {
+  while (t.scaledTime < end && !Halted()) {
     if (t.timeScale <= 0.0f && t.realTime >= realEnd) break;
     RunFrame();
   }
@@ -444,7 +453,7 @@ bool ScenarioRunner::Step(const ScenarioStep& s) {
     if (done >= s.frame)
       return Fail("the step is stamped frame " + std::to_string(s.frame) + ", but frame " + std::to_string(done) +
                   " has already run");
-    while (engine_.time().frameCount < s.frame - 1) RunFrame();
+    while (engine_.time().frameCount < s.frame - 1 && !Halted()) RunFrame();
   }
   if (recorder) {
     static const char* scripted[] = {"aim", "click", "call", "set", "set_pref", "load_scene"};
@@ -455,10 +464,10 @@ bool ScenarioRunner::Step(const ScenarioStep& s) {
   if (s.op == "wait") {
     RunFor(s.seconds);
   } else if (s.op == "wait_frames") {
-    for (int i = 0; i < s.frames && !Engine::stopRequested(); ++i) RunFrame();
+    for (int i = 0; i < s.frames && !Halted(); ++i) RunFrame();
   } else if (s.op == "wait_real") {
     double end = engine_.time().realTime + s.seconds - 1e-9;
-    while (engine_.time().realTime < end && !Engine::stopRequested()) RunFrame();
+    while (engine_.time().realTime < end && !Halted()) RunFrame();
   } else if (s.op == "press" || s.op == "down" || s.op == "up" || s.op == "hold") {
     if (!hooks_.button) return Fail("no input package to press '" + s.name + "'");
     if (s.op == "press") {
@@ -576,6 +585,7 @@ int ScenarioRunner::Run(const ScenarioFile& scenario) {
       }
     }
   }
+  if (Application::isQuitRequested() && !quitSeen_) Emit({{"event", "quit"}});
   Emit({{"event", "done"}, {"passed", passed_}, {"failed", failed_}});
   if (status != 0) return status;
   return failed_ == 0 ? 0 : 1;

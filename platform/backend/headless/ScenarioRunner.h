@@ -70,6 +70,7 @@ class ScenarioRunner {
   void Emit(Json line);
   // One frame: the file's recorded length for it, else the source's, else frameStep.
   void RunFrame();
+  static bool Halted();  // a stop signal, or the game quit
   void RunFor(double scaledSeconds);
   bool Device(const ScenarioStep& step);
   void SetScreen(int width, int height);
@@ -101,6 +102,7 @@ class ScenarioRunner {
   std::string problem_;  // why the last step failed
   std::string badFile_;
   std::unique_ptr<ManualWallClock> wallClock_;  // installed while the runner lives
+  bool quitSeen_ = false;  // the quit event is printed once
 };
 
 }  // namespace sniper

@@ -151,12 +151,21 @@ bool SdlClient::Open(std::string& error) {
   }
   float ddpi = 0;
   if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
+  // Pages open in the system browser only on a desktop the player sees; the
+  // offscreen and dummy drivers (tests, screenshots) have none.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string videoDriver = driver ? driver : "";
+  if (videoDriver != "offscreen" && videoDriver != "dummy") {
+    Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    urlOpener_ = true;
+  }
   UpdateSize();
   lastDrawTicks_ = SDL_GetPerformanceCounter();
   return true;
 }
 
 SdlClient::~SdlClient() {
+  if (urlOpener_) Application::SetUrlOpener(nullptr);
   audio_.Close();
   for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
   controllers_.clear();

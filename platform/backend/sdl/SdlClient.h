@@ -124,6 +124,7 @@ class SdlClient final : public EngineSystem {
   bool leftDown_ = false;       // pointer 0 is down on the UI
   bool leftToGame_ = false;     // the left press went to the game, not the UI
   bool relativeOn_ = false;
+  bool urlOpener_ = false;  // this client installed the system browser as the URL opener
   bool keepFrames_ = false;
   int framesDrawn_ = 0;
   double smoothFrame_ = 1.0 / 60.0;
