@@ -630,7 +630,7 @@ def main_scene(scene_of_level):
         level_list("Assault Levels", "ASSAULT MISSIONS", "Assult", scene_of_level),     # 2 "Level_Assult"
         rate_us_panel(),                                                                # 3 "RateUs"
         shop_panel(),                                                                   # 4
-        controls_ui.menu_settings([panel_call("main")]),                                # 5
+        controls_ui.menu_settings([panel_call("main")], music="/" + MENU + "/Music/Track"),  # 5
         level_selection_panel(),                                                        # 6 the choice of mode
         node("Upgrades", active=False, comps=[fill()]),                                 # 7
         node("Free Cash", active=False, comps=[fill()]),                                # 8

@@ -311,7 +311,7 @@ def game_ui_prefab(scene_of_level):
             label("Message", "", (0, 0), (1, 1), (0, 20), (-120, -300), font=40, align="MiddleCenter"),
             button("Ok", "OK", (0, -200), (320, 110), [(UI, "SaveProblemNotice", "Close")]),
         ], size=(1100, 600), title_color=[1, 0.6, 0.3, 1]),
-        controls_ui.game_settings(UI),
+        controls_ui.game_settings(UI, music="/" + MUSIC + "/Track"),
         node("Loading", active=False, comps=[fill(), comp("Image", {"color": [0.03, 0.04, 0.06, 0.96],
                                                                      "raycastTarget": True}),
                                               comp("Loading", {"loadingBar": "Loading/Bar/Fill",
@@ -617,6 +617,16 @@ def rig(prefab_path, name, set_name):
     return {"prefab": prefab_path, "name": name, "active": False, "position": [0, 1, 0], "overrides": overrides}
 
 
+MUSIC = "Mission Music"
+
+
+def mission_music():
+    # The missions' track (tools/make_music.py), on or off by the stored music setting.
+    return node(MUSIC, comps=[comp("GameMusic", {"music": MUSIC + "/Track"})], children=[
+        node("Track", comps=[comp("AudioSource", {"clip": "sounds/music/mission_theme.wav", "loop": True,
+                                                  "playOnAwake": True, "volume": 0.35, "spatialBlend": 0})])])
+
+
 def gameplay_scene(comment, environment, levels, first):
     objects = [
         node("Game Mode", comps=[comp("ModeManager", {"SniperMode": "SniperPlayer", "SniperLevels": "SniperLevels",
@@ -628,7 +638,7 @@ def gameplay_scene(comment, environment, levels, first):
         level_set("AssultLevels", "AssaultPlayer", levels["assault"], first),
         controls(),
     ]
-    objects += [controls_ui.layout_editor(objects[-1]), controls_ui.event_system()]
+    objects += [controls_ui.layout_editor(objects[-1]), controls_ui.event_system(), mission_music()]
     return {"comment": comment, "objects": objects}
 
 
