@@ -21,25 +21,11 @@
 #include "platform/ui/Text.h"
 #include "save/SaveKeys.h"
 #include "tests/menus/MenuFixture.h"
+#include "tests/support/FakeAdService.h"
 
 namespace sniper::test {
 namespace {
 
-// An ad gateway that records what the screens ask of it.
-class RecordingAds : public Behaviour, public AdService {
- public:
-  static inline int interstitials = 0;
-  static inline std::vector<std::pair<std::string, int>> rewarded;
-  void Awake() override { Offer(this); }
-  void ShowAds() override { ++interstitials; }
-  bool ShowRewardedAd(const std::string& kind, int amount) override {
-    rewarded.emplace_back(kind, amount);
-    return true;
-  }
-  void LogEvent(const std::string&) override {}
-  static void Reflect(TypeBuilder<RecordingAds>&) {}
-};
-SNIPER_COMPONENT(RecordingAds)
 
 const std::string kStorePage = "https://play.google.com/store/apps/details?id=com.sniper.shooter";
 
@@ -47,8 +33,6 @@ class MainMenu : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    RecordingAds::interstitials = 0;
-    RecordingAds::rewarded.clear();
     ExternalPages::Current() = ExternalPageAddresses();
     ReviewManager::serviceAvailable = true;
     ReviewManager::dialogPrefab = "prefabs/ui/ReviewDialog";
@@ -63,9 +47,10 @@ class MainMenu : public MenuTest {
   }
   MainUIController* menu() { return MainUIController::Instance(); }
   std::string Cash() { return Object("Menu/Top Bar/Cash/Amount")->GetComponent<Text>()->text; }
-  void WithAds() {
-    Make("Ads")->AddComponent<RecordingAds>();
+  FakeAdService* WithAds() {
+    FakeAdService* ads = Make("Ads")->AddComponent<FakeAdService>();
     Frames(1);
+    return ads;
   }
   // A stand-in gameplay scene, whose components this binary lacks.
   void StandInLevel() {
@@ -113,10 +98,9 @@ TEST_F(MainMenu, AFirstLaunchIsSeededOnceAndAReturningPlayerIsLeftAlone) {
 TEST_F(MainMenu, ThroughTheLoadingScreenAfterPointEightSeconds) {
   for (int watched : {0, 1}) {
     Load("Main");
-    WithAds();
+    FakeAdService* ads = WithAds();
     StandInLevel();
     SaveKeys::two2xWatched().Set(watched);
-    RecordingAds::interstitials = 0;
     Time::SetTimeScale(0.0f);  // whatever paused the game: the start sets it back
     menu()->LoadScene();
     EXPECT_TRUE(Active("Menu/Loading"));
@@ -124,7 +108,7 @@ TEST_F(MainMenu, ThroughTheLoadingScreenAfterPointEightSeconds) {
     EXPECT_TRUE(Constants::IsSceneChanging);
     Frames(2);
     // The interstitial only when no double-cash video was watched.
-    EXPECT_EQ(RecordingAds::interstitials, watched ? 0 : 1) << watched;
+    EXPECT_EQ(ads->interstitials, watched ? 0 : 1) << watched;
     Advance(0.7);
     EXPECT_EQ(Scene(), "Main");
     Advance(0.3);
@@ -172,10 +156,13 @@ TEST_F(MainMenu, FreeCashAsksTheGatewayForTwoHundredFifty) {
   menu()->FreeCash();
   EXPECT_TRUE(Active("Menu/Free Cash Dialog"));
   menu()->FreeCashYes();  // no gateway: nothing, and no failure
-  EXPECT_TRUE(RecordingAds::rewarded.empty());
-  WithAds();
+  FakeAdService* ads = WithAds();
   Object("Menu/Free Cash Dialog/Panel/Watch")->GetComponent<Button>()->Press();
-  EXPECT_EQ(RecordingAds::rewarded, (std::vector<std::pair<std::string, int>>{{"cash", 250}}));
+  ASSERT_EQ(ads->rewarded.size(), 1u);
+  EXPECT_EQ(ads->rewarded[0].kind, "cash");
+  EXPECT_EQ(ads->rewarded[0].amount, 250);
+  ads->Watch();  // the reward dispatch pays the "cash" kind
+  EXPECT_EQ(Constants::GetCash(), 100 + 250);
   EXPECT_FALSE(Active("Menu/Free Cash Dialog"));
   menu()->VideoNotAvailable();
   EXPECT_TRUE(Active("Menu/No Video Dialog"));
@@ -382,9 +369,9 @@ TEST_F(MainMenu, QuitEndsTheRunAndStayGivesTheMenuBack) {
 
 TEST_F(MainMenu, TheQuitPanelShowsAnInterstitialAsItOpens) {
   Load("Main");
-  WithAds();
+  FakeAdService* ads = WithAds();
   BackClick::Instance()->EnableQuitPanel();
-  EXPECT_EQ(RecordingAds::interstitials, 1);
+  EXPECT_EQ(ads->interstitials, 1);
 }
 
 TEST_F(MainMenu, PanelSwitches) {
