@@ -162,7 +162,7 @@ TEST_F(MainMenu, FreeCashAsksTheGatewayForTwoHundredFifty) {
   EXPECT_EQ(ads->rewarded[0].kind, "cash");
   EXPECT_EQ(ads->rewarded[0].amount, 250);
   ads->Watch();  // the reward dispatch pays the "cash" kind
-  EXPECT_EQ(Constants::GetCash(), 100 + 250);
+  EXPECT_EQ(SaveKeys::PlayerTotalCash().Get(), 5000 + 250);
   EXPECT_FALSE(Active("Menu/Free Cash Dialog"));
   menu()->VideoNotAvailable();
   EXPECT_TRUE(Active("Menu/No Video Dialog"));
