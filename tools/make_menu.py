@@ -785,7 +785,10 @@ def consent_dialog():
                    button("Confirm", "CONFIRM", (0, 120), (420, 120), [(ADS, "AdsManager", "CheckAge")],
                           amin=(0.5, 0), amax=(0.5, 0)),
                ])])
-    return node("Consent", active=False, comps=[fill(), comp("Image", {"color": DIM, "raycastTarget": True})],
+    # The dialog hides the splash behind it at both steps (its "LOADING..."
+    # would show while nothing loads until the answer).
+    return node("Consent", active=False,
+                comps=[fill(), comp("Image", {"color": [0.03, 0.04, 0.06, 1], "raycastTarget": True})],
                 children=[question, age])
 
 
