@@ -129,7 +129,7 @@ def day_cell(i, x):
 def daily_panel():
     cells = [day_cell(i, -570 + 190 * i) for i in range(7)]
     call = lambda m: [(REWARDS, "DailyRewardsPanel", m)]  # noqa: E731
-    box = image("Panel", (0.5, 0.5), (0.5, 0.5), size=(1480, 760), color=[0.06, 0.08, 0.11, 0.96], block=True,
+    box = image("Panel", (0.5, 0.5), (0.5, 0.5), size=(1480, 760), color=[0.06, 0.08, 0.11, 1], block=True,
                 children=[
                     label("Title", "DAILY REWARDS", (0, 1), (1, 1), (0, -75), (0, 110), font=72, color=ACCENT,
                           bold=True),
