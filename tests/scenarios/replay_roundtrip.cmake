@@ -37,6 +37,10 @@ file(READ ${recording} text)
 if(MODE STREQUAL "window" AND NOT text MATCHES "\"frame_times\": \\[")
   message(FATAL_ERROR "a windowed recording keeps its frame lengths:\n${text}")
 endif()
+# The calendar time it started at, so the chest and the daily rewards replay the same.
+if(NOT text MATCHES "\"wall_clock\": \"[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9:]+(Z|[+-][0-9][0-9]:[0-9][0-9])\"")
+  message(FATAL_ERROR "a recording notes its wall clock:\n${text}")
+endif()
 
 if(MODE STREQUAL "tampered")
   # The last shot aimed at a guard already down instead of the last one.
