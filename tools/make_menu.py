@@ -795,14 +795,15 @@ def consent_dialog():
 def ads_manager():
     # Survives every load; its ad-unit identifiers are empty, so the house
     # network's test units serve (configuration, as a release would set them).
+    # Its two links are the pages the main menu opens by default (ExternalPages).
     d = "Splash/Consent"
     return node(ADS, comps=[
         comp("AdsManager", {
             "showLogs": True, "AppId": "house-app-sniper", "BannerID": "", "InterstitialID": "",
             "RewardedVideoID": "", "RewardedInterID": "", "AppOpenAdID": "", "useRewardedInter": True,
             "UseAppOpenAd": True, "bannerPosition": "Top", "bannerAdSize": "Banner",
-            "AppOpenPlacement": "LandscapeLeft", "moreGamesLink": "https://example.com/sniper/more-games",
-            "PrivacyPolicyLink": "https://example.com/sniper/privacy", "testDeviceId": "house-test-device",
+            "AppOpenPlacement": "LandscapeLeft", "moreGamesLink": "https://play.google.com/store/apps/developer?id=Sniper+Missions",
+            "PrivacyPolicyLink": "https://sniper-missions.github.io/privacy-policy.html", "testDeviceId": "house-test-device",
             "requestKeyword": "shooter", "AgeValue": d + "/Age/Panel/Caption",
             "AgeSlider": d + "/Age/Panel/Age Slider", "adsConsentPopup": d, "AgeConsent": d + "/Age",
             "nextSceneName": "Main", "timeToLoadNextScene": 3.0}),

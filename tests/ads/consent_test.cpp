@@ -157,6 +157,7 @@ TEST_F(AdsTest, PrivacyPolicyButtonOpensTheConfiguredPage) {
   ASSERT_FALSE(ads->PrivacyPolicyLink.empty());
   Press(std::string(kQuestion) + "/Privacy");
   EXPECT_TRUE(log->Contains("OpenURL " + ads->PrivacyPolicyLink));
+  EXPECT_TRUE(log->Contains("OpenURL: no display; nothing started"));  // the system's opener, absent here
   EXPECT_TRUE(Active(kQuestion));  // the question waits for its answer
   EXPECT_FALSE(SaveKeys::isConsentYes().Exists());
 }
