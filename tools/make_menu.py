@@ -251,6 +251,8 @@ MENU = "Menu"
 CONTROLLER = "MainUIController"
 BACK = (MENU, "BackClick", "CurrentPanel")
 LIGHT = [0.95, 0.95, 0.97, 1]
+DIALOG = [0.11, 0.14, 0.19, 0.97]  # a dialog's panel, clear of the dimmed menu behind it
+DIALOG_DIM = [0, 0, 0, 0.72]
 RED = [0.9, 0.35, 0.3, 1]
 
 
@@ -400,11 +402,11 @@ def level_selection_panel():
 
 def dialog_box(name, title, text, buttons, active=False, size=(1100, 620), extra=None, comps=(), title_color=ACCENT):
     # A dimmed screen that swallows taps, with a panel: title, text, a row of buttons.
-    return node(name, active=active, comps=[fill(), comp("Image", {"color": DIM, "raycastTarget": True})] + list(comps),
-                children=[panel_box("Panel", size, [
+    return node(name, active=active, comps=[fill(), comp("Image", {"color": DIALOG_DIM, "raycastTarget": True})]
+                + list(comps), children=[panel_box("Panel", size, [
                     label("Title", title, (0, 1), (1, 1), (0, -90), (0, 120), font=72, color=title_color, bold=True),
                     label("Text", text, (0, 0), (1, 1), (0, 20), (-120, -280), font=42, color=WHITE),
-                ] + buttons + (extra or []))])
+                ] + buttons + (extra or []), color=DIALOG)])
 
 
 def row_buttons(specs, y=100, width=330):
@@ -709,8 +711,8 @@ def review_dialog_prefab():
                amax=(0.5, 0)),
         button("Not Now", "NOT NOW", (190, 90), (320, 120), [(".", "ReviewDialog", "Close")], amin=(0.5, 0),
                amax=(0.5, 0), color=LIGHT),
-    ])
-    root = canvas_root("Review Dialog", [image("Dim", (0, 0), (1, 1), color=DIM, block=True), box], order=40,
+    ], color=DIALOG)
+    root = canvas_root("Review Dialog", [image("Dim", (0, 0), (1, 1), color=DIALOG_DIM, block=True), box], order=40,
                        comps=[comp("ReviewDialog", {"stars": ["Panel/Stars/Star %d" % (i + 1) for i in range(5)],
                                                     "sendButton": "Panel/Send", "message": "Panel/Message"})])
     return {"comment": ("The in-store review flow as the desktop shows it: pick one to five stars and send, or not "
