@@ -32,7 +32,7 @@ std::string CommandLine::Usage(const std::string& scenes, const std::string& lev
          "                       or none; the diagnostic lines of the game are info\n"
          "  --data-dir DIR       folder of the save data (default $XDG_DATA_HOME/sniper)\n"
          "  --content-url URL    address of the level-content bundle (else the settings file's \"contentUrl\")\n"
-         "  --settings FILE      settings file (default $XDG_CONFIG_HOME/sniper/settings.json)\n"
+         "  --settings FILE      settings file (default $XDG_CONFIG_HOME/sniper/settings.json; a scenario reads one only when named)\n"
          "  --ads WORD           how the offline ad network answers (repeatable): no-fill, fill=F, load-fail,\n"
          "                       show-fail (each may end in :banner,interstitial,rewarded,rewarded-interstitial,\n"
          "                       app-open), early-close, latency=S, video=S, close-after=S, default\n"
