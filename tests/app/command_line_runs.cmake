@@ -19,9 +19,12 @@ endfunction()
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-# The player's own settings and state folders stay out of reach.
+# The player's own folders (save data, settings, state, cache) stay out of
+# reach, also for the runs below that name no --data-dir.
+set(ENV{XDG_DATA_HOME} ${WORK}/data)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 set(ENV{XDG_STATE_HOME} ${WORK}/state)
+set(ENV{XDG_CACHE_HOME} ${WORK}/cache)
 
 # The help names the level range of each mode, the scenes of the ranges and
 # the scenes of the build list.
@@ -128,8 +131,12 @@ endif()
 if(EXISTS $ENV{XDG_STATE_HOME})
   message(FATAL_ERROR "a run with --data-dir wrote to $XDG_STATE_HOME")
 endif()
-# A plain run without --data-dir keeps them in $XDG_STATE_HOME/sniper/.
+# A plain run without --data-dir keeps them in $XDG_STATE_HOME/sniper/ (and
+# its save data in $XDG_DATA_HOME/sniper/).
 run(0 --scene _Splash --headless --seconds 0.2)
 if(NOT EXISTS $ENV{XDG_STATE_HOME}/sniper/analytics.jsonl)
   message(FATAL_ERROR "a plain run kept no analytics file in $XDG_STATE_HOME/sniper/")
+endif()
+if(NOT EXISTS $ENV{XDG_DATA_HOME}/sniper/prefs.db)
+  message(FATAL_ERROR "a plain run kept its save data somewhere else than $XDG_DATA_HOME/sniper/")
 endif()
