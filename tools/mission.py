@@ -201,7 +201,9 @@ def game_ui_prefab(scene_of_level):
             node("Crosshair", comps=[rt((0.5, 0.5), (0.5, 0.5), size=(64, 64)),
                                      comp("Image", {"color": WHITE, "sprite": "textures/demo_crosshair.png",
                                                     "raycastTarget": False})]),
-            panel("Top Bar", (0, 1), (0, 1), (24, -24), (860, 96), pivot=(0, 1), children=[
+            # The banner ad sits at the top centre, so the top bar keeps to the left
+            # of it even at 16:9 and the ammunition counter has its own box below.
+            panel("Top Bar", (0, 1), (0, 1), (24, -24), (540, 96), pivot=(0, 1), children=[
                 label("Enemies Label", "ENEMIES", (0, 0), (0, 1), (20, 0), (200, 0), font=30, color=[0.8, 0.84, 0.9, 1],
                       align="MiddleLeft", pivot=(0, 0.5)),
                 fitted(label("Enemies", "0", (0, 0), (0, 1), (190, 0), (100, 0), font=50, color=ACCENT,
@@ -210,9 +212,11 @@ def game_ui_prefab(scene_of_level):
                       align="MiddleLeft", pivot=(0, 0.5)),
                 fitted(label("Clock", "0", (0, 0), (0, 1), (400, 0), (115, 0), font=50, color=WHITE,
                               align="MiddleLeft", bold=True, pivot=(0, 0.5))),
-                label("Ammo Label", "AMMO", (0, 0), (0, 1), (520, 0), (120, 0), font=30, color=[0.8, 0.84, 0.9, 1],
+            ]),
+            panel("Ammo Bar", (0, 1), (0, 1), (300, -136), (340, 70), pivot=(0, 1), children=[
+                label("Ammo Label", "AMMO", (0, 0), (0, 1), (18, 0), (110, 0), font=28, color=[0.8, 0.84, 0.9, 1],
                       align="MiddleLeft", pivot=(0, 0.5)),
-                fitted(label("Ammo", "0/0", (0, 0), (0, 1), (625, 0), (215, 0), font=40, color=WHITE,
+                fitted(label("Ammo", "0/0", (0, 0), (0, 1), (120, 0), (205, 0), font=40, color=WHITE,
                               align="MiddleLeft", bold=True, pivot=(0, 0.5))),
             ]),
             panel("Health Bar", (0, 1), (0, 1), (24, -136), (260, 70), pivot=(0, 1), children=[
@@ -329,7 +333,7 @@ def game_ui_prefab(scene_of_level):
         "controlsDialog": "Controls",
         "settingsDialog": "Settings",
         "playerHealthText": hud + "/Health Bar/Health",
-        "ammoText": hud + "/Top Bar/Ammo",
+        "ammoText": hud + "/Ammo Bar/Ammo",
         "hudEnemyText": hud + "/Top Bar/Enemies",
         "hudTimeText": hud + "/Top Bar/Clock",
         "startLevelText": "Briefing/Panel/Message",
