@@ -22,10 +22,10 @@
 #include <ctime>
 #include <vector>
 
-#include <sched.h>
 #include <string>
 
 #include "app/GameSetup.h"
+#include "bench/support/OffscreenClient.h"
 #include "levels/LevelsController.h"
 #include "levels/UIController.h"
 #include "platform/backend/sdl/SdlClient.h"
@@ -43,26 +43,12 @@ namespace {
 using namespace sniper;
 
 void BM_DemoSceneFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);  // an explicit driver (x11 under Xvfb) wins
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  // Mesa's software rasterizer starts a thread per CPU of the machine; under
-  // taskset it should use the CPUs it was given.
-  cpu_set_t cpus;
-  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0)
-    setenv("LP_NUM_THREADS", std::to_string(CPU_COUNT(&cpus)).c_str(), 0);
   EngineConfig cfg;
   cfg.assetsDir = std::string(SNIPER_SOURCE_DIR) + "/assets";
   cfg.quietLog = true;
   Engine engine(cfg);
-  ClientOptions options;
-  options.width = 1280;
-  options.height = 720;
-  options.hidden = true;
-  options.pace = false;
-  options.audio = false;
-  options.assetsDir = cfg.assetsDir;
   std::string error;
-  SdlClient* client = SdlClient::Install(engine, options, error);
+  SdlClient* client = bench::InstallOffscreenClient(engine, cfg.assetsDir, error);
   if (!client) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
@@ -101,11 +87,6 @@ constexpr Played kPlayed[] = {{"Sniper Snow", 1}, {"Sniper Forest", 6}, {"Sniper
 void BM_GameplaySceneFrame(benchmark::State& state) {
   const Played& p = kPlayed[state.range(0)];
   state.SetLabel(p.scene);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  cpu_set_t cpus;
-  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0)
-    setenv("LP_NUM_THREADS", std::to_string(CPU_COUNT(&cpus)).c_str(), 0);
   PreferenceStore store;  // in memory: never the player's save
   PlayerPrefs::SetStore(&store);
   EngineConfig cfg;
@@ -113,15 +94,8 @@ void BM_GameplaySceneFrame(benchmark::State& state) {
   cfg.quietLog = true;
   {
     Engine engine(cfg);
-    ClientOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.hidden = true;
-    options.pace = false;
-    options.audio = false;
-    options.assetsDir = cfg.assetsDir;
     std::string error;
-    SdlClient* client = SdlClient::Install(engine, options, error);
+    SdlClient* client = bench::InstallOffscreenClient(engine, cfg.assetsDir, error);
     if (!client) {
       state.SkipWithError(("no window: " + error).c_str());
       PlayerPrefs::SetStore(nullptr);
@@ -179,8 +153,6 @@ void BM_GameplaySceneFrame(benchmark::State& state) {
 void BM_AsyncSceneLoad(benchmark::State& state) {
   const Played& p = kPlayed[state.range(0)];
   state.SetLabel(p.scene);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   PreferenceStore store;
   PlayerPrefs::SetStore(&store);
   EngineConfig cfg;
@@ -189,15 +161,8 @@ void BM_AsyncSceneLoad(benchmark::State& state) {
   double slowest = 0, firstFrame = 0, biggestStep = 0;
   {
     Engine engine(cfg);
-    ClientOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.hidden = true;
-    options.pace = false;
-    options.audio = false;
-    options.assetsDir = cfg.assetsDir;
     std::string error;
-    SdlClient* client = SdlClient::Install(engine, options, error);
+    SdlClient* client = bench::InstallOffscreenClient(engine, cfg.assetsDir, error);
     if (!client) {
       state.SkipWithError(("no window: " + error).c_str());
       PlayerPrefs::SetStore(nullptr);

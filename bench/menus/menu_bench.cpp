@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/OffscreenClient.h"
 #include "menus/BackClick.h"
 #include "platform/backend/sdl/SdlClient.h"
 #include "platform/core/Engine.h"
@@ -100,21 +101,12 @@ BENCHMARK(BM_StartupReturningPlayerToInteractiveMain)
 
 struct Menu {
   Menu() : store(std::make_unique<PreferenceStore>()) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     PlayerPrefs::SetStore(store.get());
     EngineConfig cfg;
     cfg.assetsDir = std::string(SNIPER_SOURCE_DIR) + "/assets";
     cfg.quietLog = true;
     engine = std::make_unique<Engine>(cfg);
-    ClientOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.hidden = true;
-    options.pace = false;
-    options.audio = false;
-    options.assetsDir = cfg.assetsDir;
-    client = SdlClient::Install(*engine, options, error);
+    client = bench::InstallOffscreenClient(*engine, cfg.assetsDir, error);
     if (!client) return;
     if (!engine->scenes().ReadBuildList(error) || !engine->scenes().LoadSceneNow("Main", &error)) {
       client = nullptr;

@@ -6,11 +6,11 @@
 // 60 Hz frame (16 ms); the frame should run at 60 frames/s or more.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <sched.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "bench/support/OffscreenClient.h"
 #include "platform/backend/sdl/SdlClient.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -92,24 +92,12 @@ void BM_SwitchCategory(benchmark::State& state) {
 BENCHMARK(BM_SwitchCategory)->Unit(benchmark::kMillisecond);
 
 void BM_MenuFrameTurningGun(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  cpu_set_t cpus;
-  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0)
-    setenv("LP_NUM_THREADS", std::to_string(CPU_COUNT(&cpus)).c_str(), 0);
   PreferenceStore store;
   PlayerPrefs::SetStore(&store);
   EngineConfig cfg = Config();
   Engine engine(cfg);
-  ClientOptions options;
-  options.width = 1280;
-  options.height = 720;
-  options.hidden = true;
-  options.pace = false;
-  options.audio = false;
-  options.assetsDir = cfg.assetsDir;
   std::string error;
-  SdlClient* client = SdlClient::Install(engine, options, error);
+  SdlClient* client = bench::InstallOffscreenClient(engine, cfg.assetsDir, error);
   if (!client) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
