@@ -84,12 +84,8 @@ void ModeManager::OnDestroy() {
 }
 
 void ModeManager::Reflect(TypeBuilder<ModeManager>& t) {
-  t.Field("SniperMode", &ModeManager::SniperMode)
-      .Field("SniperLevels", &ModeManager::SniperLevels)
-      .Field("AssultMode", &ModeManager::AssultMode)
-      .Field("AssultLevels", &ModeManager::AssultLevels)
-      .Field("environmentId", &ModeManager::environmentId)
-      .Field("two2xWatched", &ModeManager::two2xWatched);
+  SNIPER_FIELDS(t, ModeManager,
+                SniperMode, SniperLevels, AssultMode, AssultLevels, environmentId, two2xWatched);
 }
 SNIPER_COMPONENT(ModeManager)
 

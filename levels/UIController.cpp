@@ -656,45 +656,14 @@ Routine UIController::HideAutoGraphicMsg() {
 // ---- registration ------------------------------------------------------------------------
 
 void UIController::Reflect(TypeBuilder<UIController>& t) {
-  t.Field("Environment", &UIController::Environment)
-      .Field("pauseDialog", &UIController::pauseDialog)
-      .Field("controlsDialog", &UIController::controlsDialog)
-      .Field("settingsDialog", &UIController::settingsDialog)
-      .Field("playerHealthText", &UIController::playerHealthText)
-      .Field("ammoText", &UIController::ammoText)
-      .Field("hudEnemyText", &UIController::hudEnemyText)
-      .Field("hudTimeText", &UIController::hudTimeText)
-      .Field("startLevelText", &UIController::startLevelText)
-      .Field("levelsStartDialog", &UIController::levelsStartDialog)
-      .Field("gameOverMessage", &UIController::gameOverMessage)
-      .Field("gameOverDialog", &UIController::gameOverDialog)
-      .Field("COntinuePopUp", &UIController::COntinuePopUp)
-      .Field("ContinueText", &UIController::ContinueText)
-      .Field("ContinueTimerValue", &UIController::ContinueTimerValue)
-      .Field("IsContinued", &UIController::IsContinued)
-      .Field("levelCompleteDialog", &UIController::levelCompleteDialog)
-      .Field("CashText", &UIController::CashText)
-      .Field("headshotText", &UIController::headshotText)
-      .Field("usedTimeText", &UIController::usedTimeText)
-      .Field("starsParentObject", &UIController::starsParentObject)
-      .Field("stars", &UIController::stars)
-      .Field("loading", &UIController::loading)
-      .Field("_levelController", &UIController::_levelController)
-      .Field("player", &UIController::player)
-      .Field("playerWeapon", &UIController::playerWeapon)
-      .Field("timeUsedBeforeVideo", &UIController::timeUsedBeforeVideo)
-      .Field("HeadShot", &UIController::HeadShot)
-      .Field("headShotClip", &UIController::headShotClip)
-      .Field("autoQualitySettingMSG", &UIController::autoQualitySettingMSG)
-      .Field("AdCompleted", &UIController::AdCompleted)
-      .Field("AdFailed", &UIController::AdFailed)
-      .Field("rewardedAdBtn", &UIController::rewardedAdBtn)
-      .Field("isCheck", &UIController::isCheck)
-      .Field("menuSceneName", &UIController::menuSceneName)
-      .Field("SkipLevelButton", &UIController::SkipLevelButton)
-      .Field("RefillButton", &UIController::RefillButton)
-      .Field("totalCash", &UIController::totalCash)
-      .Method("showStartLevel", &UIController::showStartLevel)
+  SNIPER_FIELDS(t, UIController,
+                Environment, pauseDialog, controlsDialog, settingsDialog, playerHealthText, ammoText, hudEnemyText,
+                hudTimeText, startLevelText, levelsStartDialog, gameOverMessage, gameOverDialog, COntinuePopUp,
+                ContinueText, ContinueTimerValue, IsContinued, levelCompleteDialog, CashText, headshotText,
+                usedTimeText, starsParentObject, stars, loading, _levelController, player, playerWeapon,
+                timeUsedBeforeVideo, HeadShot, headShotClip, autoQualitySettingMSG, AdCompleted, AdFailed,
+                rewardedAdBtn, isCheck, menuSceneName, SkipLevelButton, RefillButton, totalCash);
+  t.Method("showStartLevel", &UIController::showStartLevel)
       .Method("OnCLickLevelStart", &UIController::OnCLickLevelStart)
       .Method("OnCLickPause", &UIController::OnCLickPause)
       .Method("OnCLickUnPause", &UIController::OnCLickUnPause)

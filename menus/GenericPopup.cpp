@@ -94,19 +94,14 @@ Routine GenericPopup::HideExtrasAfter(std::vector<Ref<GameObject>> objects, floa
 }
 
 void GenericPopup::Popup::ReflectStruct(TypeBuilder<Popup>& t) {
-  t.Field("popupName", &Popup::popupName)
-      .Field("panel", &Popup::panel)
-      .Field("heading", &Popup::heading)
-      .Field("description", &Popup::description)
-      .Field("audio", &Popup::audio)
-      .Field("btn_ok", &Popup::btn_ok)
-      .Field("additionalObjs", &Popup::additionalObjs);
+  SNIPER_FIELDS(t, Popup,
+                popupName, panel, heading, description, audio, btn_ok, additionalObjs);
 }
 SNIPER_STRUCT(GenericPopup::Popup, "GenericPopup.Popup")
 
 void GenericPopup::Reflect(TypeBuilder<GenericPopup>& t) {
-  t.Field("startAudioSource", &GenericPopup::startAudioSource)
-      .Field("popups", &GenericPopup::popups);
+  SNIPER_FIELDS(t, GenericPopup,
+                startAudioSource, popups);
 }
 SNIPER_COMPONENT(GenericPopup)
 

@@ -33,9 +33,9 @@ void MainMenuButton::FacebookClick() {
 bool MainMenuButton::checkPackageAppIsPresent(const std::string& package) { return InstalledApps::IsInstalled(package); }
 
 void MainMenuButton::Reflect(TypeBuilder<MainMenuButton>& t) {
-  t.Field("popupMoreGame", &MainMenuButton::popupMoreGame)
-      .Field("popupPrivcyPolicy", &MainMenuButton::popupPrivcyPolicy)
-      .Method("RateusClick", &MainMenuButton::RateusClick)
+  SNIPER_FIELDS(t, MainMenuButton,
+                popupMoreGame, popupPrivcyPolicy);
+  t.Method("RateusClick", &MainMenuButton::RateusClick)
       .Method("MoreGamesClick", &MainMenuButton::MoreGamesClick)
       .Method("PrivcyPolicyClick", &MainMenuButton::PrivcyPolicyClick)
       .Method("FacebookClick", &MainMenuButton::FacebookClick)

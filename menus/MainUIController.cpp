@@ -344,21 +344,10 @@ void MainUIController::ShowProgress(float progres) {
 }
 
 void MainUIController::Reflect(TypeBuilder<MainUIController>& t) {
-  t.Field("mainMenu", &MainUIController::mainMenu)
-      .Field("levelsSelection", &MainUIController::levelsSelection)
-      .Field("sniperLevelPanel", &MainUIController::sniperLevelPanel)
-      .Field("assultLevelPanel", &MainUIController::assultLevelPanel)
-      .Field("sniperGunSelectionAndUpgradation", &MainUIController::sniperGunSelectionAndUpgradation)
-      .Field("TopBar", &MainUIController::TopBar)
-      .Field("FreeCashDialoge", &MainUIController::FreeCashDialoge)
-      .Field("videoNotAvailble", &MainUIController::videoNotAvailble)
-      .Field("quitDialog", &MainUIController::quitDialog)
-      .Field("mainCanvas", &MainUIController::mainCanvas)
-      .Field("loading", &MainUIController::loading)
-      .Field("totalCash", &MainUIController::totalCash)
-      .Field("tapSound", &MainUIController::tapSound)
-      .Field("source", &MainUIController::source)
-      .Field("loadingPanel", &MainUIController::loadingPanelObject)
+  SNIPER_FIELDS(t, MainUIController,
+                mainMenu, levelsSelection, sniperLevelPanel, assultLevelPanel, sniperGunSelectionAndUpgradation, TopBar,
+                FreeCashDialoge, videoNotAvailble, quitDialog, mainCanvas, loading, totalCash, tapSound, source);
+  t.Field("loadingPanel", &MainUIController::loadingPanelObject)
       .Field("loadingBar", &MainUIController::loadingBar)
       .Field("loadingText", &MainUIController::loadingText)
       .Field("CanLoadGamePlay", &MainUIController::CanLoadGamePlay)

@@ -80,10 +80,9 @@ Routine RateUS_Popup::Review() {
 }
 
 void RateUS_Popup::Reflect(TypeBuilder<RateUS_Popup>& t) {
-  t.Field("displayPopupAfter", &RateUS_Popup::displayPopupAfter)
-      .Field("popUp", &RateUS_Popup::popUp)
-      .Field("rateUScount", &RateUS_Popup::rateUScount)
-      .StaticField("instance", &RateUS_Popup::instance)
+  SNIPER_FIELDS(t, RateUS_Popup,
+                displayPopupAfter, popUp, rateUScount);
+  t.StaticField("instance", &RateUS_Popup::instance)
       .StaticMethod("isRated", &RateUS_Popup::isRated)
       .Method("CheckRateUS", &RateUS_Popup::CheckRateUS)
       .Method("btnRateClick", &RateUS_Popup::btnRateClick)

@@ -27,9 +27,8 @@ std::string StatName(Stat stat) {
 }
 
 void Stats::ReflectStruct(TypeBuilder<Stats>& t) {
-  t.Field("stat", &Stats::stat)
-      .Field("valueForUpgradeUI", &Stats::valueForUpgradeUI)
-      .Field("valueForGun", &Stats::valueForGun);
+  SNIPER_FIELDS(t, Stats,
+                stat, valueForUpgradeUI, valueForGun);
 }
 
 }  // namespace sniper

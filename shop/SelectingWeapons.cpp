@@ -446,80 +446,41 @@ void SelectingWeapons::RefreshCash() {
 // ---- reflection ----
 
 void SelectingWeapons::Weapon::ReflectStruct(TypeBuilder<Weapon>& t) {
-  t.Field("weaponName", &Weapon::weaponName)
-      .Field("gunPrice", &Weapon::gunPrice)
-      .Field("weaponObject", &Weapon::weaponObject)
-      .Field("upgrades", &Weapon::upgrades)
-      .Field("cameraPositionPerUpgrade", &Weapon::cameraPositionPerUpgrade)
-      .Field("camreraRotationPerUpgrade", &Weapon::camreraRotationPerUpgrade)
-      .Field("stateFillValue", &Weapon::stateFillValue);
+  SNIPER_FIELDS(t, Weapon,
+                weaponName, gunPrice, weaponObject, upgrades, cameraPositionPerUpgrade, camreraRotationPerUpgrade,
+                stateFillValue);
 }
 SNIPER_STRUCT(SelectingWeapons::Weapon, "SelectingWeapons.Weapon")
 
 void SelectingWeapons::Weapons::ReflectStruct(TypeBuilder<Weapons>& t) {
-  t.Field("weaponType", &Weapons::weaponType)
-      .Field("WeaponContainer", &Weapons::WeaponContainer)
-      .Field("UpgradeContainer", &Weapons::UpgradeContainer)
-      .Field("weapon", &Weapons::weapon)
-      .Field("weaponTypeSelectionImage", &Weapons::weaponTypeSelectionImage)
-      .Field("weaponTypeSelectedSprite", &Weapons::weaponTypeSelectedSprite)
-      .Field("weaponTypeNonSelectedSprite", &Weapons::weaponTypeNonSelectedSprite);
+  SNIPER_FIELDS(t, Weapons,
+                weaponType, WeaponContainer, UpgradeContainer, weapon, weaponTypeSelectionImage,
+                weaponTypeSelectedSprite, weaponTypeNonSelectedSprite);
 }
 SNIPER_STRUCT(SelectingWeapons::Weapons, "SelectingWeapons.Weapons")
 
 void SelectingWeapons::StateData::ReflectStruct(TypeBuilder<StateData>& t) {
-  t.Field("state", &StateData::state)
-      .Field("EmptyState", &StateData::EmptyState)
-      .Field("FilledState", &StateData::FilledState)
-      .Field("upgradeDisplayerState", &StateData::upgradeDisplayerState);
+  SNIPER_FIELDS(t, StateData,
+                state, EmptyState, FilledState, upgradeDisplayerState);
 }
 SNIPER_STRUCT(SelectingWeapons::StateData, "SelectingWeapons.StateData")
 
 void SelectingWeapons::WeaponStats::ReflectStruct(TypeBuilder<WeaponStats>& t) {
-  t.Field("stateContainer", &WeaponStats::stateContainer)
-      .Field("gunName", &WeaponStats::gunName)
-      .Field("gunPrice", &WeaponStats::gunPrice)
-      .Field("weaponType", &WeaponStats::weaponType)
-      .Field("stateData", &WeaponStats::stateData);
+  SNIPER_FIELDS(t, WeaponStats,
+                stateContainer, gunName, gunPrice, weaponType, stateData);
 }
 SNIPER_STRUCT(SelectingWeapons::WeaponStats, "SelectingWeapons.WeaponStats")
 
 void SelectingWeapons::Reflect(TypeBuilder<SelectingWeapons>& t) {
-  t.Field("catalogue", &SelectingWeapons::catalogue)
-      .Field("upgradeItemPrefab", &SelectingWeapons::upgradeItemPrefab)
-      .Field("_AllWeapons", &SelectingWeapons::_AllWeapons)
-      .Field("weaponStats", &SelectingWeapons::weaponStats)
-      .Field("LeftArrow", &SelectingWeapons::LeftArrow)
-      .Field("RightArrow", &SelectingWeapons::RightArrow)
-      .Field("btnSprite", &SelectingWeapons::btnSprite)
-      .Field("selectedSprite", &SelectingWeapons::selectedSprite)
-      .Field("unSelectedSprite", &SelectingWeapons::unSelectedSprite)
-      .Field("assultweapon", &SelectingWeapons::assultweapon)
-      .Field("content", &SelectingWeapons::content)
-      .Field("GunsCamera", &SelectingWeapons::GunsCamera)
-      .Field("cameraDestinationPosition", &SelectingWeapons::cameraDestinationPosition)
-      .Field("cameraDestinationrotation", &SelectingWeapons::cameraDestinationrotation)
-      .Field("cameraDestinationRotation", &SelectingWeapons::cameraDestinationRotation)
-      .Field("_TotalCash", &SelectingWeapons::_TotalCash)
-      .Field("unclickableImage", &SelectingWeapons::unclickableImage)
-      .Field("_upGradeBtn", &SelectingWeapons::_upGradeBtn)
-      .Field("_purchaseBtn", &SelectingWeapons::_purchaseBtn)
-      .Field("_ContrinueBtn", &SelectingWeapons::_ContrinueBtn)
-      .Field("_equip", &SelectingWeapons::_equip)
-      .Field("_Equiped", &SelectingWeapons::_Equiped)
-      .Field("PurchaseWithAdsButton", &SelectingWeapons::PurchaseWithAdsButton)
-      .Field("WeaponPanelToConfirmBuy", &SelectingWeapons::WeaponPanelToConfirmBuy)
-      .Field("NotEnoughCashPanel", &SelectingWeapons::NotEnoughCashPanel)
-      .Field("_allWeaponTypeButtonParent", &SelectingWeapons::_allWeaponTypeButtonParent)
-      .Field("_allWeaponUpGradesButtonParent", &SelectingWeapons::_allWeaponUpGradesButtonParent)
-      .Field("TypesOfWeapons", &SelectingWeapons::TypesOfWeapons)
-      .Field("UpgradePanel", &SelectingWeapons::UpgradePanel)
-      .Field("defaultBulletMatrial", &SelectingWeapons::defaultBulletMatrial)
-      .Field("hideWhileOpen", &SelectingWeapons::hideWhileOpen)
-      .Field("isFirstTime", &SelectingWeapons::isFirstTime)
-      .Field("weaponIndexEquiped", &SelectingWeapons::weaponIndexEquiped)
-      .Field("weaponSpriteIndexEquiped", &SelectingWeapons::weaponSpriteIndexEquiped)
-      .Method("EnableWeaponPanel", static_cast<void (SelectingWeapons::*)(int)>(&SelectingWeapons::EnableWeaponPanel))
+  SNIPER_FIELDS(t, SelectingWeapons,
+                catalogue, upgradeItemPrefab, _AllWeapons, weaponStats, LeftArrow, RightArrow, btnSprite,
+                selectedSprite, unSelectedSprite, assultweapon, content, GunsCamera, cameraDestinationPosition,
+                cameraDestinationrotation, cameraDestinationRotation, _TotalCash, unclickableImage, _upGradeBtn,
+                _purchaseBtn, _ContrinueBtn, _equip, _Equiped, PurchaseWithAdsButton, WeaponPanelToConfirmBuy,
+                NotEnoughCashPanel, _allWeaponTypeButtonParent, _allWeaponUpGradesButtonParent, TypesOfWeapons,
+                UpgradePanel, defaultBulletMatrial, hideWhileOpen, isFirstTime, weaponIndexEquiped,
+                weaponSpriteIndexEquiped);
+  t.Method("EnableWeaponPanel", static_cast<void (SelectingWeapons::*)(int)>(&SelectingWeapons::EnableWeaponPanel))
       .Method("WeaponArrow", &SelectingWeapons::WeaponArrow)
       .Method("ChangeBtnSprite", &SelectingWeapons::ChangeBtnSprite)
       .Method("DisableBtnSprite", &SelectingWeapons::DisableBtnSprite)
