@@ -102,6 +102,7 @@ class Animator : public AnimatorTickBase {
   void Rebind();
   // Steps by `deltaTime` seconds (times `speed`) and writes the pose.
   void Update(float deltaTime);
+  using AnimatorTickBase::Update;  // the frame tick
 
  private:
   struct ParamValue {

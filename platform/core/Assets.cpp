@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <map>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"

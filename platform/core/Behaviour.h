@@ -129,14 +129,23 @@ using Component = Behaviour;
 }  // namespace sniper
 
 namespace sniper {
-// Which tick phases a type overrides, found from the type of its hooks: a
-// type that does not declare Update has &T::Update of type void (Behaviour::*)().
+namespace detail {
+// The class that declares a tick hook, found through its no-argument form
+// (a type may add other overloads beside it, as Animator::Update(float)).
+template <typename C>
+C* TickHookOwner(void (C::*)());
+}  // namespace detail
+
+// Which tick phases a type overrides, found from the class of its hooks: a
+// type that does not declare Update has its Update from Behaviour.
 template <typename T>
 constexpr uint32_t TickMaskOf() {
   uint32_t m = 0;
-  if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) m |= Behaviour::kWantsUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) m |= Behaviour::kWantsLate;
-  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= Behaviour::kWantsFixed;
+  if constexpr (!std::is_same_v<decltype(detail::TickHookOwner(&T::Update)), Behaviour*>) m |= Behaviour::kWantsUpdate;
+  if constexpr (!std::is_same_v<decltype(detail::TickHookOwner(&T::LateUpdate)), Behaviour*>)
+    m |= Behaviour::kWantsLate;
+  if constexpr (!std::is_same_v<decltype(detail::TickHookOwner(&T::FixedUpdate)), Behaviour*>)
+    m |= Behaviour::kWantsFixed;
   return m;
 }
 }  // namespace sniper

@@ -18,6 +18,12 @@ struct CastEntry {
   const std::type_info* type = nullptr;
   std::ptrdiff_t offset = kNotA;
 };
+// The dynamic type, asked only where a cast is instantiated (Behaviour is
+// incomplete here).
+template <typename B>
+const std::type_info* DynamicType(B* object) {
+  return &typeid(*object);
+}
 }  // namespace detail
 
 template <typename T>
@@ -25,7 +31,7 @@ T* ComponentCast(Behaviour* c) {
   if (!c) return nullptr;
   constexpr size_t kSlots = 128;  // distinct component types seen per T; a full table falls back to the cast
   static detail::CastEntry table[kSlots];
-  const std::type_info* type = &typeid(*c);
+  const std::type_info* type = detail::DynamicType(c);
   size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) & (kSlots - 1);
   for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
     detail::CastEntry& e = table[slot];

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/DataFile.h"
+#include "platform/core/StdCompat.h"
 #include "platform/physics/CollisionMeshShapes.h"
 
 namespace sniper {
@@ -74,7 +75,7 @@ std::string_view NextWord(std::string_view& s) {
 
 bool ParseFloat(std::string_view w, float& out) {
   if (!w.empty() && w.front() == '+') w.remove_prefix(1);
-  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+  auto [p, ec] = FloatFromChars(w.data(), w.data() + w.size(), out);
   return ec == std::errc() && p == w.data() + w.size() && std::isfinite(out);
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/core/DataFile.h"
+#include "platform/core/StdCompat.h"
 #include "platform/render/Mesh.h"
 
 namespace sniper {
@@ -33,7 +34,7 @@ struct Cursor {
 
 bool ParseFloat(std::string_view w, float& out) {
   if (!w.empty() && w.front() == '+') w.remove_prefix(1);
-  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+  auto [p, ec] = FloatFromChars(w.data(), w.data() + w.size(), out);
   return ec == std::errc() && p == w.data() + w.size() && std::isfinite(out);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/StdCompat.h"
 
 namespace sniper {
 namespace {
@@ -18,7 +19,7 @@ constexpr std::array<const char*, kAdKinds> kKindNames = {"banner", "interstitia
 bool ParseNumber(const std::string& text, float lo, float hi, float& out, std::string& problem) {
   float v = 0;
   const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, v);
+  auto [p, ec] = FloatFromChars(text.data(), end, v);
   if (ec != std::errc() || p != end || !std::isfinite(v)) {
     problem = "'" + text + "' is not a number";
     return false;

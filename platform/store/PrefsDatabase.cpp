@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/core/StdCompat.h"
 
 namespace sniper {
 
@@ -135,7 +135,7 @@ Attempt LoadRows(sqlite3* db, const std::string& path, std::vector<PrefsDatabase
       case kTypeFloat:
         if (!hasInt || iv < 0 || iv > std::numeric_limits<std::uint32_t>::max())
           return report(key, "float bit pattern missing or outside 32 bits");
-        rows.push_back({std::move(key), PrefValue(std::bit_cast<float>(static_cast<std::uint32_t>(iv)))});
+        rows.push_back({std::move(key), PrefValue(BitCast<float>(static_cast<std::uint32_t>(iv)))});
         return;
       case kTypeString:
         if (sqlite3_column_type(s, 3) != SQLITE_TEXT) return report(key, "string value missing");
@@ -446,7 +446,7 @@ bool PrefsDatabase::Commit(bool clearAll, const std::vector<Change>& changes, st
       // The bit pattern, not a REAL: SQLite turns NaN into NULL, and this way
       // every float (NaN payloads, -0, infinities) reads back exactly.
       sqlite3_bind_int(upsert_, 2, kTypeFloat);
-      sqlite3_bind_int64(upsert_, 3, std::bit_cast<std::uint32_t>(*f));
+      sqlite3_bind_int64(upsert_, 3, BitCast<std::uint32_t>(*f));
       sqlite3_bind_null(upsert_, 4);
     } else {
       const std::string& s = std::get<std::string>(*c.value);

@@ -118,20 +118,26 @@ bool UIElementCache::LinksUnchanged() const {
     const GameObject* go = n.go;
     const Transform* t = go->transform();
     same &= go->firstComponent() == n.firstComponent;
-    same &= n.isRoot | ((t->localPosition() == n.position) & (t->localRotation() == n.rotation) &
-                        (t->localScale() == n.scale));
+    const bool position = t->localPosition() == n.position;
+    const bool rotation = t->localRotation() == n.rotation;
+    const bool scale = t->localScale() == n.scale;
+    same &= n.isRoot | (position & rotation & scale);
     same &= n.stopped | (t->firstChild() == n.firstChild);
   }
   for (const ComponentRecord& r : comps_) {
     Behaviour* c = r.component;
-    same &= (GameObject::NextComponent(c) == r.next) & (c->enabled() == r.enabled) &
-            (c->isActiveAndEnabled() == r.active);
+    const bool next = GameObject::NextComponent(c) == r.next;
+    const bool enabled = c->enabled() == r.enabled;
+    const bool active = c->isActiveAndEnabled() == r.active;
+    same &= next & enabled & active;
   }
   for (const ChildRecord& r : children_) {
     const Transform* t = r.transform;
     const GameObject* child = t->gameObject();
-    same &= (t->nextSibling() == r.next) & (child->activeInHierarchy() == r.active) &
-            (child->isPendingDestroy() == r.pendingDestroy);
+    const bool next = t->nextSibling() == r.next;
+    const bool active = child->activeInHierarchy() == r.active;
+    const bool pendingDestroy = child->isPendingDestroy() == r.pendingDestroy;
+    same &= next & active & pendingDestroy;
   }
   return same;
 }
@@ -160,8 +166,12 @@ bool UIElementCache::FieldsUnchanged() const {
   for (const MaskRecord& m : masks_) same &= m.mask->showMaskGraphic == m.showMaskGraphic;
   for (const RectRecord& r : rects_) {
     const RectTransform* rt = r.rect;
-    same &= (rt->anchorMin == r.anchorMin) & (rt->anchorMax == r.anchorMax) & (rt->pivot == r.pivot) &
-            (rt->anchoredPosition == r.anchoredPosition) & (rt->sizeDelta == r.sizeDelta);
+    const bool anchorMin = rt->anchorMin == r.anchorMin;
+    const bool anchorMax = rt->anchorMax == r.anchorMax;
+    const bool pivot = rt->pivot == r.pivot;
+    const bool position = rt->anchoredPosition == r.anchoredPosition;
+    const bool size = rt->sizeDelta == r.sizeDelta;
+    same &= anchorMin & anchorMax & pivot & position & size;
   }
   return same;
 }

@@ -92,7 +92,8 @@ class UIEventOf : public UIEventBase {
     // A copy: a listener may add or remove listeners.
     auto copy = listeners_;
     std::string label;
-    for (auto& [id, fn] : copy) {
+    for (auto& listener : copy) {
+      const Listener& fn = listener.second;
       if (!fn) continue;
       if (label.empty()) label = OwnerLabel();
       Guarded(label, [&] { fn(value); });
