@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Builds the game to WebAssembly with Debian's Emscripten (preset "web").
+#
+# The libraries the game links (Bullet, SQLite, SDL2, GoogleTest) are built
+# from Debian's own sources once, into build/web-deps/<package>-<version>/,
+# and reused until Debian's version changes. Emscripten's "ports"
+# (-sUSE_SDL=2 and the like) download from the internet and are never used.
+#
+#   scripts/build-web.sh            dependencies, then the game in build/web/
+#   scripts/build-web.sh deps       the dependencies only
+#
+# JOBS (default: the number of cores) limits the parallel jobs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+jobs="${JOBS:-$(nproc)}"
+what="${1:-all}"
+deps="$root/build/web-deps"
+
+log() { echo "build-web: $*"; }
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+# --- Debian packages: the compiler, headers the web build needs, and a
+# deb-src entry mirroring the machine's own apt source so that
+# `apt-get source` finds the libraries' sources.
+PACKAGES=(emscripten nodejs libfast-float-dev libc++-14-dev dpkg-dev xz-utils make
+          libbullet-dev libsdl2-dev libsqlite3-dev googletest)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+src_list=/etc/apt/sources.list.d/sniper-web-src.sources
+need_update=0
+if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+  base=/etc/apt/sources.list.d/debian.sources
+  if [ ! -f "$base" ]; then
+    echo "build-web: no $base to mirror as a deb-src entry; add one by hand" >&2
+    exit 1
+  fi
+  log "adding $src_list (deb-src twin of $base)"
+  sed 's/^Types:.*/Types: deb-src/' "$base" | $SUDO tee "$src_list" >/dev/null
+  need_update=1
+fi
+if [ ${#missing[@]} -gt 0 ] || [ "$need_update" = 1 ]; then
+  $SUDO apt-get update -qq
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  log "installing ${missing[*]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The source package and version behind an installed binary package: the web
+# libraries are the very versions the native build links.
+src_of() { dpkg-query -W -f='${source:Package}' "$1"; }
+ver_of() { dpkg-query -W -f='${source:Version}' "$1"; }
+
+# Unpacks a Debian source package into build/web-deps/src/ and prints its
+# directory.
+fetch_source() {
+  local pkg="$1" ver="$2"
+  mkdir -p "$deps/src"
+  local dir
+  dir="$(find "$deps/src" -maxdepth 1 -type d -name "${pkg}-*" -print -quit)"
+  if [ -z "$dir" ] || ! grep -qs "^${pkg} (${ver})" "$dir/debian/changelog"; then
+    [ -n "$dir" ] && rm -rf "$dir"
+    (cd "$deps/src" && apt-get source -qq "${pkg}=${ver}" >&2)
+    dir="$(find "$deps/src" -maxdepth 1 -type d -name "${pkg}-*" -print -quit)"
+  fi
+  echo "$dir"
+}
+
+timed() {  # timed NAME command...: runs it and says how long it took
+  local name="$1" t0 t1
+  shift
+  t0=$(date +%s)
+  "$@"
+  t1=$(date +%s)
+  log "$name built in $((t1 - t0)) s"
+}
+
+build_bullet() {
+  local src="$1" out="$2" b="$deps/work/bullet"
+  rm -rf "$b"
+  emcmake cmake -S "$src" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" \
+    -DUSE_DOUBLE_PRECISION=OFF -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON -DBUILD_EXTRAS=OFF \
+    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
+    -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
+    -DBUILD_BULLET3=OFF >/dev/null
+  cmake --build "$b" -j "$jobs" --target BulletDynamics BulletCollision LinearMath BulletSoftBody >/dev/null
+  mkdir -p "$out/lib" "$out/include/bullet"
+  find "$b" -name 'lib*.a' -exec cp {} "$out/lib/" \;
+  (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$out/include/bullet/" \;)
+}
+
+build_sqlite() {
+  local src="$1" out="$2" b="$deps/work/sqlite"
+  rm -rf "$b" && mkdir -p "$b"
+  # The amalgamation is made by the native tools; only its compile is web.
+  (cd "$b" && "$src/configure" --disable-tcl >/dev/null && make -j "$jobs" sqlite3.c >/dev/null)
+  mkdir -p "$out/lib" "$out/include"
+  # One thread in the browser; extensions cannot be loaded there.
+  emcc -O2 -c "$b/sqlite3.c" -o "$b/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+    -DSQLITE_ENABLE_JSON1 -DSQLITE_DEFAULT_FOREIGN_KEYS=0
+  emar rcs "$out/lib/libsqlite3.a" "$b/sqlite3.o"
+  cp "$b/sqlite3.h" "$b/sqlite3ext.h" "$out/include/"
+}
+
+build_sdl2() {
+  local src="$1" out="$2" b="$deps/work/sdl2"
+  rm -rf "$b" && mkdir -p "$b"
+  # SDL2's own emscripten back-end (video, audio, events, timers), static.
+  (cd "$b" && emconfigure "$src/configure" --host=wasm32-unknown-emscripten --prefix="$out" \
+      --disable-shared --enable-static --disable-pthreads --disable-threads --disable-assembly \
+      --disable-cpuinfo --disable-joystick --disable-haptic --disable-hidapi --disable-sensor \
+      --disable-power --disable-filesystem --disable-loadso --disable-video-x11 --disable-video-wayland \
+      --disable-video-vulkan --disable-video-opengl --enable-video-opengles --disable-pulseaudio \
+      --disable-alsa --disable-pipewire --disable-jack --disable-sndio --disable-esd --disable-arts \
+      --disable-nas --disable-libsamplerate --disable-dbus --disable-ibus --disable-fcitx \
+      --disable-libudev CFLAGS=-O2 >/dev/null 2>&1 && emmake make -j "$jobs" >/dev/null 2>&1 && emmake make install >/dev/null 2>&1)
+}
+
+build_gtest() {
+  local out="$1" b="$deps/work/gtest"
+  rm -rf "$b"
+  emcmake cmake -S /usr/src/googletest -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" \
+    -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON -DCMAKE_CXX_FLAGS=-fexceptions >/dev/null
+  cmake --build "$b" -j "$jobs" >/dev/null
+  cmake --install "$b" >/dev/null
+}
+
+# dep NAME BINARY-PACKAGE BUILDER [needs-source]
+dep() {
+  local name="$1" bin="$2" builder="$3" with_src="${4:-yes}"
+  local pkg ver out src=""
+  pkg="$(src_of "$bin")"
+  ver="$(ver_of "$bin")"
+  out="$deps/${name}-${ver}"
+  if [ -f "$out/.done" ]; then
+    log "$name $ver: cached"
+  else
+    log "$name $ver: building into ${out#"$root"/}"
+    rm -rf "$out"
+    if [ "$with_src" = yes ]; then src="$(fetch_source "$pkg" "$ver")"; fi
+    if [ "$with_src" = yes ]; then timed "$name" "$builder" "$src" "$out"; else timed "$name" "$builder" "$out"; fi
+    touch "$out/.done"
+  fi
+  printf '%s' "$out" >"$deps/${name}.prefix"
+}
+
+dep bullet libbullet-dev build_bullet
+dep sqlite libsqlite3-dev build_sqlite
+dep sdl2 libsdl2-dev build_sdl2
+dep gtest googletest build_gtest no
+rm -rf "$deps/work"
+
+# CMakePresets' web preset reads the prefixes from this file.
+{
+  echo "# Written by scripts/build-web.sh: where the web dependencies are."
+  for n in bullet sqlite sdl2 gtest; do
+    echo "set(SNIPER_WEB_$(echo "$n" | tr a-z A-Z) \"$(cat "$deps/$n.prefix")\")"
+  done
+} >"$deps/prefixes.cmake"
+
+[ "$what" = deps ] && exit 0
+
+# Emscripten's JavaScript tools need node's Debian modules (acorn).
+export NODE_PATH=/usr/share/nodejs
+t0=$(date +%s)
+emcmake cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+log "game built in $(($(date +%s) - t0)) s"
