@@ -18,6 +18,8 @@ what="${1:-all}"
 deps="$root/build/web-deps"
 
 log() { echo "build-web: $*"; }
+# Emscripten's JavaScript tools need node's Debian modules (acorn).
+export NODE_PATH=/usr/share/nodejs
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
@@ -41,7 +43,7 @@ if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-s
     exit 1
   fi
   log "adding $src_list (deb-src twin of $base)"
-  sed 's/^Types:.*/Types: deb-src/' "$base" | $SUDO tee "$src_list" >/dev/null
+  sed 's/^Types:.*/Types: deb-src/' "$base" | $SUDO tee "$src_list"
   need_update=1
 fi
 if [ ${#missing[@]} -gt 0 ] || [ "$need_update" = 1 ]; then
@@ -72,15 +74,6 @@ fetch_source() {
   echo "$dir"
 }
 
-timed() {  # timed NAME command...: runs it and says how long it took
-  local name="$1" t0 t1
-  shift
-  t0=$(date +%s)
-  "$@"
-  t1=$(date +%s)
-  log "$name built in $((t1 - t0)) s"
-}
-
 build_bullet() {
   local src="$1" out="$2" b="$deps/work/bullet"
   rm -rf "$b"
@@ -88,8 +81,8 @@ build_bullet() {
     -DUSE_DOUBLE_PRECISION=OFF -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON -DBUILD_EXTRAS=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
-    -DBUILD_BULLET3=OFF >/dev/null
-  cmake --build "$b" -j "$jobs" --target BulletDynamics BulletCollision LinearMath BulletSoftBody >/dev/null
+    -DBUILD_BULLET3=OFF
+  cmake --build "$b" -j "$jobs" --target BulletDynamics BulletCollision LinearMath BulletSoftBody
   mkdir -p "$out/lib" "$out/include/bullet"
   find "$b" -name 'lib*.a' -exec cp {} "$out/lib/" \;
   (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$out/include/bullet/" \;)
@@ -99,7 +92,7 @@ build_sqlite() {
   local src="$1" out="$2" b="$deps/work/sqlite"
   rm -rf "$b" && mkdir -p "$b"
   # The amalgamation is made by the native tools; only its compile is web.
-  (cd "$b" && "$src/configure" --disable-tcl >/dev/null && make -j "$jobs" sqlite3.c >/dev/null)
+  (cd "$b" && "$src/configure" --disable-tcl  && make -j "$jobs" sqlite3.c )
   mkdir -p "$out/lib" "$out/include"
   # One thread in the browser; extensions cannot be loaded there.
   emcc -O2 -c "$b/sqlite3.c" -o "$b/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
@@ -119,16 +112,16 @@ build_sdl2() {
       --disable-video-vulkan --disable-video-opengl --enable-video-opengles --disable-pulseaudio \
       --disable-alsa --disable-pipewire --disable-jack --disable-sndio --disable-esd --disable-arts \
       --disable-nas --disable-libsamplerate --disable-dbus --disable-ibus --disable-fcitx \
-      --disable-libudev CFLAGS=-O2 >/dev/null 2>&1 && emmake make -j "$jobs" >/dev/null 2>&1 && emmake make install >/dev/null 2>&1)
+      --disable-libudev CFLAGS=-O2 && emmake make -j "$jobs" && emmake make install)
 }
 
 build_gtest() {
   local out="$1" b="$deps/work/gtest"
   rm -rf "$b"
   emcmake cmake -S /usr/src/googletest -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" \
-    -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON -DCMAKE_CXX_FLAGS=-fexceptions >/dev/null
-  cmake --build "$b" -j "$jobs" >/dev/null
-  cmake --install "$b" >/dev/null
+    -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON -DCMAKE_CXX_FLAGS=-fexceptions
+  cmake --build "$b" -j "$jobs"
+  cmake --install "$b"
 }
 
 # dep NAME BINARY-PACKAGE BUILDER [needs-source]
@@ -144,7 +137,17 @@ dep() {
     log "$name $ver: building into ${out#"$root"/}"
     rm -rf "$out"
     if [ "$with_src" = yes ]; then src="$(fetch_source "$pkg" "$ver")"; fi
-    if [ "$with_src" = yes ]; then timed "$name" "$builder" "$src" "$out"; else timed "$name" "$builder" "$out"; fi
+    local args=("$out")
+    if [ "$with_src" = yes ]; then args=("$src" "$out"); fi
+    mkdir -p "$deps/logs"
+    local logfile="$deps/logs/${name}-${ver}.log" t0
+    t0=$(date +%s)
+    if ! "$builder" "${args[@]}" >"$logfile" 2>&1; then
+      tail -n 30 "$logfile" >&2
+      echo "build-web: building $name failed; the whole log is $logfile" >&2
+      exit 1
+    fi
+    log "$name built in $(($(date +%s) - t0)) s"
     touch "$out/.done"
   fi
   printf '%s' "$out" >"$deps/${name}.prefix"
@@ -166,9 +169,7 @@ rm -rf "$deps/work"
 
 [ "$what" = deps ] && exit 0
 
-# Emscripten's JavaScript tools need node's Debian modules (acorn).
-export NODE_PATH=/usr/share/nodejs
 t0=$(date +%s)
-emcmake cmake --preset web >/dev/null
+cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
-log "game built in $(($(date +%s) - t0)) s"
+log "web build done in $(($(date +%s) - t0)) s: build/web (tests: ctest --preset web)"
