@@ -74,3 +74,18 @@ function(sniper_web_node target)
   target_link_options(${target} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
                                         -sTOTAL_STACK=8MB -sENVIRONMENT=node)
 endfunction()
+
+# Content bundles are gzipped tar files.
+if(SNIPER_WEB_LIBARCHIVE)
+  add_library(ZLIB::ZLIB STATIC IMPORTED)
+  set_target_properties(ZLIB::ZLIB PROPERTIES IMPORTED_LOCATION "${SNIPER_WEB_ZLIB}/lib/libz.a"
+                                              INTERFACE_INCLUDE_DIRECTORIES "${SNIPER_WEB_ZLIB}/include")
+  add_library(LibArchive::LibArchive STATIC IMPORTED)
+  set_target_properties(LibArchive::LibArchive PROPERTIES
+                        IMPORTED_LOCATION "${SNIPER_WEB_LIBARCHIVE}/lib/libarchive.a"
+                        INTERFACE_INCLUDE_DIRECTORIES "${SNIPER_WEB_LIBARCHIVE}/include"
+                        INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+  # find_package(LibArchive) finds these and keeps the target above.
+  set(LibArchive_INCLUDE_DIR "${SNIPER_WEB_LIBARCHIVE}/include" CACHE PATH "" FORCE)
+  set(LibArchive_LIBRARY "${SNIPER_WEB_LIBARCHIVE}/lib/libarchive.a" CACHE FILEPATH "" FORCE)
+endif()

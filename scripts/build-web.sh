@@ -27,7 +27,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 # deb-src entry mirroring the machine's own apt source so that
 # `apt-get source` finds the libraries' sources.
 PACKAGES=(emscripten nodejs libfast-float-dev libc++-14-dev dpkg-dev xz-utils make
-          libbullet-dev libsdl2-dev libsqlite3-dev googletest)
+          libbullet-dev libsdl2-dev libsqlite3-dev zlib1g-dev libarchive-dev googletest)
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -115,6 +115,36 @@ build_sdl2() {
       --disable-libudev CFLAGS=-O2 && emmake make -j "$jobs" && emmake make install)
 }
 
+build_zlib() {
+  local src="$1" out="$2" b="$deps/work/zlib" f
+  rm -rf "$b" && mkdir -p "$b" "$out/lib" "$out/include"
+  cp "$src/zconf.h.in" "$b/zconf.h"
+  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil; do
+    emcc -O2 -DHAVE_UNISTD_H -I"$b" -c "$src/$f.c" -o "$b/$f.o"
+  done
+  emar rcs "$out/lib/libz.a" "$b"/*.o
+  cp "$src/zlib.h" "$b/zconf.h" "$out/include/"
+}
+
+build_libarchive() {
+  local src="$1" out="$2" b="$deps/work/libarchive" zlib
+  zlib="$(cat "$deps/zlib.prefix")"
+  rm -rf "$b"
+  # Reading gzipped tar files is all the game asks of it.
+  # (Make, not Ninja: on Emscripten its shared and static targets write one file.)
+  emcmake cmake -S "$src" -B "$b" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" \
+    -DENABLE_ZLIB=ON -DZLIB_INCLUDE_DIR="$zlib/include" -DZLIB_LIBRARY="$zlib/lib/libz.a" \
+    -DENABLE_MBEDTLS=OFF -DENABLE_NETTLE=OFF -DENABLE_OPENSSL=OFF -DENABLE_LIBB2=OFF -DENABLE_LZ4=OFF \
+    -DENABLE_LZO=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_BZip2=OFF -DENABLE_LIBXML2=OFF \
+    -DENABLE_EXPAT=OFF -DENABLE_PCREPOSIX=OFF -DENABLE_LIBGCC=OFF -DENABLE_CNG=OFF -DENABLE_TAR=OFF \
+    -DENABLE_CPIO=OFF -DENABLE_CAT=OFF -DENABLE_XATTR=OFF -DENABLE_ACL=OFF -DENABLE_ICONV=OFF \
+    -DENABLE_TEST=OFF -DENABLE_WERROR=OFF
+  cmake --build "$b" -j "$jobs" --target archive_static
+  mkdir -p "$out/lib" "$out/include"
+  cp "$b/libarchive/libarchive.a" "$out/lib/libarchive.a"
+  cp "$src/libarchive/archive.h" "$src/libarchive/archive_entry.h" "$out/include/"
+}
+
 build_gtest() {
   local out="$1" b="$deps/work/gtest"
   rm -rf "$b"
@@ -130,7 +160,7 @@ dep() {
   local pkg ver out src=""
   pkg="$(src_of "$bin")"
   ver="$(ver_of "$bin")"
-  out="$deps/${name}-${ver}"
+  out="$deps/${name}-${ver//:/_}"  # an epoch's colon stays out of paths
   if [ -f "$out/.done" ]; then
     log "$name $ver: cached"
   else
@@ -140,7 +170,7 @@ dep() {
     local args=("$out")
     if [ "$with_src" = yes ]; then args=("$src" "$out"); fi
     mkdir -p "$deps/logs"
-    local logfile="$deps/logs/${name}-${ver}.log" t0
+    local logfile="$deps/logs/${name}.log" t0
     t0=$(date +%s)
     if ! "$builder" "${args[@]}" >"$logfile" 2>&1; then
       tail -n 30 "$logfile" >&2
@@ -156,13 +186,15 @@ dep() {
 dep bullet libbullet-dev build_bullet
 dep sqlite libsqlite3-dev build_sqlite
 dep sdl2 libsdl2-dev build_sdl2
+dep zlib zlib1g-dev build_zlib
+dep libarchive libarchive-dev build_libarchive
 dep gtest googletest build_gtest no
 rm -rf "$deps/work"
 
 # CMakePresets' web preset reads the prefixes from this file.
 {
   echo "# Written by scripts/build-web.sh: where the web dependencies are."
-  for n in bullet sqlite sdl2 gtest; do
+  for n in bullet sqlite sdl2 zlib libarchive gtest; do
     echo "set(SNIPER_WEB_$(echo "$n" | tr a-z A-Z) \"$(cat "$deps/$n.prefix")\")"
   done
 } >"$deps/prefixes.cmake"
