@@ -24,6 +24,7 @@
 
 #include <string>
 
+#include "bench/support/GameConfig.h"
 #include "app/GameSetup.h"
 #include "bench/support/OffscreenClient.h"
 #include "levels/LevelsController.h"
@@ -43,9 +44,7 @@ namespace {
 using namespace sniper;
 
 void BM_DemoSceneFrame(benchmark::State& state) {
-  EngineConfig cfg;
-  cfg.assetsDir = std::string(SNIPER_SOURCE_DIR) + "/assets";
-  cfg.quietLog = true;
+  EngineConfig cfg = bench::GameConfig();
   Engine engine(cfg);
   std::string error;
   SdlClient* client = bench::InstallOffscreenClient(engine, cfg.assetsDir, error);
@@ -89,9 +88,7 @@ void BM_GameplaySceneFrame(benchmark::State& state) {
   state.SetLabel(p.scene);
   PreferenceStore store;  // in memory: never the player's save
   PlayerPrefs::SetStore(&store);
-  EngineConfig cfg;
-  cfg.assetsDir = std::string(SNIPER_SOURCE_DIR) + "/assets";
-  cfg.quietLog = true;
+  EngineConfig cfg = bench::GameConfig();
   {
     Engine engine(cfg);
     std::string error;
@@ -155,9 +152,7 @@ void BM_AsyncSceneLoad(benchmark::State& state) {
   state.SetLabel(p.scene);
   PreferenceStore store;
   PlayerPrefs::SetStore(&store);
-  EngineConfig cfg;
-  cfg.assetsDir = std::string(SNIPER_SOURCE_DIR) + "/assets";
-  cfg.quietLog = true;
+  EngineConfig cfg = bench::GameConfig();
   double slowest = 0, firstFrame = 0, biggestStep = 0;
   {
     Engine engine(cfg);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/GameConfig.h"
 #include "combat/CharacterDamage.h"
 #include "combat/WeaponBehavior.h"
 #include "platform/audio/AudioSystem.h"
@@ -56,9 +57,7 @@ struct Range {
 
 std::unique_ptr<Range> MakeRange() {
   auto r = std::make_unique<Range>();
-  EngineConfig cfg;
-  cfg.assetsDir = std::string(SNIPER_SOURCE_DIR) + "/assets";
-  cfg.quietLog = true;
+  EngineConfig cfg = bench::GameConfig();
   r->engine = std::make_unique<Engine>(cfg);
   PlayerPrefs::DeleteAll();
   PlayerPrefs::SetInt("SelectedWeaponIndex", 1);  // the assault rifle

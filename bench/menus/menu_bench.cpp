@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/GameConfig.h"
 #include "bench/support/OffscreenClient.h"
 #include "menus/BackClick.h"
 #include "platform/backend/sdl/SdlClient.h"
@@ -102,9 +103,7 @@ BENCHMARK(BM_StartupReturningPlayerToInteractiveMain)
 struct Menu {
   Menu() : store(std::make_unique<PreferenceStore>()) {
     PlayerPrefs::SetStore(store.get());
-    EngineConfig cfg;
-    cfg.assetsDir = std::string(SNIPER_SOURCE_DIR) + "/assets";
-    cfg.quietLog = true;
+    EngineConfig cfg = bench::GameConfig();
     engine = std::make_unique<Engine>(cfg);
     client = bench::InstallOffscreenClient(*engine, cfg.assetsDir, error);
     if (!client) return;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/GameConfig.h"
 #include "app/GameSetup.h"
 #include "levels/LevelsController.h"
 #include "levels/UIController.h"
@@ -60,9 +61,7 @@ std::unique_ptr<Mission> Start(bool sniper, int level, const char* scene = "Snip
   auto m = std::make_unique<Mission>();
   m->store = std::make_unique<PreferenceStore>();
   PlayerPrefs::SetStore(m->store.get());
-  EngineConfig cfg;
-  cfg.assetsDir = std::string(SNIPER_SOURCE_DIR) + "/assets";
-  cfg.quietLog = true;
+  EngineConfig cfg = bench::GameConfig();
   m->engine = std::make_unique<Engine>(cfg);
   InstallServices(*m->engine);
   PlayerPrefs::SetInt("ModeType", sniper ? 0 : 1);

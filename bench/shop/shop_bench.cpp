@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/support/GameConfig.h"
 #include "bench/support/OffscreenClient.h"
 #include "platform/backend/sdl/SdlClient.h"
 #include "platform/core/Engine.h"
@@ -24,13 +25,6 @@
 namespace {
 
 using namespace sniper;
-
-EngineConfig Config() {
-  EngineConfig cfg;
-  cfg.assetsDir = std::string(SNIPER_SOURCE_DIR) + "/assets";
-  cfg.quietLog = true;
-  return cfg;
-}
 
 // Loads the shop's scene in assault mode and runs its first frame.
 bool OpenShop(Engine& engine, benchmark::State& state) {
@@ -51,7 +45,7 @@ bool OpenShop(Engine& engine, benchmark::State& state) {
 void BM_BuildWeaponView(benchmark::State& state) {
   PreferenceStore store;
   PlayerPrefs::SetStore(&store);
-  Engine engine(Config());
+  Engine engine(bench::GameConfig());
   int guns = 0;
   for (auto _ : state) {
     if (!OpenShop(engine, state)) break;
@@ -68,7 +62,7 @@ BENCHMARK(BM_BuildWeaponView)->Unit(benchmark::kMillisecond);
 void BM_OpenWeaponView(benchmark::State& state) {
   PreferenceStore store;
   PlayerPrefs::SetStore(&store);
-  Engine engine(Config());
+  Engine engine(bench::GameConfig());
   if (!OpenShop(engine, state)) return;
   GameObject* view = SelectingWeapons::instence->gameObject();
   for (auto _ : state) {
@@ -82,7 +76,7 @@ BENCHMARK(BM_OpenWeaponView)->Unit(benchmark::kMillisecond);
 void BM_SwitchCategory(benchmark::State& state) {
   PreferenceStore store;
   PlayerPrefs::SetStore(&store);
-  Engine engine(Config());
+  Engine engine(bench::GameConfig());
   if (!OpenShop(engine, state)) return;
   SelectingWeapons* view = SelectingWeapons::instence;
   int i = 0;
@@ -94,7 +88,7 @@ BENCHMARK(BM_SwitchCategory)->Unit(benchmark::kMillisecond);
 void BM_MenuFrameTurningGun(benchmark::State& state) {
   PreferenceStore store;
   PlayerPrefs::SetStore(&store);
-  EngineConfig cfg = Config();
+  EngineConfig cfg = bench::GameConfig();
   Engine engine(cfg);
   std::string error;
   SdlClient* client = bench::InstallOffscreenClient(engine, cfg.assetsDir, error);
